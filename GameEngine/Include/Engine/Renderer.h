@@ -1,0 +1,112 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "Engine/Colours.h"
+#include "Engine/Font.h"
+#include "Engine/Sprite.h"
+
+namespace KIVO {
+
+class Input;
+namespace SHADER_LIB {
+class Shader;
+}
+
+// How the sprite batch groups and orders what it is given.
+enum SpriteSortMode {
+  IMMEDIATE = 0,     // every request is drawn at once
+  DEFERRED = 1,      // batched in call order (the start-up mode)
+  TEXTURE = 2,       // held until the next flush, ordered by texture
+  BACK_TO_FRONT = 3, // held, ordered by descending z_order
+  FRONT_TO_BACK = 4, // held, ordered by ascending z_order
+};
+
+// The engine's drawing interface. Coordinates are logical pixels of the game
+// area: origin top-left, x right, y down.
+//
+// Derived classes that override renderSprite or renderText should add
+// `using Renderer::renderSprite; using Renderer::renderText;` so that the
+// shorter overloads below stay visible through the derived type.
+class Renderer {
+ public:
+  enum RenderLib {
+    INVALID = -1,
+    PDCURSES = 0,
+    PDCURSES_W32 = 1,
+    GLEW = 2,
+  };
+
+  enum WindowMode {
+    FULLSCREEN = 0,
+    WINDOWED = 1,
+    BORDERLESS = 2,
+  };
+
+  explicit Renderer(RenderLib library) : lib(library) {}
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+  virtual ~Renderer() = default;
+
+  virtual void setClearColour(Colour rgb) = 0;
+  // Returns the font id, or -1.
+  virtual int loadFont(const char* font, int pt) = 0;
+  // `name` is kept by pointer and must outlive the renderer. Returns the font id, or -1.
+  virtual int loadFontFromMem(const char* name, const unsigned char* data, unsigned int size,
+                              int pt) = 0;
+  virtual bool init(int width, int height, WindowMode mode) = 0;
+  // True once the window has been asked to close.
+  virtual bool exit() = 0;
+  virtual void preRender() = 0;
+  virtual void postRender() = 0;
+  // (x, y) is the baseline of the first line.
+  virtual void renderText(std::string str, int x, int y, float scale, const Colour& rgb,
+                          float z_order) = 0;
+  virtual void setDefaultTextColour(const Colour& rgb) = 0;
+  // The custom shader with this id, or null.
+  virtual SHADER_LIB::Shader* findShader(int shader_handle) = 0;
+  virtual const Font& getActiveFont() const = 0;
+  virtual void setFont(int id) = 0;
+  virtual void renderSprite(const Sprite& sprite, float z_order) = 0;
+  virtual void setSpriteMode(SpriteSortMode mode) = 0;
+  virtual void setWindowedMode(WindowMode mode) = 0;
+  virtual void setWindowTitle(const char* title) = 0;
+  // Presents the frame and polls window events (input callbacks fire here).
+  virtual void swapBuffers() = 0;
+  // A new input object attached to this renderer's window, or empty.
+  virtual std::unique_ptr<Input> inputPtr() = 0;
+  virtual std::unique_ptr<Sprite> createUniqueSprite() = 0;
+  // NOTE: the caller owns the sprite and must delete it.
+  virtual Sprite* createRawSprite() = 0;
+  // Compiles a fragment stage for sprites; returns the shader id, or -1.
+  virtual int initPixelShader(std::string shader_source) = 0;
+  // Sprites drawn after this call use `shader`; null changes nothing.
+  virtual void setActiveShader(SHADER_LIB::Shader* shader) = 0;
+
+  RenderLib getRenderLibrary() const { return lib; }
+  WindowMode getWindowMode() const { return window_mode; }
+
+  void renderSprite(const Sprite& sprite) { renderSprite(sprite, 0.0f); }
+  void renderText(std::string str, int x, int y, float scale, const Colour& rgb) {
+    renderText(std::move(str), x, y, scale, rgb, 0.0f);
+  }
+  void renderText(std::string str, int x, int y, const Colour& rgb) {
+    renderText(std::move(str), x, y, 1.0f, rgb, 0.0f);
+  }
+  void renderText(std::string str, int x, int y) {
+    renderText(std::move(str), x, y, 1.0f, default_text_colour, 0.0f);
+  }
+
+  // Reads a fragment shader through the virtual file system and compiles it
+  // like initPixelShader; -1 when the file is missing, empty or does not compile.
+  int initPixelShaderFromFile(std::string filename);
+
+ protected:
+  WindowMode window_mode = WINDOWED;
+  RenderLib lib = INVALID;
+  Colour cls = Colour(COLOURS::STEELBLUE);
+  Colour default_text_colour = Colour(COLOURS::YELLOWGREEN);
+};
+
+} // namespace KIVO

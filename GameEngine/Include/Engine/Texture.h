@@ -1,0 +1,35 @@
+#pragma once
+
+namespace KIVO {
+
+// A two-dimensional image held by the graphics back end.
+class Texture2D {
+ public:
+  // Number of 8-bit channels per pixel.
+  enum Format {
+    MONOCHROME = 1,
+    MONOCHROME_ALPHA = 2,
+    RGB = 3,
+    RGBA = 4,
+  };
+
+  Texture2D(int width, int height)
+      : dims{static_cast<unsigned int>(width), static_cast<unsigned int>(height)} {}
+  virtual ~Texture2D() = default;
+
+  // Uploads width x height pixels in the texture's pixel layout.
+  virtual void setData(void* data) = 0;
+  // CPU-side copy of the pixels, or null when the back end keeps none.
+  virtual void* getData() = 0;
+
+  void setFormat(Format f) { format = f; }
+  Format getFormat() const { return format; }
+  unsigned int getWidth() const { return dims[0]; }
+  unsigned int getHeight() const { return dims[1]; }
+
+ protected:
+  Format format = RGB;
+  unsigned int dims[2] = {0, 0}; // texels
+};
+
+} // namespace KIVO
