@@ -1,0 +1,112 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Components/CollisionComponent.h"
+#include "SceneObjects/Enemies/AxePsycho.h"
+#include "SceneObjects/GameObject.h"
+#include "map/Room.h"
+
+class AudioManager;
+class Player;
+
+namespace KIVO
+{
+  class Renderer;
+}
+
+// One floor: a 5 by 5 grid of rooms grown outwards from the centre, the shared
+// wall and door boxes, room transitions, the floor's axe psycho and the minimap.
+class Map
+{
+ public:
+  Map();
+  ~Map();
+  Map(const Map&) = delete;
+  Map& operator=(const Map&) = delete;
+
+  // Floor generation. All randomness comes from rand(), in a fixed order:
+  // the starting room's crates, then per created room its picture and its
+  // crates, then the item rooms, then the enemies.
+  void generateRooms(KIVO::Renderer* renderer, int game_width, int game_height);
+  void generateStartingRoom(KIVO::Renderer* renderer);
+  void generateNewRoom(KIVO::Renderer* renderer, int x_index, int y_index);
+  // One-character door requirement of a side of cell (row, column):
+  // the side's letter (door needed), "_" (no door) or "*" (either).
+  std::string needNorthDoor(int x_pos, int y_pos);
+  std::string needEastDoor(int x_pos, int y_pos);
+  std::string needSouthDoor(int x_pos, int y_pos);
+  std::string needWestDoor(int x_pos, int y_pos);
+  // Whether a room picture name satisfies a four-character requirement
+  // (north, east, south, west).
+  static bool checkRoomName(std::string name, std::string required_doors);
+  void generateItemRooms(KIVO::Renderer* renderer, int game_width, int game_height);
+  void generateEnemies(KIVO::Renderer* renderer, int game_width, int game_height);
+  // The cell with flat index id (0 to 24).
+  Room* getRoom(int id);
+  Room* getCurrentRoom();
+
+  // Collision and room transitions.
+  void setupRoomCollision(int game_width, int game_height);
+  void setupBoundingBox(CollisionComponent* component, float x_pos, float y_pos, float width,
+                        float height);
+  void handlePlayerCollision(Player* player);
+  void handleObjectCollision(std::vector<GameObject*> colliders);
+  // Pushes an object's sprite out of a box on the given side.
+  static void fixCollision(GameObject* object, CollisionComponent* collided,
+                           CollisionComponent::CollisionSide side);
+  void checkNorthDoorCollision(Player* player);
+  void checkEastDoorCollision(Player* player);
+  void checkSouthDoorCollision(Player* player);
+  void checkWestDoorCollision(Player* player);
+  // Change the current room if it has an open door on that side.
+  bool moveNorth();
+  bool moveEast();
+  bool moveSouth();
+  bool moveWest();
+  // The current room's opponents, plus the axe psycho while it is coming or
+  // present (which also closes the room's doors).
+  std::vector<GameObject*> getEnemies(bool include_objects);
+  AxePsycho* axePsycho();
+  bool roomChanged();
+  // One frame of the current room; true when the player took the staircase.
+  bool updateCurrentRoom(KIVO::Renderer* renderer, AudioManager* audio, double delta_time,
+                         Player* player, int game_width, int game_height);
+  void renderCurrentRoom(KIVO::Renderer* renderer);
+
+  // Minimap.
+  void setupMinimap(KIVO::Renderer* renderer, int game_width, int game_height);
+  void updateMiniMap();
+  void renderMiniMap(KIVO::Renderer* renderer);
+
+  // Read-only views for the game and for tests.
+  int currentRoomId() const { return current_room; }
+  int lastRoomId() const { return last_room; }
+  const std::vector<GameObject*>& miniMap() const { return mini_map; }
+  const std::vector<int>& miniMapIds() const { return mini_map_ids; }
+  CollisionComponent* wallBox(int index) const { return room_wall_collision[index]; }
+  CollisionComponent* doorBox(int index) const { return room_door_collision[index]; }
+
+  static constexpr int WALL_COUNT = 8;
+  static constexpr int DOOR_COUNT = 4;
+
+ private:
+  void destroyMinimap();
+  void releaseCollisionBoxes();
+  bool moveBy(bool has_door, int step);
+  void pushOutOfDoor(Player* player, int door);
+
+  const int STARTING_ROOM = 12;
+  int map_size = 5;
+  Room rooms[5][5];
+  std::vector<GameObject*> mini_map;
+  std::vector<int> mini_map_ids;
+  int current_room = 12;
+  int last_room = 12;
+  CollisionComponent* room_wall_collision[WALL_COUNT] = {};
+  CollisionComponent* room_door_collision[DOOR_COUNT] = {};
+  AxePsycho axe_psycho;
+  int game_width = 0;
+  int game_height = 0;
+};
