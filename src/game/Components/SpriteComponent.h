@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+namespace KIVO
+{
+  class Renderer;
+  class Sprite;
+}
+
+// Owns one sprite made by the renderer: the picture, position and size of a
+// game object.
+class SpriteComponent
+{
+ public:
+  SpriteComponent() = default;
+  ~SpriteComponent();
+  SpriteComponent(const SpriteComponent&)            = delete;
+  SpriteComponent& operator=(const SpriteComponent&) = delete;
+
+  // Replaces the sprite with a new one showing `texture_location`. On a
+  // failed load the new sprite is deleted, getSprite() returns null and the
+  // result is false; the texture loader logs the path.
+  bool loadSpriteComponent(KIVO::Renderer* renderer, const std::string& texture_location);
+
+  // The owned sprite; null until a load succeeds.
+  KIVO::Sprite* getSprite();
+
+ private:
+  KIVO::Sprite* sprite = nullptr;
+};
