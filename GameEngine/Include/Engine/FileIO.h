@@ -1,0 +1,83 @@
+#pragma once
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+struct PHYSFS_File;
+
+namespace KIVO::FILEIO {
+// Owned bytes read from or written to the virtual file system. No
+// terminating zero is kept: always use length.
+struct IOBuffer {
+  IOBuffer() = default;
+  ~IOBuffer() = default;
+  IOBuffer(const IOBuffer& rhs);
+  IOBuffer& operator=(const IOBuffer& rhs);
+  IOBuffer(IOBuffer&& rhs) noexcept;
+  IOBuffer& operator=(IOBuffer&& rhs) noexcept;
+
+  // The bytes viewed as each type; null for an empty buffer.
+  char* as_char();
+  unsigned char* as_unsigned_char();
+  void* as_void();
+
+  // Grows the buffer by bytes copied from additional_data.
+  void append(const char* additional_data, size_t bytes);
+  // Appends the string's characters without a terminator.
+  void append(std::string str);
+  // Appends the value's own bytes as they lie in memory.
+  template <typename T>
+  std::enable_if_t<std::is_same_v<T, bool> || std::is_same_v<T, char> ||
+                   std::is_same_v<T, double> || std::is_same_v<T, float> ||
+                   std::is_same_v<T, int> || std::is_same_v<T, long> ||
+                   std::is_same_v<T, long long>>
+  append(T value) {
+    append(reinterpret_cast<const char*>(&value), sizeof(T));
+  }
+
+  void clear();
+
+  std::unique_ptr<char[]> data;
+  size_t length = 0;
+};
+
+// A file of the virtual file system. Owns its handle and closes it.
+struct File {
+  enum IOMode : int {
+    READ = 0,   // first match along the search path
+    APPEND = 1, // write directory, at the end, created if needed
+    WRITE = 2   // write directory, created or truncated
+  };
+
+  File() = default;
+  virtual ~File();
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+
+  // Closes any open file first; true when a file is now open.
+  bool open(const std::string& filename, IOMode mode);
+  // The bytes from the current position to the end; empty on failure.
+  IOBuffer read();
+  // Writes the buffer at the current position; the number of bytes written.
+  size_t write(IOBuffer& buffer);
+  // Moves to the absolute offset bytes.
+  bool seek(size_t bytes);
+  // True on success and when no file was open.
+  bool close();
+
+  PHYSFS_File* handle = nullptr;
+};
+
+// Each returns false or an empty list while the file system is not started.
+bool setWriteDir(std::string dir);
+bool createDir(const std::string& dir);
+// Logs every path below dir, depth first, one per line.
+void printFiles(const std::string& dir);
+// Entry names of a virtual folder over all mounts, each once, byte-wise sorted.
+std::vector<std::string> enumerateFiles(const std::string& dir);
+// Appends a real folder or archive to the search path at "/data/" + mount_point.
+bool mount(const std::string& dir, const std::string& mount_point);
+bool deleteFile(const std::string& file);
+} // namespace KIVO::FILEIO

@@ -1,0 +1,20 @@
+#pragma once
+
+// Mouse-button codes, button actions and cursor modes. Button numbers are the
+// window library's: 1 left, 2 right, 3 middle.
+namespace KIVO::MOUSE {
+const int BUTTON_RELEASED = 0;
+const int BUTTON_PRESSED = 1;
+
+const int MOUSE_BTN1 = 0;
+const int MOUSE_BTN2 = 1;
+const int MOUSE_BTN3 = 2;
+const int MOUSE_BTN4 = 3;
+const int MOUSE_BTN5 = 4;
+
+enum CursorMode : int {
+  NORMAL = 0, // visible and free
+  HIDDEN = 1, // invisible while over the window
+  LOCKED = 2  // invisible and held by the window, motion unbounded
+};
+} // namespace KIVO::MOUSE

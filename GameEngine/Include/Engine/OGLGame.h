@@ -1,0 +1,21 @@
+#pragma once
+#include "Engine/Game.h"
+
+namespace KIVO {
+
+// A game drawn through the OpenGL renderer and fed by its window's input.
+class OGLGame : public Game {
+public:
+  OGLGame() = default;
+  ~OGLGame() override = default;
+
+  // Clears the frame and opens the sprite batch.
+  void beginFrame() override;
+  // Debug overlay (when shown), frame counter, batch draw, swap and event poll.
+  void endFrame() override;
+  // Opens the window; false when the renderer or the input cannot start.
+  bool initAPI(Renderer::WindowMode mode) override;
+  bool exitAPI() override;
+};
+
+} // namespace KIVO

@@ -1,0 +1,38 @@
+#pragma once
+#include <array>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "Engine/NonCopyable.h"
+#include "Engine/Value.h"
+
+namespace KIVO::SHADER_LIB {
+// Value types of the uniforms a shader maps. Arrays are std::array so that
+// they can travel inside std::any.
+using Uniform1b = bool;
+using Uniform1f = float;
+using Uniform1i = int;
+using Uniformv2b = std::array<bool, 2>;
+using Uniformv2f = std::array<float, 2>;
+using Uniformv3f = std::array<float, 3>;
+using Uniformv4f = std::array<float, 4>;
+using UniformMat2 = std::array<std::array<float, 2>, 2>; // outer index = column
+using UniformMat4 = std::array<std::array<float, 4>, 4>; // outer index = column
+using _UniformB = KIVO::ValueBase;
+
+// A shader program with a name-keyed table of its uniforms.
+class Shader : public KIVO::NonCopyable {
+public:
+  Shader() = default;
+  virtual ~Shader() = default;
+  Shader(Shader&&) = default;
+  Shader& operator=(Shader&&) = default;
+
+  // The uniform mapped under name, or null.
+  _UniformB* getUniform(const std::string& name);
+
+protected:
+  std::map<std::string, std::unique_ptr<ValueBase>> uniforms;
+};
+} // namespace KIVO::SHADER_LIB
