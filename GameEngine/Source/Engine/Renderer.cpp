@@ -1,0 +1,19 @@
+#include "Engine/Renderer.h"
+
+#include "Engine/FileIO.h"
+
+namespace KIVO {
+
+int Renderer::initPixelShaderFromFile(std::string filename) {
+  FILEIO::File file;
+  if (!file.open(filename, FILEIO::File::READ)) {
+    return -1;
+  }
+  FILEIO::IOBuffer buffer = file.read();
+  if (buffer.data == nullptr || buffer.length == 0) {
+    return -1;
+  }
+  return initPixelShader(std::string(buffer.as_char(), buffer.length));
+}
+
+} // namespace KIVO
