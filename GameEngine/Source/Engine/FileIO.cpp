@@ -1,0 +1,213 @@
+#include "Engine/FileIO.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "Engine/DebugPrinter.h"
+#include "PhysFS/PhysFS.h"
+
+namespace KIVO::FILEIO {
+
+IOBuffer::IOBuffer(const IOBuffer& rhs) : length(rhs.length) {
+  if (rhs.data && rhs.length > 0) {
+    data = std::make_unique<char[]>(rhs.length);
+    std::memcpy(data.get(), rhs.data.get(), rhs.length);
+  } else {
+    length = 0;
+  }
+}
+
+IOBuffer& IOBuffer::operator=(const IOBuffer& rhs) {
+  if (this != &rhs) {
+    IOBuffer copy(rhs);
+    *this = std::move(copy);
+  }
+  return *this;
+}
+
+IOBuffer::IOBuffer(IOBuffer&& rhs) noexcept
+    : data(std::move(rhs.data)), length(std::exchange(rhs.length, 0)) {}
+
+IOBuffer& IOBuffer::operator=(IOBuffer&& rhs) noexcept {
+  if (this != &rhs) {
+    data = std::move(rhs.data);
+    length = std::exchange(rhs.length, 0);
+  }
+  return *this;
+}
+
+char* IOBuffer::as_char() {
+  return data.get();
+}
+
+unsigned char* IOBuffer::as_unsigned_char() {
+  return reinterpret_cast<unsigned char*>(data.get());
+}
+
+void* IOBuffer::as_void() {
+  return data.get();
+}
+
+void IOBuffer::append(const char* additional_data, size_t bytes) {
+  if (bytes == 0 || additional_data == nullptr) {
+    return;
+  }
+  auto grown = std::make_unique<char[]>(length + bytes);
+  if (length > 0) {
+    std::memcpy(grown.get(), data.get(), length);
+  }
+  std::memcpy(grown.get() + length, additional_data, bytes);
+  data = std::move(grown);
+  length += bytes;
+}
+
+void IOBuffer::append(std::string str) {
+  append(str.data(), str.size());
+}
+
+void IOBuffer::clear() {
+  data.reset();
+  length = 0;
+}
+
+File::~File() {
+  close();
+}
+
+bool File::open(const std::string& filename, IOMode mode) {
+  if (!close()) {
+    return false;
+  }
+  PhysFS::IOMode physfs_mode = PhysFS::READ;
+  switch (mode) {
+  case READ:
+    physfs_mode = PhysFS::READ;
+    break;
+  case APPEND:
+    physfs_mode = PhysFS::APPEND;
+    break;
+  case WRITE:
+    physfs_mode = PhysFS::WRITE;
+    break;
+  default:
+    return false;
+  }
+  if (!PhysFS::isInititalised()) {
+    return false;
+  }
+  handle = PhysFS::open(filename, physfs_mode);
+  return handle != nullptr;
+}
+
+IOBuffer File::read() {
+  IOBuffer buffer;
+  if (handle == nullptr) {
+    return buffer;
+  }
+  const PHYSFS_sint64 size = PhysFS::length(handle);
+  if (size <= 0) {
+    return buffer;
+  }
+  auto bytes = std::make_unique<char[]>(static_cast<size_t>(size));
+  const PHYSFS_sint64 count =
+      PhysFS::readBytes(handle, bytes.get(), static_cast<PHYSFS_uint64>(size));
+  if (count <= 0) {
+    return buffer;
+  }
+  buffer.data = std::move(bytes);
+  buffer.length = static_cast<size_t>(count);
+  return buffer;
+}
+
+size_t File::write(IOBuffer& buffer) {
+  if (handle == nullptr || buffer.length == 0 || !buffer.data) {
+    return 0;
+  }
+  const PHYSFS_sint64 count = PhysFS::writeBytes(handle, buffer.as_void(), buffer.length);
+  // An outright failure (-1) wrote nothing.
+  return count > 0 ? static_cast<size_t>(count) : 0;
+}
+
+bool File::seek(size_t bytes) {
+  if (handle == nullptr) {
+    return false;
+  }
+  return PhysFS::seek(handle, bytes) != 0;
+}
+
+bool File::close() {
+  if (handle == nullptr) {
+    return true;
+  }
+  if (!PhysFS::close(handle)) {
+    return false;
+  }
+  handle = nullptr;
+  return true;
+}
+
+bool setWriteDir(std::string dir) {
+  if (!PhysFS::isInititalised()) {
+    return false;
+  }
+  const std::string current = PhysFS::getWriteDir();
+  if (!current.empty()) {
+    PhysFS::unmount(current);
+  }
+  if (!PhysFS::setWriteDir(dir)) {
+    DebugPrinter() << "FILEIO: cannot use " << dir
+                   << " as write directory: " << PhysFS::getLastError() << std::endl;
+    return false;
+  }
+  return true;
+}
+
+bool createDir(const std::string& dir) {
+  if (!PhysFS::isInititalised()) {
+    return false;
+  }
+  return PhysFS::mkdir(dir) != 0;
+}
+
+void printFiles(const std::string& dir) {
+  if (!PhysFS::isInititalised()) {
+    return;
+  }
+  for (const std::string& name : enumerateFiles(dir)) {
+    const std::string path = dir + "/" + name;
+    DebugPrinter() << path << std::endl;
+    printFiles(path);
+  }
+}
+
+std::vector<std::string> enumerateFiles(const std::string& dir) {
+  if (!PhysFS::isInititalised()) {
+    return {};
+  }
+  std::vector<std::string> names = PhysFS::enumerateFiles(dir);
+  // std::string compares as unsigned bytes, so this is byte-wise order.
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  return names;
+}
+
+bool mount(const std::string& dir, const std::string& mount_point) {
+  if (!PhysFS::isInititalised()) {
+    return false;
+  }
+  if (!PhysFS::mount(dir, "/data/" + mount_point, true)) {
+    DebugPrinter() << "FILEIO: cannot mount " << dir << ": " << PhysFS::getLastError() << std::endl;
+    return false;
+  }
+  return true;
+}
+
+bool deleteFile(const std::string& file) {
+  if (!PhysFS::isInititalised()) {
+    return false;
+  }
+  return PhysFS::deleteFile(file) != 0;
+}
+
+} // namespace KIVO::FILEIO

@@ -1,0 +1,102 @@
+#include "Engine/Game.h"
+
+#include <string>
+
+#include "Engine/DebugPrinter.h"
+#include "Engine/FileIO.h"
+#include "GameDataMounts.h"
+#include "PhysFS/PhysFS.h"
+
+namespace KIVO {
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+// Captured during static initialisation: the origin of GameTime::elapsed.
+const Clock::time_point start_time = Clock::now();
+
+// Frames-per-second bookkeeping; touched only by the main thread.
+int frames = 0;
+int fps = 0;
+std::chrono::milliseconds last_fps_frame{0};
+bool fps_started = false;
+
+constexpr float FPS_COLOUR[3] = {1.0f, 0.2f, 0.5f};
+constexpr float FPS_DEPTH = 5.0f;
+constexpr long long FPS_PERIOD_MS = 1000;
+} // namespace
+
+Game::Game() {
+  initFileIO();
+}
+
+Game::~Game() {
+  PhysFS::deinit();
+}
+
+int Game::run() {
+  if (!renderer) {
+    return 0; // initAPI never succeeded: there is no window to run in
+  }
+  renderer->setWindowTitle(game_name.c_str());
+  Clock::time_point last_frame_time = Clock::now();
+  while (!exit && !renderer->exit()) {
+    epoch.frame_time = Clock::now();
+    epoch.delta = epoch.frame_time - last_frame_time;
+    epoch.elapsed = getGameTime();
+
+    update(epoch);
+    beginFrame();
+    render(epoch);
+    endFrame();
+
+    last_frame_time = epoch.frame_time;
+  }
+  return 0;
+}
+
+void Game::signalExit() {
+  exit = true;
+}
+
+void Game::toggleFPS() {
+  show_fps = !show_fps;
+}
+
+std::chrono::milliseconds Game::getGameTime() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start_time);
+}
+
+void Game::updateFPS() {
+  if (!fps_started) {
+    last_fps_frame = getGameTime();
+    fps_started = true;
+  }
+  ++frames;
+  if (!show_fps || !renderer) {
+    return;
+  }
+
+  renderer->setFont(0);
+  const int line_height = renderer->getActiveFont().line_height;
+  renderer->renderText(std::to_string(fps), 0, line_height, 1.0f, Colour(FPS_COLOUR), FPS_DEPTH);
+
+  const auto elapsed = getGameTime() - last_fps_frame;
+  if (elapsed.count() >= FPS_PERIOD_MS) {
+    fps = static_cast<int>(static_cast<float>(frames) /
+                           (static_cast<float>(elapsed.count()) / 1000.0f));
+    frames = 0;
+    last_fps_frame = getGameTime();
+  }
+}
+
+void Game::initFileIO() {
+  DebugPrinter() << "Initialising File IO" << std::endl;
+  PhysFS::init(nullptr);
+  PhysFS::setSaneConfig("KIVO", game_name, "dat", false, true);
+  mountGameData(PhysFS::getBaseDir());
+  FILEIO::printFiles("/data");
+  DebugPrinter() << "done" << std::endl;
+}
+
+} // namespace KIVO
