@@ -94,8 +94,9 @@ class Map
  private:
   void destroyMinimap();
   void releaseCollisionBoxes();
-  bool moveBy(bool has_door, int step);
+  bool moveBy(bool has_door, int row_step, int column_step);
   void pushOutOfDoor(Player* player, int door);
+  void clearShots(Player* player);
 
   const int STARTING_ROOM = 12;
   int map_size = 5;
