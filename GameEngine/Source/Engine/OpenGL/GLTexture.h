@@ -1,0 +1,35 @@
+#pragma once
+
+#include "Engine/Texture.h"
+
+namespace KIVO {
+
+// An OpenGL texture object. Move-only: exactly one GLTexture owns a GL name.
+class GLTexture : public Texture2D {
+ public:
+  GLTexture(int width, int height);
+  ~GLTexture() override;
+  GLTexture(GLTexture&& rhs) noexcept;
+  GLTexture& operator=(GLTexture&& rhs) noexcept;
+  GLTexture(const GLTexture&) = delete;
+  GLTexture& operator=(const GLTexture&) = delete;
+
+  // Uploads width x height RGBA pixels. A second call re-uses the same GL name.
+  void setData(void* data) override;
+  // Always null: the pixels live only on the GPU.
+  void* getData() override;
+
+  // Deletes the GL texture (when there is one). Returns false, as the
+  // texture is no longer usable.
+  bool unload();
+  // Gives up the GL name without deleting it, for when no context exists any more.
+  unsigned int release();
+
+  unsigned int id = 0; // GL texture name; 0 while there is none
+};
+
+// The GL pixel layout of data with `format` channels. Core-profile formats:
+// one and two channels travel as red and red-green.
+unsigned int GLFormat(Texture2D::Format format);
+
+} // namespace KIVO

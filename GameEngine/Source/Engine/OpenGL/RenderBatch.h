@@ -1,0 +1,22 @@
+#pragma once
+
+#include <glm/vec3.hpp>
+
+namespace KIVO {
+
+// One draw call's worth of sprites (a run of slots) or text (a run of vertices).
+struct RenderBatch {
+  enum Type {
+    INVALID = 0,
+    TEXT = 1,
+    SPRITE = 2,
+  };
+
+  int start_idx = 0;           // first slot, or first vertex of the text buffer
+  int count = 0;               // slots, or text vertices
+  unsigned int texture_id = 0; // GL texture name
+  glm::vec3 colour{1.0f, 1.0f, 1.0f}; // text colour; sprites leave it alone
+  Type render_type = INVALID;
+};
+
+} // namespace KIVO

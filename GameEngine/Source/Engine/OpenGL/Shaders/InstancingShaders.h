@@ -1,0 +1,69 @@
+#pragma once
+
+namespace KIVO {
+
+// The sprite program's vertex stage. Each instance carries its model matrix,
+// its colour and its own six (u, v) pairs, so sprites with different source
+// rectangles or flips share one instanced draw; gl_VertexID picks the pair of
+// the quad vertex being processed.
+inline constexpr const char* vs_instancing = R"(
+#version 410 core
+
+layout (location = 0) in vec2 position;
+layout (location = 2) in vec4 colour;
+layout (location = 3) in mat4 model_matrix;
+layout (location = 7) in mat3x4 uvs;
+
+uniform shader_data
+{
+    mat4 projection;
+};
+
+out VertexData
+{
+    vec2    uvs;
+    vec4    rgba;
+}  vs_out;
+
+void main()
+{
+    // Ensure non sub-pixel placement of vertices
+    vec4 translation = vec4(model_matrix[3]);
+    translation[0] = floor(translation[0] + 0.5);
+    translation[1] = floor(translation[1] + 0.5);
+
+    // Calculate the final pixel position
+    gl_Position = projection * (mat4(model_matrix[0],
+                                     model_matrix[1],
+                                     model_matrix[2],
+                                     translation) *
+                                vec4(position.xy, 0.0, 1.0));
+
+    // Pass the per-instance color through to the fragment shader.
+    vs_out.rgba = colour;
+
+    // Two (u, v) pairs per column: vertex n uses column n / 2.
+    vec4 pairs = uvs[gl_VertexID / 2];
+    vs_out.uvs = (gl_VertexID % 2 == 0) ? pairs.xy : pairs.zw;
+}
+)";
+
+// The sprite program's default fragment stage: tint times texel.
+inline constexpr const char* fs_instancing = R"(
+#version 330 core
+in VertexData
+{
+    vec2    uvs;
+    vec4    rgba;
+} fs_in;
+
+uniform sampler2D image;
+out vec4 color;
+
+void main()
+{
+    color = fs_in.rgba * texture(image, fs_in.uvs);
+}
+)";
+
+} // namespace KIVO
