@@ -1,5 +1,6 @@
 #include "GLShader.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <sstream>
