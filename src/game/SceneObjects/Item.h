@@ -23,7 +23,7 @@ class Item : public GameObject
 
   // Loads `filename` with its top-left corner at (x_pos, y_pos) and fills
   // the box. Returns false when the image failed to load; such an item is
-  // never drawn nor picked up.
+  // not drawn but can still be picked up at the point (x_pos, y_pos).
   bool setUpItem(KIVO::Renderer* renderer, std::string filename, Item::GameItems item_type, float x_pos,
                  float y_pos);
 
