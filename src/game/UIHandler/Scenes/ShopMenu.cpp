@@ -1,0 +1,102 @@
+#include "UIHandler/Scenes/ShopMenu.h"
+
+#include <string>
+
+#include <Engine/Colours.h>
+
+ShopMenu::~ShopMenu() {
+  delete shop_title;
+  delete damage_powerup;
+  delete health_powerup;
+  delete move_speed_powerup;
+  delete shot_size_powerup;
+  delete shot_speed_powerup;
+  delete open_main_menu;
+}
+
+bool ShopMenu::init(KIVO::Renderer* renderer, float game_width, float game_height) {
+  // One row of cards, 195 pixels apart, vertically centred.
+  const float card_y = game_height / 2 - 75;
+  const float card_w = 150;
+  const float card_h = 195;
+  return loadSprite(shop_title, renderer, "data/UI/ShopTitle.png", game_width / 2 - 300, 57, 600,
+                    150) &&
+         loadSprite(damage_powerup, renderer, "data/UI/Shop/DamagePowerup.png", 63, card_y, card_w,
+                    card_h) &&
+         loadSprite(health_powerup, renderer, "data/UI/Shop/HealthPowerup.png", 258, card_y, card_w,
+                    card_h) &&
+         loadSprite(move_speed_powerup, renderer, "data/UI/Shop/MoveSpeedPowerup.png", 453, card_y,
+                    card_w, card_h) &&
+         loadSprite(shot_size_powerup, renderer, "data/UI/Shop/ShotSizePowerup.png", 648, card_y,
+                    card_w, card_h) &&
+         loadSprite(shot_speed_powerup, renderer, "data/UI/Shop/ShotSpeedPowerup.png", 843, card_y,
+                    card_w, card_h) &&
+         loadSprite(open_main_menu, renderer, "data/UI/MenuButtons/MenuButton.png",
+                    game_width / 2 - 90, game_height - 100, 180, 45);
+}
+
+ShopMenu::Card ShopMenu::card(int index) const {
+  switch (index) {
+  case 0:
+    return {damage_powerup, render_damage, DAMAGE_POWERUP};
+  case 1:
+    return {health_powerup, render_health, HEALTH_POWERUP};
+  case 2:
+    return {move_speed_powerup, render_move_speed, MOVE_SPEED_POWERUP};
+  case 3:
+    return {shot_size_powerup, render_shot_size, SHOT_SIZE_POWERUP};
+  default:
+    return {shot_speed_powerup, render_shot_speed, SHOT_SPEED_POWERUP};
+  }
+}
+
+ShopMenu::MenuItem ShopMenu::update(Point2D cursor) {
+  const MenuItem item = menuItem(cursor);
+  resetOpacity();
+  if (item == OPEN_MAIN_MENU) {
+    open_main_menu->opacity(HOVER_OPACITY);
+  }
+  for (int i = 0; i < CARD_COUNT; ++i) {
+    if (card(i).item == item) {
+      card(i).sprite->opacity(HOVER_OPACITY);
+    }
+  }
+  return item;
+}
+
+ShopMenu::MenuItem ShopMenu::menuItem(Point2D point) {
+  if (isInside(open_main_menu, point)) {
+    return OPEN_MAIN_MENU;
+  }
+  for (int i = 0; i < CARD_COUNT; ++i) {
+    const Card c = card(i);
+    if (c.for_sale && isInside(c.sprite, point)) {
+      return c.item;
+    }
+  }
+  return NONE;
+}
+
+void ShopMenu::render(KIVO::Renderer* renderer, int coins) {
+  draw(renderer, shop_title);
+  renderer->renderText("$" + std::to_string(coins), 10, 35, TEXT_SCALE,
+                       KIVO::Colour(KIVO::COLOURS::GREY));
+  for (int i = 0; i < CARD_COUNT; ++i) {
+    const Card c = card(i);
+    if (c.for_sale) {
+      draw(renderer, c.sprite);
+    }
+  }
+  draw(renderer, open_main_menu);
+}
+
+void ShopMenu::resetOpacity() {
+  for (int i = 0; i < CARD_COUNT; ++i) {
+    if (card(i).sprite != nullptr) {
+      card(i).sprite->opacity(IDLE_OPACITY);
+    }
+  }
+  if (open_main_menu != nullptr) {
+    open_main_menu->opacity(IDLE_OPACITY);
+  }
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "UIHandler/Scene.h"
+
+// The power-up shop: the coin count and one card per power-up still for sale.
+// The purchase itself is the player's; the shop only reports the card chosen.
+class ShopMenu : public Scene {
+public:
+  enum MenuItem {
+    NONE = -1,
+    OPEN_MAIN_MENU = 4,
+    DAMAGE_POWERUP = 5,
+    HEALTH_POWERUP = 6,
+    MOVE_SPEED_POWERUP = 7,
+    SHOT_SIZE_POWERUP = 8,
+    SHOT_SPEED_POWERUP = 9
+  };
+
+  ShopMenu() = default;
+  ~ShopMenu();
+
+  bool init(KIVO::Renderer* renderer, float game_width, float game_height) override;
+  // Highlights the button or card under the cursor and reports it.
+  MenuItem update(Point2D cursor);
+  // The main-menu button first, then the cards still for sale.
+  MenuItem menuItem(Point2D point);
+  void render(KIVO::Renderer* renderer, int coins);
+  void resetOpacity() override;
+
+  // A sold card is neither drawn nor selectable again.
+  void disableDamage() { render_damage = false; }
+  void disableHealth() { render_health = false; }
+  void disableMoveSpeed() { render_move_speed = false; }
+  void disableShotSize() { render_shot_size = false; }
+  void disableShotSpeed() { render_shot_speed = false; }
+
+private:
+  KIVO::Sprite* shop_title = nullptr;
+  KIVO::Sprite* damage_powerup = nullptr;
+  KIVO::Sprite* health_powerup = nullptr;
+  KIVO::Sprite* move_speed_powerup = nullptr;
+  KIVO::Sprite* shot_size_powerup = nullptr;
+  KIVO::Sprite* shot_speed_powerup = nullptr;
+  KIVO::Sprite* open_main_menu = nullptr;
+  bool render_damage = true;
+  bool render_health = true;
+  bool render_move_speed = true;
+  bool render_shot_size = true;
+  bool render_shot_speed = true;
+
+  struct Card {
+    KIVO::Sprite* sprite;
+    bool for_sale;
+    MenuItem item;
+  };
+  // The five cards in their display order.
+  Card card(int index) const;
+  static constexpr int CARD_COUNT = 5;
+};
