@@ -1,0 +1,151 @@
+#include "Components/AudioManager.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <climits>
+
+#include "Engine/DebugPrinter.h"
+
+namespace {
+// Voices that may sound at once; music, hits and pick-ups overlap freely.
+constexpr int MIX_VOICES = 32;
+constexpr int SAMPLE_RATE = 44100; // Hz
+constexpr int OUTPUT_CHANNELS = 2; // stereo
+constexpr int BUFFER_SAMPLES = 2048;
+
+constexpr float MUSIC_RESTART = 86.0f; // seconds: the length of the music track
+constexpr float MUSIC_TRIGGER = 87.0f; // past this the music starts again
+
+constexpr const char* GAME_MUSIC = "/data/Audio/Game Music.mp3";
+constexpr const char* AXE_MAN = "/data/Audio/Axe Man.mp3";
+constexpr const char* BOX = "/data/Audio/Box.mp3";
+constexpr const char* COIN = "/data/Audio/Coin.mp3";
+constexpr const char* DOWN_A_FLOOR = "/data/Audio/Going Down A Floor.mp3";
+constexpr const char* HEART = "/data/Audio/Heart.mp3";
+constexpr const char* HIT_HURT = "/data/Audio/Hit_Hurt.mp3";
+constexpr const char* POWER_UP = "/data/Audio/PowerUp.mp3";
+} // namespace
+
+void AudioManager::ChunkFree::operator()(Mix_Chunk* chunk) const {
+  Mix_FreeChunk(chunk);
+}
+
+AudioManager::~AudioManager() {
+  if (!audio_open) {
+    return;
+  }
+  // Silence every voice before the sounds they play are released.
+  Mix_HaltChannel(-1);
+  for (Sound* sound : {&gameMusic_MP3, &axe_Man_MP3, &Box_MP3, &Coin_MP3, &DownAFLoor_MP3,
+                       &Heart_MP3, &HitHurt_MP3, &PowerUp_MP3}) {
+    sound->reset();
+  }
+  Mix_CloseAudio();
+  int frequency = 0;
+  Uint16 format = 0;
+  int channels = 0;
+  if (Mix_QuerySpec(&frequency, &format, &channels) == 0) {
+    Mix_Quit(); // the device is closed for everyone, the decoders can go
+  }
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool AudioManager::audioSetUp() {
+  if (!audio_open) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      KIVO::DebugPrinter() << "AUDIO: cannot start the audio system: " << SDL_GetError()
+                           << std::endl;
+      return false;
+    }
+    if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0) {
+      KIVO::DebugPrinter() << "AUDIO: no MP3 decoder: " << Mix_GetError() << std::endl;
+    }
+    if (Mix_OpenAudio(SAMPLE_RATE, MIX_DEFAULT_FORMAT, OUTPUT_CHANNELS, BUFFER_SAMPLES) != 0) {
+      KIVO::DebugPrinter() << "AUDIO: cannot open an audio device: " << Mix_GetError() << std::endl;
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      return false;
+    }
+    Mix_AllocateChannels(MIX_VOICES);
+    audio_open = true;
+  }
+
+  return loadSound(gameMusic, gameMusic_MP3, GAME_MUSIC) &&
+         loadSound(axe_Man, axe_Man_MP3, AXE_MAN) && loadSound(Box, Box_MP3, BOX) &&
+         loadSound(Coin, Coin_MP3, COIN) && loadSound(DownAFLoor, DownAFLoor_MP3, DOWN_A_FLOOR) &&
+         loadSound(Heart, Heart_MP3, HEART) && loadSound(HitHurt, HitHurt_MP3, HIT_HURT) &&
+         loadSound(PowerUp, PowerUp_MP3, POWER_UP);
+}
+
+// False only when the file is missing. A file that opens but does not decode
+// is logged and left silent, so one damaged sound does not keep the game
+// from starting and the sounds after it still load.
+bool AudioManager::loadSound(KIVO::FILEIO::File& file, Sound& sound, const char* path) {
+  sound.reset();
+  if (!file.open(path, KIVO::FILEIO::File::READ)) {
+    KIVO::DebugPrinter() << "AUDIO: cannot open " << path << std::endl;
+    return false;
+  }
+  KIVO::FILEIO::IOBuffer bytes = file.read();
+  file.close();
+  if (bytes.length == 0 || bytes.length > static_cast<size_t>(INT_MAX)) {
+    KIVO::DebugPrinter() << "AUDIO: cannot decode " << path << ": "
+                         << (bytes.length == 0 ? "empty or unreadable file" : "file too large")
+                         << std::endl;
+    return true;
+  }
+  SDL_RWops* source = SDL_RWFromConstMem(bytes.as_void(), static_cast<int>(bytes.length));
+  // Decodes the whole file into memory; the source is freed by the call.
+  sound.reset(Mix_LoadWAV_RW(source, 1));
+  if (!sound) {
+    KIVO::DebugPrinter() << "AUDIO: cannot decode " << path << ": " << Mix_GetError() << std::endl;
+  }
+  return true;
+}
+
+void AudioManager::play(const Sound& sound) {
+  if (!audio_open || !sound) {
+    return;
+  }
+  // A new voice on the first free channel; when all are busy the sound is skipped.
+  Mix_PlayChannel(-1, sound.get(), 0);
+}
+
+void AudioManager::playGameMusic() {
+  play(gameMusic_MP3);
+}
+void AudioManager::playAxeMan() {
+  play(axe_Man_MP3);
+}
+void AudioManager::playBox() {
+  play(Box_MP3);
+}
+void AudioManager::playCoin() {
+  play(Coin_MP3);
+}
+void AudioManager::playDownAFloor() {
+  play(DownAFLoor_MP3);
+}
+void AudioManager::playHeart() {
+  play(Heart_MP3);
+}
+void AudioManager::playHit() {
+  play(HitHurt_MP3);
+}
+void AudioManager::playPowerUp() {
+  play(PowerUp_MP3);
+}
+
+void AudioManager::replayGameMusic(double deltaTime) {
+  if (time < MUSIC_RESTART) {
+    time = static_cast<float>(time + deltaTime);
+  } else if (time > MUSIC_TRIGGER) {
+    playGameMusic();
+    time = 0.0f;
+  }
+  // Once the track length is reached, jump past the trigger so the music
+  // starts again on the next frame.
+  if (time >= MUSIC_RESTART) {
+    time += 1.0f;
+  }
+}
