@@ -1,0 +1,365 @@
+#include "RoomArt.h"
+
+#include "ArtKit.h"
+#include "Palette.h"
+
+#include <string>
+
+namespace ROOMART {
+namespace {
+
+using ARTKIT::PIXEL;
+using ARTKIT::pick;
+
+// Room geometry in screen pixels: every room is drawn over the whole game area
+// with a wall around it and a door gap in the middle of each wall; the game's
+// collision boxes assume exactly these numbers.
+constexpr int ROOM_WIDTH = 1056;
+constexpr int ROOM_HEIGHT = 672;
+constexpr int WALL = 96;           // wall thickness
+constexpr int GAP = 96;            // door gap width
+constexpr int GAP_X = 480;         // north and south gaps start here
+constexpr int GAP_Y = 288;         // east and west gaps start here
+
+// The same numbers on the low-resolution drawing grid.
+constexpr int W = ROOM_WIDTH / PIXEL;
+constexpr int H = ROOM_HEIGHT / PIXEL;
+constexpr int T = WALL / PIXEL;
+constexpr int G = GAP / PIXEL;
+constexpr int GX = GAP_X / PIXEL;
+constexpr int GY = GAP_Y / PIXEL;
+
+constexpr int TILE = 16;        // flagstone size
+constexpr int BRICK_W = 12;
+constexpr int BRICK_H = 6;
+constexpr int FRAME = 4;        // door pillar width
+constexpr int DOORWAY_FADE = 10; // the gap darkens towards the outside over this many pixels
+
+struct Doors {
+  bool north, east, south, west;
+};
+
+struct Look {
+  int seed;
+  bool rug;
+  bool moss;
+  bool bones;
+  bool puddle;
+};
+
+bool inWall(int x, int y) { return x < T || y < T || x >= W - T || y >= H - T; }
+
+bool inGap(int x, int y, const Doors& doors) {
+  const bool across = x >= GX && x < GX + G;
+  const bool down = y >= GY && y < GY + G;
+  return (doors.north && across && y < T) || (doors.south && across && y >= H - T) ||
+         (doors.west && down && x < T) || (doors.east && down && x >= W - T);
+}
+
+Rgba floorTile(int x, int y, int seed) {
+  const int tx = x / TILE;
+  const int ty = y / TILE;
+  const int lx = x % TILE;
+  const int ly = y % TILE;
+  if (lx == 0 || ly == 0) {
+    return PALETTE::FLOOR_GROUT;
+  }
+  // Mostly mid-tone slabs with a few darker and lighter ones.
+  static const Rgba shades[] = {PALETTE::FLOOR_DARK, PALETTE::FLOOR_MID, PALETTE::FLOOR_MID,
+                                PALETTE::FLOOR_MID,  PALETTE::FLOOR_MID, PALETTE::FLOOR_LIGHT};
+  const Rgba base = shades[pick(tx, ty, seed, 6)];
+  // A worn lower-right edge and a few specks give each slab some volume.
+  if ((lx == TILE - 1 || ly == TILE - 1) && base != PALETTE::FLOOR_DARK) {
+    return PALETTE::FLOOR_DARK;
+  }
+  if (pick(x, y, seed + 7, 41) == 0) {
+    return base == PALETTE::FLOOR_DARK ? PALETTE::FLOOR_MID : PALETTE::FLOOR_DARK;
+  }
+  return base;
+}
+
+Rgba wallBrick(int x, int y, int seed) {
+  const int row = y / BRICK_H;
+  const int shift = (row % 2) * (BRICK_W / 2);
+  const int col = (x + shift) / BRICK_W;
+  const int lx = (x + shift) % BRICK_W;
+  const int ly = y % BRICK_H;
+  if (lx == 0 || ly == 0) {
+    return PALETTE::WALL_MORTAR;
+  }
+  static const Rgba shades[] = {PALETTE::WALL_DARK, PALETTE::WALL_MID, PALETTE::WALL_MID,
+                                PALETTE::WALL_LIGHT};
+  const Rgba base = shades[pick(col, row, seed, 4)];
+  if (ly == 1 && base != PALETTE::WALL_DARK) {
+    return PALETTE::WALL_LIGHT;
+  }
+  if (ly == BRICK_H - 1) {
+    return PALETTE::WALL_DARK;
+  }
+  return base;
+}
+
+void paintBase(Image& room, const Doors& doors, int seed) {
+  for (int y = 0; y < H; ++y) {
+    for (int x = 0; x < W; ++x) {
+      const bool floor = !inWall(x, y) || inGap(x, y, doors);
+      room.set(x, y, floor ? floorTile(x, y, seed) : wallBrick(x, y, seed));
+    }
+  }
+}
+
+// The ledge where wall meets floor, and the wall's shadow on the floor.
+void paintRim(Image& room, const Doors& doors) {
+  for (int i = 0; i < 3; ++i) {
+    const Rgba shade = PALETTE::FLOOR_SHADOW.withAlpha(static_cast<std::uint8_t>(170 - 50 * i));
+    room.fillRect(T, T + i, W - 2 * T, 1, shade);
+    room.fillRect(T + i, T, 1, H - 2 * T, shade);
+  }
+  room.fillRect(T - 2, T - 2, W - 2 * T + 4, 2, PALETTE::WALL_RIM);
+  room.fillRect(T - 2, H - T, W - 2 * T + 4, 2, PALETTE::WALL_RIM);
+  room.fillRect(T - 2, T - 2, 2, H - 2 * T + 4, PALETTE::WALL_RIM);
+  room.fillRect(W - T, T - 2, 2, H - 2 * T + 4, PALETTE::WALL_RIM);
+  room.fillRect(T - 2, T - 2, W - 2 * T + 4, 1, PALETTE::WALL_RIM_LIGHT);
+  room.fillRect(T - 2, H - T, W - 2 * T + 4, 1, PALETTE::WALL_RIM_LIGHT);
+  // The outer edge of the map fades into darkness.
+  for (int i = 0; i < 3; ++i) {
+    const Rgba dark = PALETTE::INK.withAlpha(static_cast<std::uint8_t>(230 - 70 * i));
+    room.frameRect(i, i, W - 2 * i, H - 2 * i, dark);
+  }
+  (void)doors;
+}
+
+// Doorways: stone pillars on both sides and floor that fades into the dark
+// corridor beyond.
+void paintDoorways(Image& room, const Doors& doors, int seed) {
+  auto across = [&](int y0, bool outward_up) {
+    for (int y = y0; y < y0 + T; ++y) {
+      for (int x = GX; x < GX + G; ++x) {
+        room.set(x, y, floorTile(x, y, seed));
+      }
+    }
+    room.fillRect(GX - FRAME, y0, FRAME, T, PALETTE::WALL_RIM);
+    room.fillRect(GX + G, y0, FRAME, T, PALETTE::WALL_RIM);
+    room.fillRect(GX - FRAME, y0, 1, T, PALETTE::WALL_RIM_LIGHT);
+    room.fillRect(GX + G, y0, 1, T, PALETTE::WALL_RIM_LIGHT);
+    room.fillRect(GX - 1, y0, 1, T, PALETTE::INK);
+    room.fillRect(GX + G + FRAME - 1, y0, 1, T, PALETTE::INK);
+    for (int i = 0; i < DOORWAY_FADE; ++i) {
+      const int y = outward_up ? y0 + i : y0 + T - 1 - i;
+      const auto alpha = static_cast<std::uint8_t>(235 - i * 235 / DOORWAY_FADE);
+      room.fillRect(GX, y, G, 1, PALETTE::NIGHT.withAlpha(alpha));
+    }
+  };
+  auto sideways = [&](int x0, bool outward_left) {
+    for (int y = GY; y < GY + G; ++y) {
+      for (int x = x0; x < x0 + T; ++x) {
+        room.set(x, y, floorTile(x, y, seed));
+      }
+    }
+    room.fillRect(x0, GY - FRAME, T, FRAME, PALETTE::WALL_RIM);
+    room.fillRect(x0, GY + G, T, FRAME, PALETTE::WALL_RIM);
+    room.fillRect(x0, GY - FRAME, T, 1, PALETTE::WALL_RIM_LIGHT);
+    room.fillRect(x0, GY + G, T, 1, PALETTE::WALL_RIM_LIGHT);
+    room.fillRect(x0, GY - 1, T, 1, PALETTE::INK);
+    room.fillRect(x0, GY + G + FRAME - 1, T, 1, PALETTE::INK);
+    for (int i = 0; i < DOORWAY_FADE; ++i) {
+      const int x = outward_left ? x0 + i : x0 + T - 1 - i;
+      const auto alpha = static_cast<std::uint8_t>(235 - i * 235 / DOORWAY_FADE);
+      room.fillRect(x, GY, 1, G, PALETTE::NIGHT.withAlpha(alpha));
+    }
+  };
+  if (doors.north) {
+    across(0, true);
+  }
+  if (doors.south) {
+    across(H - T, false);
+  }
+  if (doors.west) {
+    sideways(0, true);
+  }
+  if (doors.east) {
+    sideways(W - T, false);
+  }
+}
+
+// A wall torch: iron bracket, flame and a warm glow on the bricks around it.
+void paintTorch(Image& room, int cx, int cy) {
+  for (int r = 14; r >= 4; r -= 2) {
+    room.fillCircle(cx, cy - 2, r, PALETTE::SPARK_EDGE.withAlpha(18));
+  }
+  room.fillRect(cx - 2, cy + 2, 5, 2, PALETTE::IRON);
+  room.fillRect(cx - 1, cy + 4, 3, 5, PALETTE::IRON);
+  room.fillRect(cx - 1, cy + 4, 1, 5, PALETTE::IRON_LIGHT);
+  room.fillEllipse(cx - 3, cy - 6, 7, 9, PALETTE::SPARK_EDGE);
+  room.fillEllipse(cx - 2, cy - 4, 5, 6, PALETTE::SPARK);
+  room.fillRect(cx, cy - 2, 1, 3, PALETTE::SPARK_CORE);
+}
+
+void paintTorches(Image& room) {
+  // Kept clear of the corners, where the heads-up display and minimap sit.
+  paintTorch(room, 176, 22);
+  paintTorch(room, W - 176, 22);
+  paintTorch(room, 176, H - 26);
+  paintTorch(room, W - 176, H - 26);
+}
+
+void paintCornerBlocks(Image& room) {
+  const int corners[4][2] = {{T - 6, T - 6}, {W - T - 2, T - 6}, {T - 6, H - T - 2},
+                             {W - T - 2, H - T - 2}};
+  for (const auto& c : corners) {
+    room.fillRect(c[0], c[1], 8, 8, PALETTE::WALL_RIM);
+    room.fillRect(c[0], c[1], 8, 1, PALETTE::WALL_RIM_LIGHT);
+    room.fillRect(c[0], c[1], 1, 8, PALETTE::WALL_RIM_LIGHT);
+    room.frameRect(c[0] - 1, c[1] - 1, 10, 10, PALETTE::INK);
+  }
+}
+
+void paintCracks(Image& room, int seed) {
+  for (int i = 0; i < 7; ++i) {
+    int x = T + 12 + pick(i, 1, seed, W - 2 * T - 24);
+    int y = T + 12 + pick(i, 2, seed, H - 2 * T - 24);
+    for (int step = 0; step < 9; ++step) {
+      room.set(x, y, PALETTE::FLOOR_GROUT);
+      x += pick(i, step, seed + 3, 3) - 1;
+      y += 1;
+    }
+  }
+}
+
+void paintMoss(Image& room, int seed) {
+  const int spots[4][2] = {{T + 2, T + 2}, {W - T - 30, T + 2}, {T + 2, H - T - 22},
+                           {W - T - 30, H - T - 22}};
+  for (int s = 0; s < 4; ++s) {
+    for (int i = 0; i < 40; ++i) {
+      const int x = spots[s][0] + pick(s, i, seed, 28);
+      const int y = spots[s][1] + pick(s, i, seed + 1, 20);
+      room.fillRect(x, y, 2, 2, i % 3 == 0 ? PALETTE::MOSS_LIGHT : PALETTE::MOSS);
+    }
+  }
+}
+
+void paintRug(Image& room) {
+  const int x = W / 2 - 70;
+  const int y = H / 2 - 44;
+  room.fillRect(x, y, 140, 88, PALETTE::RUG_DARK);
+  room.fillRect(x + 3, y + 3, 134, 82, PALETTE::RUG);
+  room.frameRect(x + 6, y + 6, 128, 76, PALETTE::RUG_TRIM);
+  room.frameRect(x + 9, y + 9, 122, 70, PALETTE::RUG_DARK);
+  for (int i = 0; i < 5; ++i) {
+    const int cx = x + 30 + i * 20;
+    room.fillRect(cx - 1, y + 40, 3, 8, PALETTE::RUG_TRIM);
+    room.fillRect(cx - 4, y + 43, 9, 2, PALETTE::RUG_TRIM);
+  }
+  for (int i = 0; i < 140; i += 4) {
+    room.fillRect(x + i + 1, y - 2, 2, 2, PALETTE::RUG_TRIM);
+    room.fillRect(x + i + 1, y + 88, 2, 2, PALETTE::RUG_TRIM);
+  }
+}
+
+void paintBones(Image& room, int x, int y) {
+  room.fillRect(x, y + 2, 10, 2, PALETTE::BONE);
+  room.fillRect(x - 1, y + 1, 2, 2, PALETTE::BONE);
+  room.fillRect(x - 1, y + 3, 2, 2, PALETTE::BONE);
+  room.fillRect(x + 9, y + 1, 2, 2, PALETTE::BONE);
+  room.fillRect(x + 9, y + 3, 2, 2, PALETTE::BONE);
+  // A small skull beside the bone.
+  room.fillEllipse(x + 14, y - 2, 8, 7, PALETTE::BONE);
+  room.fillRect(x + 15, y + 4, 6, 2, PALETTE::BONE);
+  room.fillRect(x + 16, y + 1, 2, 2, PALETTE::INK);
+  room.fillRect(x + 19, y + 1, 2, 2, PALETTE::INK);
+}
+
+void paintPuddle(Image& room, int x, int y) {
+  room.fillEllipse(x, y, 34, 14, PALETTE::FLOOR_SHADOW);
+  room.fillEllipse(x + 3, y + 2, 28, 10, PALETTE::TUNIC_DARK.withAlpha(160));
+  room.fillRect(x + 8, y + 4, 6, 1, PALETTE::SKY_LIGHT.withAlpha(140));
+}
+
+Image drawRoom(const Doors& doors, const Look& look) {
+  Image room(W, H);
+  paintBase(room, doors, look.seed);
+  paintCracks(room, look.seed);
+  if (look.moss) {
+    paintMoss(room, look.seed);
+  }
+  if (look.rug) {
+    paintRug(room);
+  }
+  if (look.puddle) {
+    paintPuddle(room, W - T - 120, H - T - 50);
+  }
+  if (look.bones) {
+    paintBones(room, T + 60, H - T - 40);
+    paintBones(room, W - T - 110, T + 30);
+  }
+  paintRim(room, doors);
+  paintDoorways(room, doors, look.seed);
+  paintCornerBlocks(room);
+  paintTorches(room);
+  return ARTKIT::finish(room, ROOM_WIDTH, ROOM_HEIGHT);
+}
+
+// The four door characters in the order north, east, south, west.
+std::string doorName(const Doors& d) {
+  return std::string(d.north ? "N" : "_") + (d.east ? "E" : "_") + (d.south ? "S" : "_") +
+         (d.west ? "W" : "_");
+}
+
+Doors doorsOf(int pattern) {
+  return {(pattern & 1) != 0, (pattern & 2) != 0, (pattern & 4) != 0, (pattern & 8) != 0};
+}
+
+constexpr int PATTERNS = 16; // every combination of four doors
+// Patterns that also get a second look ("<doors>2.png"): the corridors and
+// crossings, which the floor generator asks for most often.
+bool hasSecondLook(int pattern) {
+  const int doors = (pattern & 1) + ((pattern >> 1) & 1) + ((pattern >> 2) & 1) + ((pattern >> 3) & 1);
+  return doors >= 2;
+}
+
+} // namespace
+
+void drawRooms(AssetSink& sink) {
+  for (int pattern = 1; pattern < PATTERNS; ++pattern) {
+    const Doors doors = doorsOf(pattern);
+    const std::string name = doorName(doors);
+    sink.picture("Rooms/" + name + ".png", drawRoom(doors, {pattern * 31 + 5, false, false, true, pattern % 3 == 0}));
+    if (hasSecondLook(pattern)) {
+      sink.picture("Rooms/" + name + "2.png", drawRoom(doors, {pattern * 57 + 11, true, true, false, false}));
+    }
+  }
+}
+
+void drawMiniMapCells(AssetSink& sink) {
+  constexpr int CELL = 30;
+  constexpr int C = CELL / PIXEL; // 15 grid pixels
+  constexpr int MID = C / 2;
+  for (int pattern = 1; pattern < PATTERNS; ++pattern) {
+    const Doors doors = doorsOf(pattern);
+    Image cell(C, C);
+    // Near-white so the game's tint shows its own colour; dark edges keep the
+    // cell readable on any background.
+    cell.fillRect(2, 2, C - 4, C - 4, PALETTE::INK);
+    cell.fillRect(3, 3, C - 6, C - 6, PALETTE::WHITE);
+    cell.fillRect(4, 4, C - 8, C - 8, Rgba(232, 232, 232));
+    if (doors.north) {
+      cell.fillRect(MID - 2, 0, 5, 4, PALETTE::INK);
+      cell.fillRect(MID - 1, 0, 3, 4, PALETTE::WHITE);
+    }
+    if (doors.south) {
+      cell.fillRect(MID - 2, C - 4, 5, 4, PALETTE::INK);
+      cell.fillRect(MID - 1, C - 4, 3, 4, PALETTE::WHITE);
+    }
+    if (doors.west) {
+      cell.fillRect(0, MID - 2, 4, 5, PALETTE::INK);
+      cell.fillRect(0, MID - 1, 4, 3, PALETTE::WHITE);
+    }
+    if (doors.east) {
+      cell.fillRect(C - 4, MID - 2, 4, 5, PALETTE::INK);
+      cell.fillRect(C - 4, MID - 1, 4, 3, PALETTE::WHITE);
+    }
+    sink.picture("MiniMap/" + doorName(doors) + ".png", ARTKIT::finish(cell, CELL, CELL));
+  }
+}
+
+} // namespace ROOMART
