@@ -1,0 +1,40 @@
+#pragma once
+
+#include "Engine/OpenGL/Character.h"
+
+struct FT_FaceRec_;
+
+namespace KIVO {
+
+// The printable ASCII glyphs of one face at one pixel height, rasterised into
+// a single-channel texture. Owns that texture.
+class FontTextureAtlas {
+ public:
+  static constexpr int GLYPH_COUNT = 128; // entries, indexed by character code
+
+  FontTextureAtlas() = default;
+  ~FontTextureAtlas();
+  FontTextureAtlas(const FontTextureAtlas&) = delete;
+  FontTextureAtlas& operator=(const FontTextureAtlas&) = delete;
+
+  // Rasterises codes 32..127 of `face` at `h` pixels; false on failure (logged).
+  bool init(FT_FaceRec_* face, int h);
+  unsigned int getTextureID() const { return texture; }
+  // The glyph for `idx`; the empty entry for codes outside 0..127.
+  const Character& getCharacter(int idx) const;
+  unsigned int getWidth() const { return width; }
+  unsigned int getHeight() const { return height; }
+
+ private:
+  bool calculate_texture_size(FT_FaceRec_* face);
+  bool generate_texture();
+  bool set_sample_params();
+  bool generate_font_glyphs(FT_FaceRec_* face);
+
+  Character characters[GLYPH_COUNT];
+  unsigned int texture = 0; // GL texture name
+  unsigned int width = 0;   // texels
+  unsigned int height = 0;  // texels
+};
+
+} // namespace KIVO

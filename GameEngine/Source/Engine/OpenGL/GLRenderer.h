@@ -1,0 +1,96 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+
+#include "Engine/Renderer.h"
+#include "Engine/OpenGL/GLShader.h"
+#include "Engine/OpenGL/GLSpriteBatch.h"
+
+struct GLFWwindow;
+
+namespace KIVO {
+
+class GLSpriteRenderer;
+class GLTextRenderer;
+
+// The OpenGL 4.1 core renderer: one GLFW window, the orthographic projection
+// shared through a uniform buffer, and the batch with its two drawers.
+class GLRenderer : public Renderer {
+ public:
+  // Programs the list can hold; pointers into it stay valid up to this size.
+  static constexpr size_t MAX_SHADERS = 20;
+
+  GLRenderer();
+  ~GLRenderer() override;
+
+  using Renderer::renderSprite;
+  using Renderer::renderText;
+
+  void setClearColour(Colour rgb) override;
+  int loadFont(const char* font, int pt) override;
+  int loadFontFromMem(const char* name, const unsigned char* data, unsigned int size,
+                      int pt) override;
+  bool init(int width, int height, WindowMode mode) override;
+  bool exit() override;
+  void preRender() override;
+  void postRender() override;
+  void renderText(std::string str, int x, int y, float scale, const Colour& rgb,
+                  float z_order) override;
+  void setDefaultTextColour(const Colour& rgb) override;
+  SHADER_LIB::Shader* findShader(int shader_handle) override;
+  const Font& getActiveFont() const override;
+  void setFont(int id) override;
+  void renderSprite(const Sprite& sprite, float z_order) override;
+  void setSpriteMode(SpriteSortMode mode) override;
+  void setWindowedMode(WindowMode mode) override;
+  void setWindowTitle(const char* title) override;
+  void swapBuffers() override;
+  std::unique_ptr<Input> inputPtr() override;
+  std::unique_ptr<Sprite> createUniqueSprite() override;
+  Sprite* createRawSprite() override;
+  int initPixelShader(std::string shader_source) override;
+  void setActiveShader(SHADER_LIB::Shader* shader) override;
+
+  // Queues the sort mode and the draw count so far, in pink, below the FPS figure.
+  void renderDebug();
+
+  GLFWwindow* getWindow() const { return window; }
+  const glm::mat4& getProjectionMatrix() const { return projection_matrix; }
+
+  GLSpriteBatch& getBatch() { return batch; }
+  GLSpriteRenderer* getSpriteRenderer() { return sprite_renderer.get(); }
+  GLTextRenderer* getTextRenderer() { return text_renderer.get(); }
+
+  // Every sprite program built so far (the instancing one and custom pixel shaders).
+  static std::vector<SHADER_LIB::GLShader> shaders;
+
+ private:
+  struct ShaderData {
+    glm::mat4 projection{1.0f};
+  };
+
+  void createProjection();
+  void setViewport(int width, int height);
+
+  unsigned int target_width = 640;  // logical pixels
+  unsigned int target_height = 480; // logical pixels
+  unsigned int desktop_res[2] = {0, 0};
+  unsigned int desktop_refresh = 60; // Hz
+  std::unique_ptr<GLSpriteRenderer> sprite_renderer;
+  std::unique_ptr<GLTextRenderer> text_renderer;
+  GLFWwindow* window = nullptr;
+  unsigned int active_texture = 0; // last texture bound, shared with the drawers
+  unsigned int active_shader = 0;  // last program made current, shared likewise
+  GLSpriteBatch batch;
+  glm::mat4 projection_matrix{1.0f};
+  unsigned int projection_ubo = ~0u; // no buffer yet
+  bool glfw_started = false;
+
+  static ShaderData shader_data;
+};
+
+} // namespace KIVO

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Engine/Colours.h"
+#include "Engine/Renderer.h"
+#include "Engine/OpenGL/FutureRenderBatch.h"
+#include "Engine/OpenGL/RenderBatch.h"
+
+namespace KIVO {
+
+class GLSpriteRenderer;
+class GLTextRenderer;
+class Sprite;
+
+// Turns sprite and text requests into draw batches: merges consecutive
+// requests that can share a draw, holds requests back and sorts them in the
+// sorting modes, and issues the draws.
+class GLSpriteBatch {
+ public:
+  GLSpriteBatch(unsigned int& shared_texture_ref, unsigned int& shared_shader_ref);
+  GLSpriteBatch(const GLSpriteBatch&) = delete;
+  GLSpriteBatch& operator=(const GLSpriteBatch&) = delete;
+
+  // Blending on, depth test and culling off, texture unit 0.
+  void begin();
+  // A sprite without a texture is skipped (reported once).
+  void renderSprite(const Sprite& spr, float z_order);
+  // (x, y) is the baseline of the first line. Strings longer than the text
+  // buffer holds are cut to fit (reported).
+  void renderString(std::string str, int x, int y, float scale, const Colour& rgb,
+                    float z_order);
+  // Appends, or merges into the batch whose range it continues.
+  void addRenderBatch(RenderBatch&& batch);
+  // Draws everything collected and empties both drawers.
+  void flush();
+  // Flushes and forgets the shared binding state; ends the frame.
+  void end();
+  // Draws what the old mode holds, then switches.
+  void setSpriteMode(SpriteSortMode mode);
+  SpriteSortMode getSpriteMode() const { return render_mode; }
+
+  const std::vector<RenderBatch>& pendingBatches() const { return batches; }
+  size_t pendingRequests() const { return future_batches.size(); }
+
+ private:
+  bool isSorting() const;
+  void sortFutures();
+  void createBatchesFromFutures();
+  void flushBatches(RenderBatch::Type type);
+  void removeBatches(RenderBatch::Type type);
+
+  unsigned int& current_loaded_shader;
+  unsigned int& current_loaded_texture;
+
+ public:
+  unsigned int current_draw_count = 0; // draw calls since the last end()
+  GLSpriteRenderer* sprite_renderer = nullptr; // not owned
+  GLTextRenderer* text_renderer = nullptr;     // not owned
+
+ private:
+  SpriteSortMode render_mode = DEFERRED;
+  std::vector<RenderBatch> batches;
+  std::vector<FutureRenderBatch> future_batches;
+  bool reported_missing_texture = false;
+};
+
+} // namespace KIVO

@@ -1,0 +1,344 @@
+#include "Engine/OpenGL/GLSpriteRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <GL/glew.h>
+
+#include "Engine/DebugPrinter.h"
+#include "Engine/OpenGL/GLCheck.h"
+#include "Engine/OpenGL/GLRenderer.h"
+#include "Engine/OpenGL/GLShader.h"
+#include "Engine/OpenGL/GLSprite.h"
+#include "Engine/OpenGL/GLTexture.h"
+#include "Engine/OpenGL/ScopedTextureBinding.h"
+#include "Engine/OpenGL/Shaders/InstancingShaders.h"
+
+namespace KIVO {
+
+namespace {
+
+// Two triangles of the unit quad; the UV pairs follow the same vertex order.
+constexpr float QUAD_VERTICES[12] = {0.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f,
+                                     0.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f};
+
+constexpr GLsizeiptr COLOUR_BYTES = sizeof(glm::vec4);                       // per slot
+constexpr GLsizeiptr UV_BYTES = sizeof(float) * GLSpriteRenderer::UVS_PER_QUAD; // per slot
+constexpr GLsizeiptr MATRIX_BYTES = sizeof(glm::mat4);                       // per slot
+constexpr GLsizeiptr SLOTS = GLSpriteRenderer::MAX_BATCH_COUNT;
+
+// Everything a slot needs, read once from the sprite.
+struct RenderJob {
+  const Texture2D* texture;
+  glm::vec2 position;
+  glm::vec2 size;
+  glm::vec3 colour;
+  glm::vec4 src_rect; // texels: x, y, width, height
+  float rotation;     // radians
+  float scale;
+  float alpha;
+  bool flip_x;
+  bool flip_y;
+};
+
+RenderJob makeJob(const GLSprite& sprite) {
+  const float* src = sprite.srcRect();
+  const Colour tint = sprite.colour();
+  return RenderJob{sprite.getTexture(),
+                   {sprite.xPos(), sprite.yPos()},
+                   {sprite.width(), sprite.height()},
+                   {tint.r, tint.g, tint.b},
+                   {src[0], src[1], src[2], src[3]},
+                   sprite.rotationInRadians(),
+                   sprite.scale(),
+                   sprite.opacity(),
+                   sprite.isFlippedOnX(),
+                   sprite.isFlippedOnY()};
+}
+
+// translate(position) * translate(centre) * rotate(angle) * translate(-centre)
+// * scale(w*s, h*s), written out as the affine transform it is.
+void generateMatrixData(const RenderJob& job, glm::mat4& m) {
+  const float w = job.size.x * job.scale;
+  const float h = job.size.y * job.scale;
+  float cos_a = 1.0f;
+  float sin_a = 0.0f;
+  if (job.rotation != 0.0f) {
+    cos_a = std::cos(job.rotation);
+    sin_a = std::sin(job.rotation);
+  }
+  const float half_w = 0.5f * w;
+  const float half_h = 0.5f * h;
+  m[0] = glm::vec4(cos_a * w, sin_a * w, 0.0f, 0.0f);
+  m[1] = glm::vec4(-sin_a * h, cos_a * h, 0.0f, 0.0f);
+  m[2] = glm::vec4(0.0f, 0.0f, 1.0f, 0.0f);
+  m[3] = glm::vec4(job.position.x + half_w - cos_a * half_w + sin_a * half_h,
+                   job.position.y + half_h - sin_a * half_w - cos_a * half_h, 0.0f, 1.0f);
+}
+
+void generateColourData(const RenderJob& job, glm::vec4& colour) {
+  colour = glm::vec4(job.colour, job.alpha);
+}
+
+// Maps the quad's corners onto the source rectangle; flips mirror about the
+// middle of the whole texture.
+void generateUvData(const RenderJob& job, float* out) {
+  const float tex_w = static_cast<float>(job.texture->getWidth());
+  const float tex_h = static_cast<float>(job.texture->getHeight());
+  const float base_u = job.src_rect.x / tex_w;
+  const float base_v = job.src_rect.y / tex_h;
+  float u0 = base_u;
+  float u1 = job.src_rect.z / tex_w + base_u;
+  float v0 = base_v;
+  float v1 = job.src_rect.w / tex_h + base_v;
+  if (job.flip_x) {
+    u0 = 1.0f - u0;
+    u1 = 1.0f - u1;
+  }
+  if (job.flip_y) {
+    v0 = 1.0f - v0;
+    v1 = 1.0f - v1;
+  }
+  // Vertex order (0,1) (1,0) (0,0) (0,1) (1,1) (1,0).
+  out[0] = u0;
+  out[1] = v1;
+  out[2] = u1;
+  out[3] = v0;
+  out[4] = u0;
+  out[5] = v0;
+  out[6] = u0;
+  out[7] = v1;
+  out[8] = u1;
+  out[9] = v1;
+  out[10] = u1;
+  out[11] = v0;
+}
+
+unsigned int textureName(const Texture2D* texture) {
+  return static_cast<const GLTexture*>(texture)->id;
+}
+
+SHADER_LIB::GLShader* findProgram(unsigned int id) {
+  auto& shaders = GLRenderer::shaders;
+  auto found = std::find_if(shaders.begin(), shaders.end(),
+                            [id](const SHADER_LIB::GLShader& shader) { return shader == id; });
+  return found == shaders.end() ? nullptr : &*found;
+}
+
+// Re-specifies a stream buffer (so GL need not wait for earlier draws) and
+// uploads `bytes` from `data`.
+void orphanAndUpload(GLuint buffer, GLsizeiptr capacity, GLsizeiptr bytes, const void* data) {
+  KIVO_GL(glBindBuffer(GL_ARRAY_BUFFER, buffer));
+  KIVO_GL(glBufferData(GL_ARRAY_BUFFER, capacity, nullptr, GL_STREAM_DRAW));
+  KIVO_GL(glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, data));
+  KIVO_GL(glBindBuffer(GL_ARRAY_BUFFER, 0));
+}
+
+} // namespace
+
+GLSpriteRenderer::GLSpriteRenderer(unsigned int& shared_texture_ref,
+                                   unsigned int& shared_shader_ref)
+    : current_loaded_texture(shared_texture_ref), current_loaded_shader(shared_shader_ref) {}
+
+GLSpriteRenderer::~GLSpriteRenderer() { releaseBuffers(); }
+
+void GLSpriteRenderer::releaseBuffers() {
+  const GLuint buffers[] = {vertex_buffer, uvs_buffer, colour_buffer, model_matrix_buffer};
+  if (vertex_buffer != 0) {
+    KIVO_GL(glDeleteBuffers(4, buffers));
+  }
+  if (quadVAO != 0) {
+    KIVO_GL(glDeleteVertexArrays(1, &quadVAO));
+  }
+  vertex_buffer = uvs_buffer = colour_buffer = model_matrix_buffer = quadVAO = 0;
+}
+
+SHADER_LIB::GLShader* GLSpriteRenderer::initShader(const std::string& fragment_shader) {
+  auto& shaders = GLRenderer::shaders;
+  if (shaders.size() >= GLRenderer::MAX_SHADERS) {
+    DebugPrinter() << "ERROR::RENDERER: shader list full (" << GLRenderer::MAX_SHADERS
+                   << " programs); shader not built" << std::endl;
+    return nullptr;
+  }
+  SHADER_LIB::GLShader shader;
+  if (!shader.compile(vs_instancing, fragment_shader.c_str(), nullptr)) {
+    return nullptr;
+  }
+  shaders.push_back(std::move(shader));
+  return &shaders.back();
+}
+
+bool GLSpriteRenderer::init() {
+  SHADER_LIB::GLShader* shader = initShader(fs_instancing);
+  if (shader == nullptr) {
+    return false;
+  }
+  requested_shader = static_cast<unsigned int>(shader->getShaderID());
+  shader->use();
+  current_loaded_shader = requested_shader;
+
+  KIVO_GL(glGenVertexArrays(1, &quadVAO));
+  KIVO_GL(glBindVertexArray(quadVAO));
+
+  const GLint position_loc = shader->getLocation("position");
+  const GLint uvs_loc = shader->getLocation("uvs");
+  const GLint colour_loc = shader->getLocation("colour");
+  const GLint matrix_loc = shader->getLocation("model_matrix");
+
+  KIVO_GL(glGenBuffers(1, &vertex_buffer));
+  KIVO_GL(glBindBuffer(GL_ARRAY_BUFFER, vertex_buffer));
+  KIVO_GL(glBufferData(GL_ARRAY_BUFFER, sizeof(QUAD_VERTICES), QUAD_VERTICES, GL_STATIC_DRAW));
+  KIVO_GL(glEnableVertexAttribArray(position_loc));
+  KIVO_GL(glVertexAttribPointer(position_loc, 2, GL_FLOAT, GL_FALSE, 0, nullptr));
+
+  // Six UV pairs per instance, as three vec4 columns of one mat3x4 attribute.
+  KIVO_GL(glGenBuffers(1, &uvs_buffer));
+  KIVO_GL(glBindBuffer(GL_ARRAY_BUFFER, uvs_buffer));
+  KIVO_GL(glBufferData(GL_ARRAY_BUFFER, UV_BYTES * SLOTS, nullptr, GL_STREAM_DRAW));
+  for (GLint column = 0; column < 3; ++column) {
+    const GLuint loc = static_cast<GLuint>(uvs_loc + column);
+    KIVO_GL(glEnableVertexAttribArray(loc));
+    KIVO_GL(glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(UV_BYTES),
+                                  reinterpret_cast<void*>(column * 4 * sizeof(float))));
+    KIVO_GL(glVertexAttribDivisor(loc, 1));
+  }
+
+  KIVO_GL(glGenBuffers(1, &colour_buffer));
+  KIVO_GL(glBindBuffer(GL_ARRAY_BUFFER, colour_buffer));
+  KIVO_GL(glBufferData(GL_ARRAY_BUFFER, COLOUR_BYTES * SLOTS, nullptr, GL_STREAM_DRAW));
+  KIVO_GL(glEnableVertexAttribArray(colour_loc));
+  KIVO_GL(glVertexAttribPointer(colour_loc, 4, GL_FLOAT, GL_FALSE, 0, nullptr));
+  KIVO_GL(glVertexAttribDivisor(colour_loc, 1));
+
+  KIVO_GL(glGenBuffers(1, &model_matrix_buffer));
+  KIVO_GL(glBindBuffer(GL_ARRAY_BUFFER, model_matrix_buffer));
+  KIVO_GL(glBufferData(GL_ARRAY_BUFFER, MATRIX_BYTES * SLOTS, nullptr, GL_STREAM_DRAW));
+  for (GLint column = 0; column < 4; ++column) {
+    const GLuint loc = static_cast<GLuint>(matrix_loc + column);
+    KIVO_GL(glEnableVertexAttribArray(loc));
+    KIVO_GL(glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(MATRIX_BYTES),
+                                  reinterpret_cast<void*>(column * sizeof(glm::vec4))));
+    KIVO_GL(glVertexAttribDivisor(loc, 1));
+  }
+
+  KIVO_GL(glBindBuffer(GL_ARRAY_BUFFER, 0));
+  KIVO_GL(glBindVertexArray(0));
+  return true;
+}
+
+RenderBatch GLSpriteRenderer::createRenderBatch(const GLSprite& sprite) {
+  const int slot = buffer_usage_count;
+  if (slot >= MAX_BATCH_COUNT || sprite.getTexture() == nullptr) {
+    return RenderBatch{slot, 0, 0, glm::vec3(1.0f), RenderBatch::SPRITE};
+  }
+  const RenderJob job = makeJob(sprite);
+  generateMatrixData(job, model_matrices[slot]);
+  generateColourData(job, sprite_colours[slot]);
+  generateUvData(job, &uvs[slot * UVS_PER_QUAD]);
+  buffer_usage_count = slot + 1;
+
+  RenderBatch batch;
+  batch.start_idx = slot;
+  batch.count = 1;
+  batch.texture_id = textureName(job.texture);
+  batch.render_type = RenderBatch::SPRITE;
+  return batch;
+}
+
+FutureRenderBatch GLSpriteRenderer::createFutureRenderBatch(const GLSprite& sprite) const {
+  const RenderJob job = makeJob(sprite);
+  FutureRenderBatch future(FutureRenderBatch::SPRITE);
+  generateMatrixData(job, future.model_matrix);
+  generateColourData(job, future.render_colour);
+  future.vertex_data = std::make_unique<float[]>(UVS_PER_QUAD);
+  generateUvData(job, future.vertex_data.get());
+  future.vertex_data_count = UVS_PER_QUAD;
+  future.texture_id = textureName(job.texture);
+  return future;
+}
+
+RenderBatch GLSpriteRenderer::createRenderBatch(const FutureRenderBatch& future) {
+  const int slot = buffer_usage_count;
+  if (slot >= MAX_BATCH_COUNT) {
+    return RenderBatch{slot, 0, 0, glm::vec3(1.0f), RenderBatch::SPRITE};
+  }
+  model_matrices[slot] = future.model_matrix;
+  sprite_colours[slot] = future.render_colour;
+  const int floats = std::clamp(future.vertex_data_count, 0, UVS_PER_QUAD);
+  if (future.vertex_data) {
+    std::copy_n(future.vertex_data.get(), floats, &uvs[slot * UVS_PER_QUAD]);
+  }
+  buffer_usage_count = slot + 1;
+
+  RenderBatch batch;
+  batch.start_idx = slot;
+  batch.count = 1;
+  batch.texture_id = future.texture_id;
+  batch.render_type = RenderBatch::SPRITE;
+  return batch;
+}
+
+void GLSpriteRenderer::flush(const RenderBatch& range) {
+  if (range.count <= 0 || range.start_idx < 0 || range.start_idx + range.count > MAX_BATCH_COUNT) {
+    return;
+  }
+  if (current_loaded_shader != requested_shader) {
+    SHADER_LIB::GLShader* program = findProgram(requested_shader);
+    if (program == nullptr) {
+      return;
+    }
+    program->use();
+    current_loaded_shader = requested_shader;
+  }
+  KIVO_GL(glBindVertexArray(quadVAO));
+  if (current_loaded_texture != range.texture_id) {
+    KIVO_GL(glBindTexture(GL_TEXTURE_2D, range.texture_id));
+    current_loaded_texture = range.texture_id;
+  }
+
+  const GLsizeiptr first = range.start_idx;
+  const GLsizeiptr count = range.count;
+  orphanAndUpload(colour_buffer, COLOUR_BYTES * SLOTS, COLOUR_BYTES * count,
+                  &sprite_colours[first]);
+  orphanAndUpload(uvs_buffer, UV_BYTES * SLOTS, UV_BYTES * count, &uvs[first * UVS_PER_QUAD]);
+  orphanAndUpload(model_matrix_buffer, MATRIX_BYTES * SLOTS, MATRIX_BYTES * count,
+                  &model_matrices[first]);
+
+  KIVO_GL(glDrawArraysInstanced(GL_TRIANGLES, 0, 6, range.count));
+  KIVO_GL(glBindVertexArray(0));
+}
+
+bool GLSpriteRenderer::isBufferFull(int additional_capacity_check) const {
+  if (additional_capacity_check != 0) {
+    return additional_capacity_check + buffer_usage_count > MAX_BATCH_COUNT;
+  }
+  return buffer_usage_count == MAX_BATCH_COUNT;
+}
+
+void GLSpriteRenderer::emptyBuffers() { buffer_usage_count = 0; }
+
+std::unique_ptr<unsigned char[]> GLSpriteRenderer::getPixelData(GLTexture* texture) {
+  if (texture == nullptr || texture->id == 0) {
+    return nullptr;
+  }
+  KIVO_GL(glActiveTexture(GL_TEXTURE0));
+  ScopedTextureBinding keep_binding;
+  KIVO_GL(glBindTexture(GL_TEXTURE_2D, texture->id));
+  GLint width = 0;
+  GLint height = 0;
+  KIVO_GL(glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width));
+  KIVO_GL(glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height));
+  const size_t channels = static_cast<size_t>(texture->getFormat());
+  auto pixels = std::make_unique<unsigned char[]>(static_cast<size_t>(width) *
+                                                  static_cast<size_t>(height) * channels);
+  // Rows are read back tightly packed, matching the array's size.
+  GLint old_alignment = 4;
+  KIVO_GL(glGetIntegerv(GL_PACK_ALIGNMENT, &old_alignment));
+  KIVO_GL(glPixelStorei(GL_PACK_ALIGNMENT, 1));
+  KIVO_GL(glGetTexImage(GL_TEXTURE_2D, 0, GLFormat(texture->getFormat()), GL_UNSIGNED_BYTE,
+                        pixels.get()));
+  KIVO_GL(glPixelStorei(GL_PACK_ALIGNMENT, old_alignment));
+  return pixels;
+}
+
+} // namespace KIVO

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec4.hpp>
+
+#include "Engine/OpenGL/FutureRenderBatch.h"
+#include "Engine/OpenGL/RenderBatch.h"
+
+namespace KIVO {
+
+class GLSprite;
+class GLTexture;
+namespace SHADER_LIB {
+class GLShader;
+}
+
+// Draws sprites as instances of one unit quad. Each sprite fills one slot
+// (model matrix, colour, six UV pairs); a run of slots sharing a texture is
+// one instanced draw. When to draw is the sprite batch's decision.
+class GLSpriteRenderer {
+ public:
+  static constexpr int MAX_BATCH_COUNT = 1000; // slots
+  static constexpr int UVS_PER_QUAD = 12;      // floats: six vertices, u and v each
+
+  GLSpriteRenderer(unsigned int& shared_texture_ref, unsigned int& shared_shader_ref);
+  ~GLSpriteRenderer();
+  GLSpriteRenderer(const GLSpriteRenderer&) = delete;
+  GLSpriteRenderer& operator=(const GLSpriteRenderer&) = delete;
+
+  // Builds the instancing program and the GL objects; false if the program fails.
+  bool init();
+  // Compiles the instancing vertex stage with `fragment_shader` and stores the
+  // program in the renderer's shader list. Null when it fails to build or the
+  // list is full (its size is fixed so that returned pointers stay valid).
+  SHADER_LIB::GLShader* initShader(const std::string& fragment_shader);
+
+  // Writes the sprite into the next free slot. Needs a texture and a free slot.
+  RenderBatch createRenderBatch(const GLSprite& sprite);
+  // The same data kept in a request instead of a slot.
+  FutureRenderBatch createFutureRenderBatch(const GLSprite& sprite) const;
+  // Copies a sprite request into the next free slot. Needs a free slot.
+  RenderBatch createRenderBatch(const FutureRenderBatch& future);
+
+  // Draws the slots of one batch with one instanced draw call.
+  void flush(const RenderBatch& range);
+  // With n > 0: whether n more slots would not fit. With 0: whether no slot is free.
+  bool isBufferFull(int additional_capacity_check) const;
+  // Frees every slot (no GL call).
+  void emptyBuffers();
+
+  // Level 0 of the texture read back in its own channel layout; null for no texture.
+  std::unique_ptr<unsigned char[]> getPixelData(GLTexture* texture);
+
+  unsigned int getRequested_shader() const { return requested_shader; }
+  void setRequestedShader(unsigned int shader_id) { requested_shader = shader_id; }
+
+  int slotsInUse() const { return buffer_usage_count; }
+  // Slot data, for inspection.
+  const glm::mat4& modelMatrix(int slot) const { return model_matrices[slot]; }
+  const glm::vec4& colour(int slot) const { return sprite_colours[slot]; }
+  const float* slotUVs(int slot) const { return &uvs[slot * UVS_PER_QUAD]; }
+
+ private:
+  void releaseBuffers();
+
+  unsigned int quadVAO = 0;
+  unsigned int requested_shader = 0;
+  unsigned int vertex_buffer = 0;
+  unsigned int uvs_buffer = 0;
+  unsigned int colour_buffer = 0;
+  unsigned int model_matrix_buffer = 0;
+  unsigned int& current_loaded_texture;
+  unsigned int& current_loaded_shader;
+
+  glm::mat4 model_matrices[MAX_BATCH_COUNT];
+  glm::vec4 sprite_colours[MAX_BATCH_COUNT];
+  float uvs[MAX_BATCH_COUNT * UVS_PER_QUAD];
+  int buffer_usage_count = 0;
+};
+
+} // namespace KIVO

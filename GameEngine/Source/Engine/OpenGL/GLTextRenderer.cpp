@@ -1,0 +1,350 @@
+#include "Engine/OpenGL/GLTextRenderer.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <stdexcept>
+
+#include <GL/glew.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include "Engine/DebugPrinter.h"
+#include "Engine/OpenGL/GLCheck.h"
+#include "Engine/OpenGL/Shaders/TextShaders.h"
+
+namespace KIVO {
+
+extern const unsigned char Hermit_medium_otf[];
+extern const unsigned int Hermit_medium_otf_len;
+
+namespace {
+
+constexpr int DEFAULT_FONT_SIZE = 18; // pixels
+constexpr unsigned char LINE_FEED = 10;
+constexpr unsigned char REPLACEMENT_GLYPH = '?';
+
+// The atlas holds codes 0..127. A UTF-8 lead byte (0xC0 and up) shows one
+// '?' for the whole character; its continuation bytes (0x80..0xBF) draw
+// nothing and do not move the pen.
+int glyphFor(unsigned char byte) {
+  if (byte < 0x80) {
+    return byte;
+  }
+  return byte >= 0xC0 ? REPLACEMENT_GLYPH : 0;
+}
+
+// Frees a FreeType library and face on every path.
+struct FreeTypeSession {
+  ~FreeTypeSession() {
+    if (face != nullptr) {
+      FT_Done_Face(face);
+    }
+    if (library != nullptr) {
+      FT_Done_FreeType(library);
+    }
+  }
+  FT_Library library = nullptr;
+  FT_Face face = nullptr;
+};
+
+const GLFontSet& emptyFont() {
+  static const GLFontSet none;
+  return none;
+}
+
+bool exceedsBuffer(long long vertices) {
+  return vertices * GLTextRenderer::VERTEX_SIZE > GLTextRenderer::VERTEX_BUFFER_MAX_SIZE;
+}
+
+} // namespace
+
+GLTextRenderer::GLTextRenderer(unsigned int& active_texture_ref, unsigned int& active_shader_ref)
+    : shared_vertex_buffer(std::make_unique<float[]>(VERTEX_BUFFER_FIELD_LIMIT)),
+      shared_index_buffer(std::make_unique<unsigned int[]>(INDICIES_LIMIT)),
+      current_loaded_texture(active_texture_ref), current_loaded_shader(active_shader_ref) {}
+
+GLTextRenderer::~GLTextRenderer() {
+  const GLuint buffers[] = {VBO, EBO};
+  if (VBO != 0) {
+    KIVO_GL(glDeleteBuffers(2, buffers));
+  }
+  if (VAO != 0) {
+    KIVO_GL(glDeleteVertexArrays(1, &VAO));
+  }
+}
+
+bool GLTextRenderer::init() {
+  if (shader.compile(vs_text, fs_text, nullptr)) {
+    text_color_location = glGetUniformLocation(static_cast<GLuint>(shader.getShaderID()),
+                                               "textColor");
+  }
+
+  loadFontFromMem("default", Hermit_medium_otf, Hermit_medium_otf_len, DEFAULT_FONT_SIZE);
+
+  for (int quad = 0; quad < INDICIES_LIMIT / INDICIES_PER_QUAD; ++quad) {
+    const unsigned int base = static_cast<unsigned int>(quad) * VERTICIES_PER_QUAD;
+    unsigned int* out = &shared_index_buffer[quad * INDICIES_PER_QUAD];
+    out[0] = base;
+    out[1] = base + 1;
+    out[2] = base + 3;
+    out[3] = base + 1;
+    out[4] = base + 2;
+    out[5] = base + 3;
+  }
+
+  KIVO_GL(glGenVertexArrays(1, &VAO));
+  KIVO_GL(glGenBuffers(1, &VBO));
+  KIVO_GL(glGenBuffers(1, &EBO));
+  KIVO_GL(glBindVertexArray(VAO));
+  KIVO_GL(glBindBuffer(GL_ARRAY_BUFFER, VBO));
+  KIVO_GL(glBufferData(GL_ARRAY_BUFFER, VERTEX_BUFFER_MAX_SIZE, nullptr, GL_STREAM_DRAW));
+  KIVO_GL(glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, EBO));
+  KIVO_GL(glBufferData(GL_ELEMENT_ARRAY_BUFFER, INDICIES_LIMIT * sizeof(unsigned int),
+                       shared_index_buffer.get(), GL_STREAM_DRAW));
+  KIVO_GL(glEnableVertexAttribArray(0));
+  KIVO_GL(glVertexAttribPointer(0, VERTEX_FIELD_COUNT, GL_FLOAT, GL_FALSE, VERTEX_SIZE, nullptr));
+  KIVO_GL(glBindBuffer(GL_ARRAY_BUFFER, 0));
+  KIVO_GL(glBindVertexArray(0));
+  return true;
+}
+
+int GLTextRenderer::searchAtlas(const char* name, int pt) const {
+  for (size_t i = 0; i < font_sets.size(); ++i) {
+    const GLFontSet& set = font_sets[i];
+    if (set.atlas && set.font_size == pt && std::strcmp(set.font_name, name) == 0) {
+      return static_cast<int>(i);
+    }
+  }
+  return -1;
+}
+
+int GLTextRenderer::addFont(void* opened_face, const char* name, int pt, bool log_atlas_failure) {
+  FT_Face face = static_cast<FT_Face>(opened_face);
+  GLFontSet set;
+  set.setName(name);
+  set.font_size = pt;
+  set.atlas = std::make_unique<FontTextureAtlas>();
+  if (!set.atlas->init(face, pt)) {
+    if (log_atlas_failure) {
+      DebugPrinter() << "ERROR::RENDERER: Failed to initialise font atlas" << std::endl;
+    }
+    return -1;
+  }
+  // 26.6 fixed point to whole pixels.
+  set.line_height = static_cast<int>(face->size->metrics.height / 64);
+  font_sets.push_back(std::move(set));
+  return static_cast<int>(font_sets.size()) - 1;
+}
+
+int GLTextRenderer::loadFontFromMem(const char* name, const unsigned char* data, unsigned int size,
+                                    int pt) {
+  if (name == nullptr) {
+    name = "";
+  }
+  const int existing = searchAtlas(name, pt);
+  if (existing >= 0) {
+    return existing;
+  }
+  FreeTypeSession ft;
+  if (FT_Init_FreeType(&ft.library) != 0) {
+    ft.library = nullptr;
+    DebugPrinter() << "ERROR::FREETYPE: Could not init FreeType Library" << std::endl;
+    return -1;
+  }
+  if (data == nullptr ||
+      FT_New_Memory_Face(ft.library, data, static_cast<FT_Long>(size), 0, &ft.face) != 0) {
+    ft.face = nullptr;
+    DebugPrinter() << "ERROR::FREETYPE: Failed to load font" << std::endl;
+    return -1;
+  }
+  return addFont(ft.face, name, pt, true);
+}
+
+int GLTextRenderer::loadFont(const char* font_path, int pt) {
+  if (font_path == nullptr) {
+    font_path = "";
+  }
+  const int existing = searchAtlas(font_path, pt);
+  if (existing >= 0) {
+    return existing;
+  }
+  FreeTypeSession ft;
+  if (FT_Init_FreeType(&ft.library) != 0) {
+    ft.library = nullptr;
+    DebugPrinter() << "ERROR::FREETYPE: Could not init FreeType Library" << std::endl;
+    return -1;
+  }
+  if (FT_New_Face(ft.library, font_path, 0, &ft.face) != 0) {
+    ft.face = nullptr;
+    DebugPrinter() << "ERROR::FREETYPE: Failed to load font" << std::endl;
+    return -1;
+  }
+  return addFont(ft.face, font_path, pt, false);
+}
+
+void GLTextRenderer::setFont(int idx) {
+  if (idx >= 0 && static_cast<size_t>(idx) < font_sets.size()) {
+    font = idx;
+  }
+}
+
+const GLFontSet& GLTextRenderer::getFont(int idx) const {
+  if (idx < 0 || static_cast<size_t>(idx) >= font_sets.size()) {
+    return emptyFont();
+  }
+  return font_sets[static_cast<size_t>(idx)];
+}
+
+const GLFontSet& GLTextRenderer::getActiveFont() const { return getFont(font); }
+
+unsigned int GLTextRenderer::activeAtlasTexture() const {
+  const GLFontSet& active = getActiveFont();
+  return active.atlas ? active.atlas->getTextureID() : 0;
+}
+
+int GLTextRenderer::populateVertexArray(const RenderJob& job, float* out) const {
+  if (job.font == nullptr || !job.font->atlas) {
+    return 0;
+  }
+  const FontTextureAtlas& atlas = *job.font->atlas;
+  const float s = job.scale;
+  const float line_start = job.x;
+  float pen_x = job.x;
+  float pen_y = job.y;
+  int vertices = 0;
+  for (const char c : *job.string) {
+    const unsigned char byte = static_cast<unsigned char>(c);
+    if (byte == LINE_FEED) {
+      pen_x = line_start;
+      pen_y += s * static_cast<float>(job.font->line_height);
+      continue;
+    }
+    const Character& ch = atlas.getCharacter(glyphFor(byte));
+    const float xpos = pen_x + static_cast<float>(ch.Bearing[0]) * s;
+    const float ypos = pen_y + static_cast<float>(ch.Size[1] - ch.Bearing[1]) * s;
+    const float w = static_cast<float>(ch.Size[0]) * s;
+    const float h = static_cast<float>(ch.Size[1]) * s;
+    const float left = static_cast<float>(ch.UV[0]);
+    const float top = static_cast<float>(ch.UV[1]);
+    const float right = static_cast<float>(ch.UV[2]);
+    const float bottom = static_cast<float>(ch.UV[3]);
+    const float quad[16] = {xpos,     ypos - h, left,  top,    // top-left
+                            xpos,     ypos,     left,  bottom, // bottom-left
+                            xpos + w, ypos,     right, bottom, // bottom-right
+                            xpos + w, ypos - h, right, top};   // top-right
+    std::memcpy(out + static_cast<size_t>(vertices) * VERTEX_FIELD_COUNT, quad, sizeof(quad));
+    vertices += VERTICIES_PER_QUAD;
+    pen_x += static_cast<float>(ch.Advance[0]) * s;
+  }
+  return vertices;
+}
+
+void GLTextRenderer::appendVertices(const float* data, int vertices) {
+  std::copy_n(data, static_cast<size_t>(vertices) * VERTEX_FIELD_COUNT,
+              &shared_vertex_buffer[static_cast<size_t>(shared_vertex_buffer_count) *
+                                    VERTEX_FIELD_COUNT]);
+  shared_vertex_buffer_count += vertices;
+}
+
+RenderBatch GLTextRenderer::renderText(std::string text, float x, float y, float scale,
+                                       glm::vec3 colour) {
+  // Line feeds count as quads here although they make no vertices.
+  if (exceedsBuffer(static_cast<long long>(shared_vertex_buffer_count) +
+                    static_cast<long long>(text.size()) * VERTICIES_PER_QUAD)) {
+    throw std::runtime_error("vertex buffer full");
+  }
+  RenderBatch batch;
+  batch.start_idx = shared_vertex_buffer_count;
+  batch.colour = colour;
+  batch.render_type = RenderBatch::TEXT;
+  if (!hasFont()) {
+    return batch;
+  }
+  const RenderJob job{&getActiveFont(), &text, x, y, scale, colour};
+  float* end = &shared_vertex_buffer[static_cast<size_t>(shared_vertex_buffer_count) *
+                                     VERTEX_FIELD_COUNT];
+  batch.count = populateVertexArray(job, end);
+  batch.texture_id = activeAtlasTexture();
+  shared_vertex_buffer_count += batch.count;
+  return batch;
+}
+
+FutureRenderBatch GLTextRenderer::createFutureRenderBatch(std::string text, float x, float y,
+                                                          float scale, glm::vec3 colour) {
+  FutureRenderBatch future(FutureRenderBatch::TEXT);
+  future.vertex_data =
+      std::make_unique<float[]>(std::max<size_t>(text.size(), 1) * VERTICIES_PER_QUAD *
+                                VERTEX_FIELD_COUNT);
+  const RenderJob job{hasFont() ? &getActiveFont() : nullptr, &text, x, y, scale, colour};
+  future.vertex_data_count = populateVertexArray(job, future.vertex_data.get());
+  future.render_colour = glm::vec4(colour, 1.0f);
+  future.texture_id = activeAtlasTexture();
+  return future;
+}
+
+RenderBatch GLTextRenderer::createRenderBatch(const FutureRenderBatch& future) {
+  const int vertices = future.vertex_data ? std::max(future.vertex_data_count, 0) : 0;
+  if (exceedsBuffer(static_cast<long long>(shared_vertex_buffer_count) + vertices)) {
+    throw std::runtime_error("vertex buffer full");
+  }
+  RenderBatch batch;
+  batch.start_idx = shared_vertex_buffer_count;
+  batch.count = vertices;
+  batch.texture_id = future.texture_id;
+  batch.colour = glm::vec3(future.render_colour);
+  batch.render_type = RenderBatch::TEXT;
+  if (vertices > 0) {
+    appendVertices(future.vertex_data.get(), vertices);
+  }
+  return batch;
+}
+
+bool GLTextRenderer::isBufferFull(int additional_quad_capacity) const {
+  return exceedsBuffer(static_cast<long long>(shared_vertex_buffer_count) +
+                       4LL * additional_quad_capacity);
+}
+
+void GLTextRenderer::flush(const RenderBatch& batch) {
+  const unsigned int program = static_cast<unsigned int>(shader.getShaderID());
+  if (shared_vertex_buffer_count == 0 || program == 0) {
+    return;
+  }
+  KIVO_GL(glBindVertexArray(VAO));
+  KIVO_GL(glBindBuffer(GL_ARRAY_BUFFER, VBO));
+  KIVO_GL(glBufferData(GL_ARRAY_BUFFER, VERTEX_BUFFER_MAX_SIZE, nullptr, GL_STREAM_DRAW));
+  KIVO_GL(glBufferSubData(GL_ARRAY_BUFFER, 0,
+                          static_cast<GLsizeiptr>(shared_vertex_buffer_count) * VERTEX_SIZE,
+                          shared_vertex_buffer.get()));
+  KIVO_GL(glBindBuffer(GL_ARRAY_BUFFER, 0));
+
+  if (current_loaded_shader != program) {
+    shader.use();
+    current_loaded_shader = program;
+  }
+  SHADER_LIB::GLShader::setVectorv3(static_cast<SHADER_LIB::Program>(program),
+                                    text_color_location, batch.colour);
+  if (current_loaded_texture != batch.texture_id) {
+    KIVO_GL(glBindTexture(GL_TEXTURE_2D, batch.texture_id));
+    current_loaded_texture = batch.texture_id;
+  }
+  const int indices = (batch.count / VERTICIES_PER_QUAD) * INDICIES_PER_QUAD;
+  // Never read past the indices of the vertices actually held.
+  const int available =
+      (shared_vertex_buffer_count / VERTICIES_PER_QUAD) * INDICIES_PER_QUAD -
+      shared_vertex_indicies_drawn;
+  const int drawn = std::clamp(indices, 0, std::max(available, 0));
+  if (drawn > 0) {
+    KIVO_GL(glDrawElements(GL_TRIANGLES, drawn, GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(static_cast<uintptr_t>(
+                               shared_vertex_indicies_drawn) * sizeof(unsigned int))));
+  }
+  shared_vertex_indicies_drawn += indices;
+}
+
+void GLTextRenderer::empty() {
+  shared_vertex_buffer_count = 0;
+  shared_vertex_indicies_drawn = 0;
+}
+
+} // namespace KIVO

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <memory>
+#include <string>
+
+#include <glm/vec3.hpp>
+
+#include "Engine/OpenGL/FutureRenderBatch.h"
+#include "Engine/OpenGL/GLFontSet.h"
+#include "Engine/OpenGL/GLShader.h"
+#include "Engine/OpenGL/RenderBatch.h"
+
+namespace KIVO {
+
+// Draws strings as textured quads, four vertices per character, from font
+// atlases. All text between two empty() calls shares one vertex buffer.
+class GLTextRenderer {
+ public:
+  static constexpr int VERTEX_BUFFER_MAX_SIZE = 1024000; // bytes
+  static constexpr int VERTEX_BUFFER_FIELD_LIMIT = 256000; // floats
+  static constexpr int VERTEX_FIELD_COUNT = 4;             // x, y, u, v
+  static constexpr int VERTEX_SIZE = 16;                   // bytes
+  static constexpr int VERTEX_LIMIT = 64000;
+  static constexpr int VERTICIES_PER_QUAD = 4;
+  static constexpr int QUAD_SIZE = 64; // bytes
+  static constexpr int QUAD_LIMIT = 16000;
+  static constexpr int INDICIES_PER_QUAD = 6;
+  static constexpr int INDICIES_LIMIT = 96000;
+
+  GLTextRenderer(unsigned int& active_texture_ref, unsigned int& active_shader_ref);
+  ~GLTextRenderer();
+  GLTextRenderer(const GLTextRenderer&) = delete;
+  GLTextRenderer& operator=(const GLTextRenderer&) = delete;
+
+  // Builds the text program, loads the built-in font as id 0, creates the buffers.
+  bool init();
+  // `font` is a path on the OS file system. Returns the font id, or -1.
+  int loadFont(const char* font, int pt);
+  // Returns the font id, or -1. An already loaded name and size returns its id.
+  int loadFontFromMem(const char* name, const unsigned char* data, unsigned int size, int pt);
+  // Ids that name no loaded font leave the active font unchanged.
+  void setFont(int idx);
+  // The font `idx`, or an empty font when there is none.
+  const GLFontSet& getFont(int idx) const;
+  const GLFontSet& getActiveFont() const;
+  bool hasFont() const { return !font_sets.empty(); }
+  // Texture of the active font's atlas; 0 without a font.
+  unsigned int activeAtlasTexture() const;
+
+  // Lays the string out at the end of the shared buffer. Throws
+  // std::runtime_error("vertex buffer full") when it cannot fit.
+  RenderBatch renderText(std::string text, float x, float y, float scale, glm::vec3 colour);
+  // Lays the string out into a request kept for sorting; the buffer is untouched.
+  FutureRenderBatch createFutureRenderBatch(std::string text, float x, float y, float scale,
+                                            glm::vec3 colour);
+  // Copies a request's vertices into the shared buffer; throws like renderText.
+  RenderBatch createRenderBatch(const FutureRenderBatch& future);
+  // Whether that many more character quads would not fit.
+  bool isBufferFull(int additional_quad_capacity) const;
+  // Draws one batch. Batches must be flushed in the order they were created.
+  void flush(const RenderBatch& batch);
+  // Forgets all vertices and the drawn-index count.
+  void empty();
+
+  int vertexCount() const { return shared_vertex_buffer_count; }
+  // Four floats (x, y, u, v) per vertex, vertexCount() of them.
+  const float* vertexData() const { return shared_vertex_buffer.get(); }
+
+ private:
+  struct RenderJob {
+    const GLFontSet* font;
+    const std::string* string;
+    float x;
+    float y;
+    float scale;
+    glm::vec3 colour;
+  };
+
+  int searchAtlas(const char* name, int pt) const;
+  // Takes a face opened by the caller; frees neither face nor library.
+  int addFont(void* face, const char* name, int pt, bool log_atlas_failure);
+  // Writes the glyph quads; returns the number of vertices written.
+  int populateVertexArray(const RenderJob& job, float* out) const;
+  void appendVertices(const float* data, int vertices);
+
+  SHADER_LIB::GLShader shader;
+  int text_color_location = -1;
+  unsigned int EBO = 0;
+  unsigned int VAO = 0;
+  unsigned int VBO = 0;
+  int font = 0;
+  int shared_vertex_indicies_drawn = 0;
+  int shared_vertex_buffer_count = 0;
+  std::unique_ptr<float[]> shared_vertex_buffer;
+  std::unique_ptr<unsigned int[]> shared_index_buffer;
+  unsigned int& current_loaded_texture;
+  unsigned int& current_loaded_shader;
+  // A deque keeps references to loaded fonts valid as more are added.
+  std::deque<GLFontSet> font_sets;
+};
+
+} // namespace KIVO
