@@ -5,6 +5,7 @@
 
 #include "Engine/Gamepad.h"
 #include "Engine/InputEvents.h"
+#include "Engine/Keys.h"
 #include "Engine/Mouse.h"
 
 namespace KIVO {

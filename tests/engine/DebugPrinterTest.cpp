@@ -1,0 +1,54 @@
+#include "Engine/DebugPrinter.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace {
+
+TEST(DebugPrinter, WritesExactlyWhatWasStreamed) {
+  testing::internal::CaptureStdout();
+  KIVO::DebugPrinter() << "value" << 42 << std::endl;
+  KIVO::DebugPrinter();
+  KIVO::DebugPrinter() << std::endl;
+  KIVO::DebugPrinter() << 1.5 << ' ' << "x";
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "value42\n\n1.5 x");
+}
+
+TEST(DebugPrinter, TwoThreadsLoggingAtOnceGiveWholeLines) {
+  constexpr int LINES = 400;
+  const std::string a_body(120, 'a');
+  const std::string b_body(120, 'b');
+  auto writer = [](const std::string& body, char tag) {
+    for (int i = 0; i < LINES; ++i) {
+      // Several insertions per message, so a non-atomic log would interleave.
+      KIVO::DebugPrinter() << tag << i << ':' << body.substr(0, 60) << body.substr(60) << std::endl;
+    }
+  };
+
+  testing::internal::CaptureStdout();
+  std::thread first(writer, a_body, 'A');
+  std::thread second(writer, b_body, 'B');
+  first.join();
+  second.join();
+  const std::string out = testing::internal::GetCapturedStdout();
+
+  std::istringstream lines(out);
+  std::string line;
+  std::set<std::string> seen;
+  while (std::getline(lines, line)) {
+    ASSERT_FALSE(line.empty());
+    const char tag = line[0];
+    ASSERT_TRUE(tag == 'A' || tag == 'B') << line;
+    const size_t colon = line.find(':');
+    ASSERT_NE(colon, std::string::npos) << line;
+    EXPECT_EQ(line.substr(colon + 1), tag == 'A' ? a_body : b_body) << line;
+    seen.insert(line.substr(0, colon));
+  }
+  EXPECT_EQ(seen.size(), 2u * LINES);
+}
+
+} // namespace

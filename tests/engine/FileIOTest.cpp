@@ -1,0 +1,345 @@
+#include "Engine/FileIO.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Engine/GameDataMounts.h"
+#include "PhysFS/PhysFS.h"
+#include "engine/TempDir.h"
+#include "engine/ZipWriter.h"
+
+namespace {
+
+using KIVO::FILEIO::File;
+using KIVO::FILEIO::IOBuffer;
+using kivo_test::TempDir;
+using kivo_test::ZipWriter;
+
+std::string text(IOBuffer& buffer) {
+  return std::string(buffer.as_char(), buffer.length);
+}
+
+// A started file system whose write directory is a temporary folder, with a
+// folder and a zip archive mounted together at /data/vfs.
+class FileSystemTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(PhysFS::init(nullptr));
+    std::filesystem::create_directories(write_dir.path());
+    ASSERT_TRUE(KIVO::FILEIO::setWriteDir(write_dir.path().string()));
+
+    folder.write("data/A.txt", "folder A");
+    folder.write("data/b.txt", "folder b");
+    folder.write("data/empty.txt", "");
+    folder.write("data/sub/c.txt", "c");
+    folder.write("data/Z.txt", "Z");
+    folder.write("data/0123456789", "0123456789");
+
+    ZipWriter zip;
+    zip.add("a.txt", "zip a");
+    zip.add("b.txt", "zip b");
+    zip.add("zz.txt", "zz");
+    zip.add("sub/d.txt", "d");
+    archive_path = archive.write("assets.zip", zip.bytes()).string();
+
+    ASSERT_TRUE(KIVO::FILEIO::mount((folder.path() / "data").string(), "vfs"));
+    ASSERT_TRUE(KIVO::FILEIO::mount(archive_path, "vfs"));
+  }
+
+  void TearDown() override { PhysFS::deinit(); }
+
+  TempDir folder;
+  TempDir archive;
+  TempDir write_dir;
+  std::string archive_path;
+};
+
+TEST_F(FileSystemTest, EnumerationIsMergedSortedBytewiseWithOrWithoutLeadingSlash) {
+  const std::vector<std::string> expected = {"0123456789", "A.txt",     "Z.txt", "a.txt",
+                                             "b.txt",      "empty.txt", "sub",   "zz.txt"};
+  EXPECT_EQ(KIVO::FILEIO::enumerateFiles("data/vfs"), expected);
+  EXPECT_EQ(KIVO::FILEIO::enumerateFiles("/data/vfs"), expected);
+  EXPECT_EQ(KIVO::FILEIO::enumerateFiles("/data/vfs/sub"),
+            (std::vector<std::string>{"c.txt", "d.txt"}));
+}
+
+TEST_F(FileSystemTest, EnumerationOfMissingFoldersFilesAndBadPathsIsEmpty) {
+  for (const char* path : {"/data/vfs/nothing", "/data/vfs/A.txt", "/data/../etc", "C:\\data"}) {
+    EXPECT_TRUE(KIVO::FILEIO::enumerateFiles(path).empty()) << path;
+  }
+}
+
+TEST_F(FileSystemTest, FirstMountWinsAndArchiveFilesRead) {
+  struct Case {
+    const char* path;
+    const char* contents;
+  };
+  const Case cases[] = {{"/data/vfs/b.txt", "folder b"},
+                        {"data/vfs/a.txt", "zip a"},
+                        {"/data/vfs/sub/d.txt", "d"},
+                        {"/data/vfs/sub/c.txt", "c"}};
+  for (const Case& c : cases) {
+    File file;
+    ASSERT_TRUE(file.open(c.path, File::READ)) << c.path;
+    IOBuffer buffer = file.read();
+    EXPECT_EQ(text(buffer), c.contents) << c.path;
+  }
+}
+
+TEST_F(FileSystemTest, ZeroLengthFileReadsAsEmptyBuffer) {
+  File file;
+  ASSERT_TRUE(file.open("/data/vfs/empty.txt", File::READ));
+  IOBuffer buffer = file.read();
+  EXPECT_EQ(buffer.length, 0u);
+  EXPECT_EQ(buffer.as_char(), nullptr);
+}
+
+TEST_F(FileSystemTest, FilesThatAreNotOpen) {
+  File never_opened;
+  File failed;
+  EXPECT_FALSE(failed.open("/data/vfs/missing.txt", File::READ));
+  for (File* file : {&never_opened, &failed}) {
+    EXPECT_EQ(file->handle, nullptr);
+    EXPECT_EQ(file->read().length, 0u);
+    EXPECT_FALSE(file->seek(0));
+    IOBuffer some;
+    some.append(std::string("x"));
+    EXPECT_EQ(file->write(some), 0u);
+    EXPECT_TRUE(file->close());
+    EXPECT_TRUE(file->close());
+  }
+}
+
+TEST_F(FileSystemTest, SeekThenReadGivesTheRest) {
+  for (const char* path : {"/data/vfs/0123456789", "/data/vfs/zz.txt"}) {
+    File file;
+    ASSERT_TRUE(file.open(path, File::READ));
+    IOBuffer whole = file.read();
+    ASSERT_TRUE(file.seek(1));
+    IOBuffer rest = file.read();
+    EXPECT_EQ(text(rest), text(whole).substr(1)) << path;
+    ASSERT_TRUE(file.seek(whole.length));
+    EXPECT_EQ(file.read().length, 0u) << path;
+  }
+}
+
+TEST_F(FileSystemTest, ClosingTwiceAndDestroyingAfterCloseAreHarmless) {
+  File file;
+  ASSERT_TRUE(file.open("/data/vfs/A.txt", File::READ));
+  EXPECT_TRUE(file.close());
+  EXPECT_EQ(file.handle, nullptr);
+  EXPECT_TRUE(file.close());
+}
+
+TEST_F(FileSystemTest, OpeningASecondFileClosesTheFirst) {
+  File file;
+  ASSERT_TRUE(file.open("/data/vfs/a.txt", File::READ));
+  // The archive cannot be unmounted while one of its files is open.
+  EXPECT_EQ(PhysFS::unmount(archive_path), 0);
+  ASSERT_TRUE(file.open("/data/vfs/A.txt", File::READ));
+  EXPECT_NE(PhysFS::unmount(archive_path), 0);
+  IOBuffer buffer = file.read();
+  EXPECT_EQ(text(buffer), "folder A");
+}
+
+TEST_F(FileSystemTest, WriteAndAppendStayInTheWriteDirectory) {
+  ASSERT_TRUE(KIVO::FILEIO::createDir("saves/deep"));
+  File file;
+  ASSERT_TRUE(file.open("saves/deep/out.bin", File::WRITE));
+  IOBuffer hello;
+  hello.append(std::string("hello"));
+  EXPECT_EQ(file.write(hello), 5u);
+  ASSERT_TRUE(file.close());
+
+  ASSERT_TRUE(file.open("saves/deep/out.bin", File::APPEND));
+  IOBuffer world;
+  world.append(std::string(" world"));
+  EXPECT_EQ(file.write(world), 6u);
+  IOBuffer nothing;
+  EXPECT_EQ(file.write(nothing), 0u);
+  // A file open for writing cannot be read.
+  EXPECT_EQ(file.read().length, 0u);
+  ASSERT_TRUE(file.close());
+
+  EXPECT_EQ(kivo_test::readRealFile(write_dir.path() / "saves/deep/out.bin"), "hello world");
+
+  ASSERT_TRUE(file.open("saves/deep/out.bin", File::WRITE));
+  ASSERT_TRUE(file.close());
+  EXPECT_EQ(std::filesystem::file_size(write_dir.path() / "saves/deep/out.bin"), 0u);
+
+  EXPECT_TRUE(KIVO::FILEIO::deleteFile("saves/deep/out.bin"));
+  EXPECT_FALSE(std::filesystem::exists(write_dir.path() / "saves/deep/out.bin"));
+  EXPECT_FALSE(KIVO::FILEIO::deleteFile("saves/deep/out.bin"));
+  EXPECT_FALSE(std::filesystem::exists(folder.path() / "saves"));
+}
+
+TEST_F(FileSystemTest, PathsCannotLeaveTheWriteDirectory) {
+  File file;
+  for (const char* path : {"../escape.txt", "/../escape.txt", "saves/../../escape.txt"}) {
+    EXPECT_FALSE(file.open(path, File::WRITE)) << path;
+    EXPECT_FALSE(KIVO::FILEIO::createDir(path)) << path;
+  }
+  EXPECT_FALSE(std::filesystem::exists(write_dir.path().parent_path() / "escape.txt"));
+}
+
+TEST_F(FileSystemTest, SetWriteDirReplacesTheOldOne) {
+  TempDir other;
+  ASSERT_TRUE(KIVO::FILEIO::setWriteDir(other.path().string()));
+  EXPECT_EQ(PhysFS::getWriteDir(), other.path().string());
+  EXPECT_FALSE(KIVO::FILEIO::setWriteDir((other.path() / "missing").string()));
+}
+
+TEST_F(FileSystemTest, PrintFilesListsTheTreeDepthFirst) {
+  testing::internal::CaptureStdout();
+  KIVO::FILEIO::printFiles("/data/vfs");
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out, "/data/vfs/0123456789\n/data/vfs/A.txt\n/data/vfs/Z.txt\n/data/vfs/a.txt\n"
+                 "/data/vfs/b.txt\n/data/vfs/empty.txt\n/data/vfs/sub\n/data/vfs/sub/c.txt\n"
+                 "/data/vfs/sub/d.txt\n/data/vfs/zz.txt\n");
+}
+
+TEST(FileSystemStopped, FreeFunctionsDoNothing) {
+  ASSERT_FALSE(PhysFS::isInititalised());
+  TempDir dir;
+  EXPECT_FALSE(KIVO::FILEIO::setWriteDir(dir.path().string()));
+  EXPECT_FALSE(KIVO::FILEIO::createDir("x"));
+  EXPECT_FALSE(KIVO::FILEIO::mount(dir.path().string(), "x"));
+  EXPECT_FALSE(KIVO::FILEIO::deleteFile("x"));
+  EXPECT_TRUE(KIVO::FILEIO::enumerateFiles("/").empty());
+  testing::internal::CaptureStdout();
+  KIVO::FILEIO::printFiles("/");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  File file;
+  EXPECT_FALSE(file.open("x", File::READ));
+}
+
+// The start-up mounts of the data folder and the two package archives.
+class GameDataMountTest : public ::testing::Test {
+protected:
+  void SetUp() override { ASSERT_TRUE(PhysFS::init(nullptr)); }
+  void TearDown() override { PhysFS::deinit(); }
+
+  std::string mountAndCaptureLog() {
+    testing::internal::CaptureStdout();
+    KIVO::mountGameData(base.base());
+    return testing::internal::GetCapturedStdout();
+  }
+
+  TempDir base;
+};
+
+TEST_F(GameDataMountTest, FolderAndBothArchivesAppearUnderData) {
+  base.write("data/Audio/Coin.mp3", "folder coin");
+  ZipWriter pkg;
+  pkg.add("UI/menu.png", "pkg menu");
+  pkg.add("Audio/Coin.mp3", "pkg coin");
+  base.write("data.pkg", pkg.bytes());
+  ZipWriter dat;
+  dat.add("Rooms/N.png", "dat room");
+  base.write("game.dat", dat.bytes());
+
+  EXPECT_EQ(mountAndCaptureLog(), "");
+  EXPECT_EQ(KIVO::FILEIO::enumerateFiles("/data"),
+            (std::vector<std::string>{"Audio", "Rooms", "UI"}));
+  File file;
+  ASSERT_TRUE(file.open("data/Audio/Coin.mp3", File::READ));
+  IOBuffer coin = file.read();
+  EXPECT_EQ(text(coin), "folder coin"); // the folder is mounted first
+  ASSERT_TRUE(file.open("/data/Rooms/N.png", File::READ));
+  IOBuffer room = file.read();
+  EXPECT_EQ(text(room), "dat room");
+}
+
+TEST_F(GameDataMountTest, MissingArchivesOnlyRemoveTheirMounts) {
+  base.write("data/Audio/Coin.mp3", "coin");
+  EXPECT_EQ(mountAndCaptureLog(), "");
+  File file;
+  ASSERT_TRUE(file.open("/data/Audio/Coin.mp3", File::READ));
+  EXPECT_EQ(file.read().length, 4u);
+}
+
+TEST_F(GameDataMountTest, MissingDataFolderAndUnreadableArchiveAreLoggedWithTheirPaths) {
+  base.write("data.pkg", "this is not an archive");
+  ZipWriter dat;
+  dat.add("Audio/Coin.mp3", "coin");
+  base.write("game.dat", dat.bytes());
+
+  const std::string log = mountAndCaptureLog();
+  EXPECT_NE(log.find("FILEIO: cannot mount " + base.base() + "data:"), std::string::npos) << log;
+  EXPECT_NE(log.find("FILEIO: cannot mount " + base.base() + "data.pkg:"), std::string::npos)
+      << log;
+  EXPECT_EQ(log.find("game.dat"), std::string::npos) << log;
+  File file;
+  EXPECT_TRUE(file.open("/data/Audio/Coin.mp3", File::READ));
+}
+
+TEST(IOBuffer, AppendGrowsAndKeepsTheOldBytes) {
+  IOBuffer buffer;
+  buffer.append("abcde", 5);
+  buffer.append("xyz", 3);
+  ASSERT_EQ(buffer.length, 8u);
+  EXPECT_EQ(text(buffer), "abcdexyz");
+
+  buffer.append(std::string("s"));
+  EXPECT_EQ(buffer.length, 9u);
+  buffer.append(nullptr, 4);
+  buffer.append("q", 0);
+  EXPECT_EQ(buffer.length, 9u);
+}
+
+TEST(IOBuffer, AppendValuesCopiesTheirBytes) {
+  IOBuffer buffer;
+  const int i = 0x01020304;
+  const double d = 2.5;
+  const long long ll = -7;
+  buffer.append(true);
+  buffer.append('c');
+  buffer.append(i);
+  buffer.append(1.25f);
+  buffer.append(d);
+  buffer.append(ll);
+  buffer.append(3L);
+  ASSERT_EQ(buffer.length, 1u + 1u + 4u + 4u + 8u + 8u + sizeof(long));
+  const char* bytes = buffer.as_char();
+  EXPECT_EQ(bytes[0], 1);
+  EXPECT_EQ(bytes[1], 'c');
+  EXPECT_EQ(std::memcmp(bytes + 2, &i, 4), 0);
+  float f = 0;
+  std::memcpy(&f, bytes + 6, 4);
+  EXPECT_EQ(f, 1.25f);
+  EXPECT_EQ(std::memcmp(bytes + 10, &d, 8), 0);
+  EXPECT_EQ(std::memcmp(bytes + 18, &ll, 8), 0);
+}
+
+TEST(IOBuffer, CopiesAreDeepAndSelfAssignmentKeepsTheBytes) {
+  IOBuffer original;
+  original.append("12345", 5);
+  IOBuffer copy(original);
+  ASSERT_EQ(copy.length, 5u);
+  EXPECT_NE(copy.as_char(), original.as_char());
+  EXPECT_EQ(text(copy), "12345");
+
+  IOBuffer assigned;
+  assigned = original;
+  original.as_char()[0] = 'X';
+  EXPECT_EQ(text(assigned), "12345");
+
+  IOBuffer& self = assigned;
+  assigned = self;
+  EXPECT_EQ(text(assigned), "12345");
+
+  IOBuffer moved(std::move(assigned));
+  EXPECT_EQ(text(moved), "12345");
+  EXPECT_EQ(assigned.length, 0u);
+  EXPECT_EQ(assigned.as_void(), nullptr);
+
+  moved.clear();
+  EXPECT_EQ(moved.length, 0u);
+  EXPECT_EQ(moved.as_unsigned_char(), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,310 @@
+#include "Engine/Game.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "PhysFS/PhysFS.h"
+
+namespace {
+
+using std::chrono::milliseconds;
+
+// Records the calls the frame loop makes; the "window" closes after a set
+// number of presented frames.
+class FakeRenderer : public KIVO::Renderer {
+public:
+  struct Text {
+    std::string str;
+    int x, y;
+    float scale;
+    KIVO::Colour colour;
+    float z_order;
+  };
+
+  explicit FakeRenderer(std::vector<std::string>* log_in)
+      : KIVO::Renderer(KIVO::Renderer::GLEW), log(log_in) {
+    font.line_height = 22;
+  }
+  ~FakeRenderer() override { log->push_back("renderer destroyed"); }
+
+  void setClearColour(KIVO::Colour) override {}
+  int loadFont(const char*, int) override { return -1; }
+  int loadFontFromMem(const char*, const unsigned char*, unsigned int, int) override { return -1; }
+  bool init(int, int, WindowMode) override { return true; }
+  bool exit() override { return close_after >= 0 && swaps >= close_after; }
+  void preRender() override { log->push_back("preRender"); }
+  void postRender() override { log->push_back("postRender"); }
+  void renderText(std::string str, int x, int y, float scale, const KIVO::Colour& rgb,
+                  float z_order) override {
+    texts.push_back({str, x, y, scale, rgb, z_order});
+  }
+  void setDefaultTextColour(const KIVO::Colour&) override {}
+  KIVO::SHADER_LIB::Shader* findShader(int) override { return nullptr; }
+  const KIVO::Font& getActiveFont() const override { return font; }
+  void setFont(int id) override { font_selected = id; }
+  void renderSprite(const KIVO::Sprite&, float) override {}
+  void setSpriteMode(KIVO::SpriteSortMode) override {}
+  void setWindowedMode(WindowMode) override {}
+  void setWindowTitle(const char* title_in) override { title = title_in; }
+  void swapBuffers() override {
+    ++swaps;
+    log->push_back("swap");
+    if (swap_delay.count() > 0) {
+      std::this_thread::sleep_for(swap_delay);
+    }
+  }
+  std::unique_ptr<KIVO::Input> inputPtr() override { return nullptr; }
+  std::unique_ptr<KIVO::Sprite> createUniqueSprite() override { return nullptr; }
+  KIVO::Sprite* createRawSprite() override { return nullptr; }
+  int initPixelShader(std::string) override { return -1; }
+  void setActiveShader(KIVO::SHADER_LIB::Shader*) override {}
+
+  std::vector<std::string>* log;
+  KIVO::Font font;
+  std::vector<Text> texts;
+  std::string title;
+  int font_selected = -1;
+  int swaps = 0;
+  int close_after = -1; // -1: never closes
+  milliseconds swap_delay{0};
+};
+
+class FakeInput : public KIVO::Input {
+public:
+  explicit FakeInput(std::vector<std::string>* log_in) : log(log_in) {}
+  ~FakeInput() override {
+    log->push_back(std::string("input destroyed, file system ") +
+                   (PhysFS::isInititalised() ? "up" : "down"));
+  }
+  bool init(KIVO::Renderer*) override { return true; }
+  void update() override {}
+  void getCursorPos(double&, double&) const override {}
+  void setCursorMode(KIVO::MOUSE::CursorMode) override {}
+  const KIVO::GamePadData getGamePad(int idx) const override {
+    return KIVO::GamePadData(idx, "not connected", 0, nullptr, 0, nullptr);
+  }
+  std::vector<std::string>* log;
+};
+
+// A game whose frame brackets talk to the fake renderer the way the OpenGL
+// game does (minus the debug overlay).
+class TestGame : public KIVO::Game {
+public:
+  // The fakes report their destruction to destruction_log (default: log).
+  explicit TestGame(std::vector<std::string>* destruction_log = nullptr) {
+    game_name = "Loop Test";
+    auto fake = std::make_unique<FakeRenderer>(&log);
+    fake_renderer = fake.get();
+    renderer = std::move(fake);
+    auto input = std::make_unique<FakeInput>(&log);
+    fake_input = input.get();
+    inputs = std::move(input);
+    destruction_target = destruction_log;
+  }
+  // The engine base destroys the fakes after this object's own members are
+  // gone, so they must not write into log any more.
+  ~TestGame() override {
+    static std::vector<std::string> discarded;
+    std::vector<std::string>* target = destruction_target ? destruction_target : &discarded;
+    if (renderer) {
+      fake_renderer->log = target;
+    }
+    fake_input->log = target;
+  }
+
+  bool init() override { return true; }
+  void update(const KIVO::GameTime& game_time) override {
+    times.push_back(game_time);
+    log.push_back("update" + std::to_string(times.size()));
+    if (on_update) {
+      on_update(*this, static_cast<int>(times.size()));
+    }
+  }
+  void beginFrame() override { renderer->preRender(); }
+  void render(const KIVO::GameTime&) override { log.push_back("render"); }
+  void endFrame() override {
+    updateFPS();
+    renderer->postRender();
+    renderer->swapBuffers();
+  }
+  bool initAPI(KIVO::Renderer::WindowMode) override { return true; }
+  bool exitAPI() override { return true; }
+
+  bool fpsShown() const { return show_fps; }
+
+  std::vector<std::string> log;
+  std::vector<KIVO::GameTime> times;
+  std::function<void(TestGame&, int)> on_update;
+  FakeRenderer* fake_renderer = nullptr;
+  FakeInput* fake_input = nullptr;
+  std::vector<std::string>* destruction_target = nullptr;
+};
+
+TEST(GameLoop, ClosingTheWindowEndsTheLoop) {
+  TestGame game;
+  game.fake_renderer->close_after = 5;
+  EXPECT_EQ(game.run(), 0);
+  EXPECT_EQ(game.times.size(), 5u);
+  EXPECT_EQ(game.fake_renderer->title, "Loop Test");
+  const std::vector<std::string> first_frame = {"update1", "preRender", "render", "postRender",
+                                                "swap"};
+  EXPECT_EQ(std::vector<std::string>(game.log.begin(), game.log.begin() + 5), first_frame);
+}
+
+TEST(GameLoop, SignalExitDuringUpdateFinishesThatFrameOnly) {
+  TestGame game;
+  game.on_update = [](TestGame& g, int frame) {
+    if (frame == 3) {
+      g.signalExit();
+    }
+  };
+  EXPECT_EQ(game.run(), 0);
+  ASSERT_EQ(game.times.size(), 3u);
+  const std::vector<std::string> tail(game.log.end() - 5, game.log.end());
+  EXPECT_EQ(tail,
+            (std::vector<std::string>{"update3", "preRender", "render", "postRender", "swap"}));
+}
+
+TEST(GameLoop, SignalExitFromAnotherThreadEndsTheLoop) {
+  TestGame game;
+  game.fake_renderer->swap_delay = milliseconds(1);
+  std::thread stopper([&game] {
+    std::this_thread::sleep_for(milliseconds(50));
+    game.signalExit();
+  });
+  EXPECT_EQ(game.run(), 0);
+  stopper.join();
+  EXPECT_GT(game.times.size(), 1u);
+}
+
+TEST(GameLoop, FrameTimesChainAndFirstDeltaIsShort) {
+  TestGame game;
+  game.fake_renderer->close_after = 20;
+  game.fake_renderer->swap_delay = milliseconds(2);
+  const auto before = std::chrono::steady_clock::now();
+  game.run();
+  ASSERT_EQ(game.times.size(), 20u);
+
+  const auto& first = game.times.front();
+  EXPECT_GT(first.delta.count(), 0.0);
+  EXPECT_LT(first.delta.count(), 2.0); // not a whole frame
+  EXPECT_GE(first.frame_time, before);
+  for (size_t i = 1; i < game.times.size(); ++i) {
+    const std::chrono::duration<double, std::milli> expected =
+        game.times[i].frame_time - game.times[i - 1].frame_time;
+    EXPECT_DOUBLE_EQ(game.times[i].delta.count(), expected.count());
+    EXPECT_GE(game.times[i].delta.count(), 2.0);
+    EXPECT_GE(game.times[i].elapsed, game.times[i - 1].elapsed);
+  }
+  EXPECT_LE(game.times.back().elapsed, KIVO::Game::getGameTime());
+}
+
+TEST(GameLoop, FpsHiddenDrawsNothing) {
+  TestGame game;
+  game.fake_renderer->close_after = 50;
+  game.run();
+  EXPECT_TRUE(game.fake_renderer->texts.empty());
+  EXPECT_EQ(game.fake_renderer->font_selected, -1);
+}
+
+TEST(GameLoop, ToggleFpsFlips) {
+  TestGame game;
+  EXPECT_FALSE(game.fpsShown());
+  game.toggleFPS();
+  EXPECT_TRUE(game.fpsShown());
+  game.toggleFPS();
+  EXPECT_FALSE(game.fpsShown());
+}
+
+TEST(GameLoop, RunWithoutRendererReturnsAtOnce) {
+  struct NoWindowGame : TestGame {
+    NoWindowGame() { renderer.reset(); }
+  } game;
+  EXPECT_EQ(game.run(), 0);
+  EXPECT_TRUE(game.times.empty());
+}
+
+TEST(GameLoop, DestructionStopsFilesThenInputThenRenderer) {
+  std::vector<std::string> log;
+  {
+    TestGame game(&log);
+    EXPECT_TRUE(PhysFS::isInititalised());
+  }
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"input destroyed, file system down", "renderer destroyed"}));
+  EXPECT_FALSE(PhysFS::isInititalised());
+}
+
+TEST(GameFileSystem, StartUpMountsAndListsAndUsesTheHomeWriteDirectory) {
+  testing::internal::CaptureStdout();
+  std::string write_dir;
+  {
+    TestGame game;
+    write_dir = PhysFS::getWriteDir();
+  }
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out.rfind("Initialising File IO\n", 0), 0u) << out;
+  ASSERT_GE(out.size(), 5u);
+  EXPECT_EQ(out.substr(out.size() - 5), "done\n");
+
+  const char* data_home = std::getenv("XDG_DATA_HOME");
+  const std::string expected_root =
+      data_home ? std::string(data_home) : std::string(std::getenv("HOME")) + "/.local/share";
+  EXPECT_EQ(write_dir, expected_root + "/my game/");
+}
+
+// Checked in a fresh process: the frame counters live for the whole process.
+void runFpsScenario() {
+  TestGame game;
+  game.toggleFPS();
+  game.fake_renderer->swap_delay = milliseconds(1);
+  std::vector<std::pair<milliseconds, std::string>> changes;
+  size_t seen_texts = 0;
+  game.on_update = [&](TestGame& g, int) {
+    auto& texts = g.fake_renderer->texts;
+    if (texts.size() > seen_texts) {
+      const std::string& latest = texts.back().str;
+      if (changes.empty() || changes.back().second != latest) {
+        changes.emplace_back(KIVO::Game::getGameTime(), latest);
+      }
+      seen_texts = texts.size();
+    }
+    if (g.times.size() > 1 &&
+        g.times.back().elapsed - g.times.front().elapsed > milliseconds(2300)) {
+      g.signalExit();
+    }
+  };
+  game.run();
+
+  const auto& first = game.fake_renderer->texts.front();
+  bool ok = first.str == "0" && first.x == 0 && first.y == 22 && first.scale == 1.0f &&
+            first.colour.r == 1.0f && first.colour.g == 0.2f && first.colour.b == 0.5f &&
+            first.z_order == 5.0f && game.fake_renderer->font_selected == 0;
+  // At least one new figure in 2.3 s, never two within one second.
+  ok = ok && changes.size() >= 2 && changes.size() <= 4;
+  for (size_t i = 1; ok && i < changes.size(); ++i) {
+    ok = changes[i].first - changes[i - 1].first >= milliseconds(990);
+    const int figure = std::atoi(changes[i].second.c_str());
+    ok = ok && figure > 10 && figure < 1100; // one frame takes at least 1 ms
+  }
+  if (!ok) {
+    for (const auto& change : changes) {
+      fprintf(stderr, "%lld ms: %s\n", static_cast<long long>(change.first.count()),
+              change.second.c_str());
+    }
+  }
+  std::exit(ok ? 0 : 1);
+}
+
+TEST(GameLoopDeathTest, FpsFigureStartsAtZeroAndChangesOncePerSecond) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(runFpsScenario(), ::testing::ExitedWithCode(0), "");
+}
+
+} // namespace
