@@ -2,9 +2,11 @@
 // Usage: kivo_assetgen <data folder> <font file> <contact sheet png>
 
 #include "AssetSink.h"
+#include "ContactSheet.h"
 #include "CharacterArt.h"
 #include "ObjectArt.h"
 #include "RoomArt.h"
+#include "SoundArt.h"
 #include "UiArt.h"
 #include "Lettering.h"
 
@@ -27,6 +29,13 @@ int main(int argc, char** argv) {
     return 1;
   }
   UIART::drawInterface(sink, lettering);
+  const Image sheet = buildContactSheet(sink.pictures(), lettering);
+  if (!sheet.writePng(argv[3])) {
+    std::fprintf(stderr, "assetgen: cannot write %s\n", argv[3]);
+    return 1;
+  }
+  SOUNDART::writeEffects(sink);
+  SOUNDART::writeMusic(sink);
   const auto seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::printf("assetgen: %zu pictures in %.2f s\n", sink.pictures().size(), seconds);
