@@ -138,30 +138,32 @@ SceneManager::ReturnValue SceneManager::update(double delta_time, KIVO::Input* i
 
 SceneManager::ReturnValue SceneManager::updateMainMenu(float delta_time) {
   const MainMenu::MenuItem item = main_menu.update(delta_time, cursor_pos);
-  if (selected_pressed && !main_menu.inSplashScreen()) {
-    ReturnValue result = NONE;
-    switch (item) {
-    case MainMenu::OPEN_SHOP:
-      screen_open = SHOP;
-      break;
-    case MainMenu::EXIT_GAME:
-      result = EXIT_GAME;
-      break;
-    case MainMenu::START_GAME:
-      main_menu.setSplashScreen(true);
-      break;
-    default:
-      break;
-    }
-    selected_pressed = false;
-    return result;
-  }
+  // The end of the countdown is handled first: a click made during the
+  // countdown stays pending and must not swallow the start of the run.
   if (item == MainMenu::SPLASH_SCREEN_ENDED) {
     screen_open = GAME;
     main_menu.setSplashScreen(false);
     return START_GAME;
   }
-  return NONE;
+  if (!selected_pressed || main_menu.inSplashScreen()) {
+    return NONE;
+  }
+  ReturnValue result = NONE;
+  switch (item) {
+  case MainMenu::OPEN_SHOP:
+    screen_open = SHOP;
+    break;
+  case MainMenu::EXIT_GAME:
+    result = EXIT_GAME;
+    break;
+  case MainMenu::START_GAME:
+    main_menu.setSplashScreen(true);
+    break;
+  default:
+    break;
+  }
+  selected_pressed = false;
+  return result;
 }
 
 SceneManager::ReturnValue SceneManager::updateShop() {

@@ -1,0 +1,245 @@
+#include <algorithm>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "UIHandler/SceneManager.h"
+#include "support/TestFileSystem.h"
+
+#include "FakeInput.h"
+#include "TestGame.h"
+
+namespace {
+
+constexpr float W = 1056;
+constexpr float H = 672;
+constexpr double FRAME = 1.0 / 60.0;
+
+// Button centres, in game coordinates.
+constexpr double BUTTON_X = 528;
+constexpr double ROW_Y[4] = {284, 359, 434, 509}; // first to fourth button of a menu
+constexpr double SHOP_MENU_BUTTON_Y = 594;
+constexpr double CARD_Y = 358;
+constexpr double CARD_X[5] = {138, 333, 528, 723, 918};
+constexpr double NOWHERE = 5;
+
+class SceneManagerTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(kivotest::mountGameData());
+    ASSERT_TRUE(scenes.init(&input, &renderer, W, H));
+  }
+  void TearDown() override { scenes.disableInputs(&input); }
+
+  SceneManager::ReturnValue update(double seconds = FRAME) {
+    return scenes.update(seconds, &input);
+  }
+  // Clicks at (x, y) and runs one menu update.
+  SceneManager::ReturnValue clickAndUpdate(double x, double y) {
+    input.clickAt(x, y);
+    return update();
+  }
+  void renderFrame() {
+    renderer.preRender();
+    bool abilities[5] = {};
+    scenes.render(&renderer, 3, 0, 100, abilities);
+  }
+
+  BrokenImageRenderer renderer;
+  FakeInput input;
+  SceneManager scenes;
+};
+
+TEST_F(SceneManagerTest, StartsOnTheMainMenuWithTheCursorOnTop) {
+  EXPECT_EQ(scenes.screenOpen(), SceneManager::MAIN_MENU);
+  EXPECT_TRUE(scenes.inMenu());
+  EXPECT_EQ(input.cursor_mode, KIVO::MOUSE::HIDDEN);
+  EXPECT_FLOAT_EQ(scenes.cursorPosition().x, W / 2 - 5);
+  EXPECT_FLOAT_EQ(scenes.cursorPosition().y, 151.5f);
+  renderFrame();
+  ASSERT_FALSE(renderer.sprites().empty());
+  EXPECT_EQ(renderer.sprites().back().texture, "data/Projectile.png");
+  EXPECT_EQ(renderer.sprites().back().width, 10.0f);
+
+  scenes.disableInputs(&input);
+  EXPECT_EQ(input.callbackCount(), 0u);
+  EXPECT_EQ(input.cursor_mode, KIVO::MOUSE::NORMAL);
+}
+
+struct Transition {
+  SceneManager::ScreenOpen from;
+  double x, y;
+  SceneManager::ScreenOpen to;
+  SceneManager::ReturnValue result;
+};
+
+class TransitionTest : public SceneManagerTest, public ::testing::WithParamInterface<Transition> {};
+
+TEST_P(TransitionTest, SelectionMovesToTheNextScreen) {
+  const Transition t = GetParam();
+  scenes.screenOpen(t.from);
+  EXPECT_EQ(clickAndUpdate(t.x, t.y), t.result);
+  EXPECT_EQ(scenes.screenOpen(), t.to);
+  EXPECT_FALSE(scenes.selectionPending());
+  // Hovering afterwards selects nothing.
+  EXPECT_EQ(update(), SceneManager::NONE);
+}
+
+using SM = SceneManager;
+INSTANTIATE_TEST_SUITE_P(
+    DesignTable, TransitionTest,
+    ::testing::Values(Transition{SM::MAIN_MENU, BUTTON_X, ROW_Y[1], SM::SHOP, SM::NONE},
+                      Transition{SM::MAIN_MENU, BUTTON_X, ROW_Y[2], SM::MAIN_MENU, SM::EXIT_GAME},
+                      Transition{SM::MAIN_MENU, NOWHERE, NOWHERE, SM::MAIN_MENU, SM::NONE},
+                      Transition{SM::SHOP, CARD_X[0], CARD_Y, SM::SHOP, SM::BUY_DAMAGE_POWERUP},
+                      Transition{SM::SHOP, CARD_X[1], CARD_Y, SM::SHOP, SM::BUY_HEALTH_POWERUP},
+                      Transition{SM::SHOP, CARD_X[2], CARD_Y, SM::SHOP, SM::BUY_MOVE_SPEED_POWERUP},
+                      Transition{SM::SHOP, CARD_X[3], CARD_Y, SM::SHOP, SM::BUY_SHOT_SIZE_POWERUP},
+                      Transition{SM::SHOP, CARD_X[4], CARD_Y, SM::SHOP, SM::BUY_SHOT_SPEED_POWERUP},
+                      Transition{SM::SHOP, BUTTON_X, SHOP_MENU_BUTTON_Y, SM::MAIN_MENU, SM::NONE},
+                      Transition{SM::SHOP, NOWHERE, NOWHERE, SM::SHOP, SM::NONE},
+                      Transition{SM::GAME_OVER, BUTTON_X, ROW_Y[0], SM::GAME, SM::START_GAME},
+                      Transition{SM::GAME_OVER, BUTTON_X, ROW_Y[1], SM::SHOP, SM::NONE},
+                      Transition{SM::GAME_OVER, BUTTON_X, ROW_Y[2], SM::MAIN_MENU, SM::NONE},
+                      Transition{SM::GAME_OVER, BUTTON_X, ROW_Y[3], SM::GAME_OVER, SM::EXIT_GAME},
+                      Transition{SM::GAME_WON, BUTTON_X, ROW_Y[0], SM::GAME, SM::START_GAME},
+                      Transition{SM::GAME_WON, BUTTON_X, ROW_Y[1], SM::SHOP, SM::NONE},
+                      Transition{SM::GAME_WON, BUTTON_X, ROW_Y[2], SM::MAIN_MENU, SM::NONE},
+                      Transition{SM::GAME_WON, BUTTON_X, ROW_Y[3], SM::GAME_WON, SM::EXIT_GAME}));
+
+TEST_F(SceneManagerTest, StartRunsTheCountdownThenOpensTheGame) {
+  EXPECT_EQ(clickAndUpdate(BUTTON_X, ROW_Y[0]), SceneManager::NONE);
+  EXPECT_EQ(scenes.screenOpen(), SceneManager::MAIN_MENU);
+  // A click during the countdown is kept, not acted on.
+  input.clickAt(BUTTON_X, ROW_Y[2]);
+  for (int frame = 1; frame < 480; ++frame) {
+    ASSERT_EQ(update(), SceneManager::NONE) << "frame " << frame;
+  }
+  EXPECT_TRUE(scenes.selectionPending());
+  EXPECT_EQ(update(0.02), SceneManager::START_GAME);
+  EXPECT_EQ(scenes.screenOpen(), SceneManager::GAME);
+  EXPECT_FALSE(scenes.inMenu());
+  renderFrame();
+  EXPECT_EQ(renderer.countSprites("data/Projectile.png"), 0u); // no cursor over the game
+}
+
+TEST_F(SceneManagerTest, PendingClickActsWhereTheCursorIsWhenAMenuOpens) {
+  scenes.screenOpen(SceneManager::GAME);
+  input.clickAt(BUTTON_X, ROW_Y[3]); // released during play
+  scenes.screenOpen(SceneManager::GAME_OVER);
+  EXPECT_EQ(update(), SceneManager::EXIT_GAME);
+
+  scenes.screenOpen(SceneManager::GAME);
+  input.clickAt(NOWHERE, NOWHERE);
+  scenes.screenOpen(SceneManager::GAME_OVER);
+  EXPECT_EQ(update(), SceneManager::NONE);
+  EXPECT_FALSE(scenes.selectionPending());
+}
+
+TEST_F(SceneManagerTest, OnlyTheMouseReleaseSelects) {
+  input.moveCursor(BUTTON_X, ROW_Y[2]);
+  EXPECT_FLOAT_EQ(scenes.cursorPosition().x, BUTTON_X);
+  input.button(KIVO::MOUSE::BUTTON_PRESSED);
+  EXPECT_EQ(update(), SceneManager::NONE);
+  EXPECT_FALSE(scenes.selectionPending());
+  input.button(KIVO::MOUSE::BUTTON_RELEASED);
+  EXPECT_TRUE(scenes.selectionPending());
+  EXPECT_EQ(update(), SceneManager::EXIT_GAME);
+}
+
+TEST_F(SceneManagerTest, MouseCentresTheCursorSprite) {
+  input.moveCursor(100, 200);
+  renderFrame();
+  const auto& cursor = renderer.sprites().back();
+  EXPECT_FLOAT_EQ(cursor.x, 95);
+  EXPECT_FLOAT_EQ(cursor.y, 195);
+}
+
+TEST_F(SceneManagerTest, GamepadMovesTheCursorAndSelectsOnTheButtonEdge) {
+  // Left stick right and up at full deflection: 300 pixels per second.
+  input.connectPad({1.0f, 1.0f}, {0});
+  const Point2D start = scenes.cursorPosition();
+  update(0.1);
+  EXPECT_TRUE(scenes.controllerConnected());
+  EXPECT_NEAR(scenes.cursorPosition().x, start.x + 30, 1e-3);
+  EXPECT_NEAR(scenes.cursorPosition().y, start.y - 30, 1e-3);
+  renderFrame();
+  EXPECT_FLOAT_EQ(renderer.sprites().back().x, scenes.cursorPosition().x); // top-left, not centred
+
+  // The mouse is ignored while the pad is connected.
+  const Point2D before = scenes.cursorPosition();
+  input.clickAt(BUTTON_X, ROW_Y[2]);
+  EXPECT_FLOAT_EQ(scenes.cursorPosition().x, before.x);
+  EXPECT_FALSE(scenes.selectionPending());
+
+  // Steer onto the shop button, then hold button 0: one selection only.
+  input.connectPad({0.0f, 0.0f}, {0});
+  for (int i = 0; i < 100 && !scenes.selectionPending(); ++i) {
+    const float dx = static_cast<float>(BUTTON_X - 5 - scenes.cursorPosition().x) / 30;
+    const float dy = static_cast<float>(ROW_Y[1] - 5 - scenes.cursorPosition().y) / 30;
+    input.connectPad({std::clamp(dx, -1.0f, 1.0f), std::clamp(-dy, -1.0f, 1.0f)}, {0});
+    update(0.1);
+  }
+  input.connectPad({0.0f, 0.0f}, {1});
+  EXPECT_EQ(update(), SceneManager::NONE);
+  EXPECT_EQ(scenes.screenOpen(), SceneManager::SHOP);
+  // Still held: the shop sees no new selection even over its menu button.
+  for (int i = 0; i < 16; ++i) { // 240 pixels down, onto the menu button
+    input.connectPad({0.0f, -1.0f}, {1});
+    ASSERT_EQ(update(0.05), SceneManager::NONE);
+  }
+  // Released and pressed again: selects once more.
+  input.connectPad({0.0f, 0.0f}, {0});
+  update();
+  input.connectPad({0.0f, 0.0f}, {1});
+  update();
+  EXPECT_EQ(scenes.screenOpen(), SceneManager::MAIN_MENU);
+}
+
+TEST_F(SceneManagerTest, GamepadCursorStaysInsideTheGameArea) {
+  input.connectPad({-1.0f, -1.0f}, {0});
+  update(10.0);
+  EXPECT_FLOAT_EQ(scenes.cursorPosition().x, 0.0f);
+  EXPECT_FLOAT_EQ(scenes.cursorPosition().y, H);
+  input.connectPad({1.0f, 1.0f}, {0});
+  update(10.0);
+  EXPECT_FLOAT_EQ(scenes.cursorPosition().x, W);
+  EXPECT_FLOAT_EQ(scenes.cursorPosition().y, 0.0f);
+}
+
+struct ShortPad {
+  std::vector<float> axes;
+  std::vector<unsigned char> buttons;
+};
+
+class ShortPadTest : public SceneManagerTest, public ::testing::WithParamInterface<ShortPad> {};
+
+TEST_P(ShortPadTest, MissingAxesAndButtonsReadAsZero) {
+  input.connectPad(GetParam().axes, GetParam().buttons);
+  const Point2D start = scenes.cursorPosition();
+  EXPECT_EQ(update(1.0), SceneManager::NONE);
+  const float x_axis = GetParam().axes.empty() ? 0.0f : GetParam().axes[0];
+  EXPECT_NEAR(scenes.cursorPosition().x, start.x + 300 * x_axis, 1e-3);
+  EXPECT_FLOAT_EQ(scenes.cursorPosition().y, start.y);
+  EXPECT_FALSE(scenes.selectionPending());
+  EXPECT_TRUE(scenes.controllerConnected());
+}
+
+INSTANTIATE_TEST_SUITE_P(FewerThanRead, ShortPadTest,
+                         ::testing::Values(ShortPad{{}, {}}, ShortPad{{0.5f}, {}},
+                                           ShortPad{{-0.25f, 0.0f}, {}}));
+
+TEST_F(SceneManagerTest, ShopHidesSoldCards) {
+  scenes.screenOpen(SceneManager::SHOP);
+  scenes.hideDamagePowerup();
+  scenes.hideShotSpeedPowerup();
+  EXPECT_EQ(clickAndUpdate(CARD_X[0], CARD_Y), SceneManager::NONE);
+  EXPECT_EQ(clickAndUpdate(CARD_X[4], CARD_Y), SceneManager::NONE);
+  EXPECT_EQ(clickAndUpdate(CARD_X[1], CARD_Y), SceneManager::BUY_HEALTH_POWERUP);
+  renderFrame();
+  EXPECT_EQ(renderer.countSprites("data/UI/Shop/DamagePowerup.png"), 0u);
+  EXPECT_EQ(renderer.countSprites("data/UI/Shop/ShotSpeedPowerup.png"), 0u);
+  EXPECT_EQ(renderer.countSprites("data/UI/Shop/HealthPowerup.png"), 1u);
+}
+
+} // namespace
