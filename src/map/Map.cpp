@@ -104,6 +104,9 @@ void Map::generateRooms(KIVO::Renderer* renderer, int game_width, int game_heigh
                    static_cast<float>(game_height));
   generateStartingRoom(renderer);
 
+  const std::vector<std::string> listing = KIVO::FILEIO::enumerateFiles(ROOM_FOLDER);
+  floor_listing = &listing;
+
   const int centre = map_size / 2;
   std::queue<std::pair<int, int>> rooms_to_generate;
   rooms_to_generate.push({centre, centre - 1});
@@ -145,6 +148,7 @@ void Map::generateRooms(KIVO::Renderer* renderer, int game_width, int game_heigh
     }
     rooms_to_generate.pop();
   }
+  floor_listing = nullptr;
 
   Room* exit_room = getRoom(last_created);
   exit_room->setType(Room::EXIT);
@@ -182,7 +186,8 @@ void Map::generateNewRoom(KIVO::Renderer* renderer, int x_index, int y_index)
   const std::string doors_needed = needNorthDoor(x_index, y_index) + needEastDoor(x_index, y_index) +
                                    needSouthDoor(x_index, y_index) + needWestDoor(x_index, y_index);
 
-  std::vector<std::string> files = KIVO::FILEIO::enumerateFiles(ROOM_FOLDER);
+  const std::vector<std::string> files =
+    floor_listing ? *floor_listing : KIVO::FILEIO::enumerateFiles(ROOM_FOLDER);
   std::vector<std::string> possible_rooms;
   for (const std::string& name : files)
   {

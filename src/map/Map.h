@@ -110,4 +110,7 @@ class Map
   AxePsycho axe_psycho;
   int game_width = 0;
   int game_height = 0;
+  // The room picture listing while a floor is being generated, read once per
+  // floor rather than once per room; null outside generateRooms.
+  const std::vector<std::string>* floor_listing = nullptr;
 };
