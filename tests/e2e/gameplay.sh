@@ -1,0 +1,135 @@
+#!/usr/bin/env bash
+# Plays the real game with real X input events and checks what it shows at
+# known places of the screen: the main menu, the start countdown, the first
+# room with its HUD, walking, shooting, the main menu again after H, the shop,
+# and a clean exit with status 0 after Escape.
+# Usage: gameplay.sh <bin folder>   (the folder holding KIVOGame and data)
+set -uo pipefail
+bin="$(cd "${1:?usage: gameplay.sh <bin folder>}" && pwd)"
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+source "$here/lib/xsession.sh"
+
+data="$bin/data"
+shots="$(mktemp -d "${TMPDIR:-/tmp}/kivo-e2e-gameplay.XXXXXX")"
+failures=0
+
+cleanup() {
+  if [ -n "${KIVO_PID:-}" ] && kill -0 "$KIVO_PID" 2>/dev/null; then
+    kill "$KIVO_PID" 2>/dev/null || true
+  fi
+  kivo_stop_xvfb
+}
+trap cleanup EXIT
+
+check() {
+  local what="$1"
+  shift
+  if "$@"; then
+    echo "ok: $what"
+  else
+    echo "FAILED: $what"
+    failures=$((failures + 1))
+  fi
+}
+at_least() { [ "$1" -ge "$2" ] || { echo "  $1 < $2" >&2; return 1; }; }
+at_most() { [ "$1" -le "$2" ] || { echo "  $1 > $2" >&2; return 1; }; }
+
+[ -n "${DISPLAY:-}" ] || kivo_start_xvfb || exit 1
+kivo_headless_env
+export HOME="$shots/home"
+mkdir -p "$HOME"
+
+black="$shots/black.png"
+convert -size 1056x672 xc:black "$black"
+
+kivo_launch "$bin" "$shots/game.log"
+kivo_find_window 30 || { cat "$shots/game.log"; exit 1; }
+sleep 1
+
+kivo_shot "$shots/01-main-menu.png"
+check "the log says SETUP COMPLETE" grep -q "^SETUP COMPLETE$" "$shots/game.log"
+check "main menu: title" kivo_shows "$shots/01-main-menu.png" 528 100 "$data/UI/MenuTitle.png" 300 43
+check "main menu: title frame" kivo_shows "$shots/01-main-menu.png" 248 75 "$data/UI/MenuTitle.png" 20 18
+check "main menu: idle start button at half opacity" \
+  kivo_shows "$shots/01-main-menu.png" 448 284 "$data/UI/MenuButtons/StartButton.png" 10 22 0.5
+check "main menu: exit button" kivo_shows "$shots/01-main-menu.png" 448 434 \
+  "$data/UI/MenuButtons/ExitButton.png" 10 22 0.5
+
+# Start: the countdown runs 8 seconds over its full-window picture.
+kivo_click 528 284
+started=$(date +%s%3N)
+sleep 0.5
+kivo_shot "$shots/02-countdown.png"
+sleep 1.2
+kivo_shot "$shots/03-countdown-later.png"
+check "countdown: splash picture" kivo_shows "$shots/02-countdown.png" 528 200 "$data/UI/SplashScreen.png" 528 200
+check "countdown: text drawn at the bottom left" \
+  at_least "$(kivo_region_diff "$shots/02-countdown.png" "$data/UI/SplashScreen.png" 300x30+10+638)" 40
+check "countdown: the number changes" \
+  at_least "$(kivo_region_diff "$shots/02-countdown.png" "$shots/03-countdown-later.png" 300x30+10+638)" 5
+check "countdown: nothing else changes" \
+  at_most "$(kivo_region_diff "$shots/02-countdown.png" "$shots/03-countdown-later.png" 800x500+100+50)" 0
+
+# Wait out the countdown: the first room with the HUD.
+left=$((started + 8800 - $(date +%s%3N)))
+[ "$left" -gt 0 ] && sleep "$(printf '%d.%03d' $((left / 1000)) $((left % 1000)))"
+kivo_shot "$shots/04-room.png"
+room="$data/Rooms/NESW.png"
+check "room: starting room picture" kivo_shows "$shots/04-room.png" 700 60 "$room" 700 60
+check "room: floor tiles" kivo_shows "$shots/04-room.png" 900 500 "$room" 900 500
+check "HUD: \"Floor 3\" at the top left" \
+  at_least "$(kivo_region_diff "$shots/04-room.png" "$room" 110x26+10+8)" 40
+check "HUD: \"\$0\" below it" at_least "$(kivo_region_diff "$shots/04-room.png" "$room" 40x26+10+43)" 15
+check "HUD: full health bar" kivo_shows "$shots/04-room.png" 85 599 "$data/UI/HealthBar.png" 75 12
+check "HUD: health bar right end" kivo_shows "$shots/04-room.png" 155 599 "$data/UI/HealthBar.png" 145 12
+check "HUD: minimap shows the starting room" \
+  at_least "$(kivo_region_diff "$shots/04-room.png" "$room" 30x30+966+582)" 100
+check "room: player in the middle" \
+  at_least "$(kivo_region_diff "$shots/04-room.png" "$room" 34x49+511+312)" 300
+
+# Walk right, then shoot while still walking.
+kivo_keydown Right
+sleep 0.3
+kivo_shot "$shots/05-walking.png"
+kivo_key space space space
+kivo_shot "$shots/06-shooting.png"
+kivo_keyup Right
+check "walking: the player left its starting place" \
+  at_least "$(kivo_region_diff "$shots/04-room.png" "$shots/05-walking.png" 34x49+511+312)" 300
+check "walking: the player is further right" \
+  at_least "$(kivo_region_diff "$shots/04-room.png" "$shots/05-walking.png" 200x49+545+312)" 300
+projectile="$(kivo_asset_pixel "$data/Projectile.png" 5 5)"
+before=$(kivo_count_colour "$shots/05-walking.png" 500x6+540+336 "$projectile")
+after=$(kivo_count_colour "$shots/06-shooting.png" 500x6+540+336 "$projectile")
+check "shooting: projectiles fly to the right ($before -> $after pixels)" at_least "$after" $((before + 20))
+
+# H opens the main menu in the middle of the run.
+kivo_key h
+sleep 0.5
+kivo_shot "$shots/07-main-menu-after-h.png"
+check "H: main menu title" kivo_shows "$shots/07-main-menu-after-h.png" 528 100 "$data/UI/MenuTitle.png" 300 43
+check "H: room gone" kivo_shows "$shots/07-main-menu-after-h.png" 100 600 "$black" 0 0
+
+# The shop, from its button.
+kivo_click 528 359
+sleep 0.6
+kivo_shot "$shots/08-shop.png"
+check "shop: title" kivo_shows "$shots/08-shop.png" 528 100 "$data/UI/ShopTitle.png" 300 43
+check "shop: damage card at half opacity" \
+  kivo_shows "$shots/08-shop.png" 138 281 "$data/UI/Shop/DamagePowerup.png" 75 20 0.5
+check "shop: shot-speed card" kivo_shows "$shots/08-shop.png" 918 281 "$data/UI/Shop/ShotSpeedPowerup.png" 75 20 0.5
+check "shop: hovered move-speed card fully opaque" \
+  kivo_shows "$shots/08-shop.png" 480 281 "$data/UI/Shop/MoveSpeedPowerup.png" 27 20 1
+check "shop: coin count \"\$0\" at the top left" \
+  at_least "$(kivo_region_diff "$shots/08-shop.png" "$black" 40x26+10+13)" 15
+
+kivo_key Escape
+status="$(kivo_wait_exit 10)"
+check "Escape ends the game with status 0 (got $status)" [ "$status" = 0 ]
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures check(s) failed; screenshots and log in $shots"
+  exit 1
+fi
+rm -rf "$shots"
+echo "all checks passed"

@@ -1,0 +1,165 @@
+# Helpers for driving the game through real X input events on a virtual or
+# real display. Sourced by the end-to-end tests and by scripts/play.sh.
+# Game coordinates equal window pixels: the window opens at the game's
+# logical size (1056 by 672).
+
+# Starts Xvfb on a free display number and exports DISPLAY; the server is
+# stopped by kivo_stop_xvfb.
+kivo_start_xvfb() {
+  local n
+  for n in $(seq 90 140); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
+  done
+  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  KIVO_XVFB_PID=$!
+  export DISPLAY=":$n"
+  local _
+  for _ in $(seq 100); do
+    xdpyinfo >/dev/null 2>&1 && return 0
+    sleep 0.05
+  done
+  echo "Xvfb did not start on $DISPLAY" >&2
+  return 1
+}
+
+kivo_stop_xvfb() {
+  if [ -n "${KIVO_XVFB_PID:-}" ]; then
+    kill "$KIVO_XVFB_PID" 2>/dev/null || true
+    wait "$KIVO_XVFB_PID" 2>/dev/null || true
+    KIVO_XVFB_PID=""
+  fi
+}
+
+# The environment the game needs on a machine without a GPU or sound card.
+kivo_headless_env() {
+  [ -e /dev/snd ] || export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
+  export MESA_GL_VERSION_OVERRIDE="${MESA_GL_VERSION_OVERRIDE:-4.1}"
+  export MESA_GLSL_VERSION_OVERRIDE="${MESA_GLSL_VERSION_OVERRIDE:-410}"
+}
+
+# Starts the game from its bin folder ($1), logging to $2; sets KIVO_PID.
+kivo_launch() {
+  local bin="$1" log="$2"
+  (cd "$bin" && exec ./KIVOGame) >"$log" 2>&1 &
+  KIVO_PID=$!
+}
+
+# Waits until the game's window is mapped and titled, then focuses it;
+# sets KIVO_WID and the window's screen position KIVO_WX, KIVO_WY.
+kivo_find_window() {
+  local timeout="${1:-30}" _ wid=""
+  for _ in $(seq $((timeout * 10))); do
+    wid="$(xdotool search --onlyvisible --name '^KIVO Game$' 2>/dev/null | head -n1 || true)"
+    [ -n "$wid" ] && break
+    if ! kill -0 "$KIVO_PID" 2>/dev/null; then
+      echo "the game exited before its window appeared" >&2
+      return 1
+    fi
+    sleep 0.1
+  done
+  [ -n "$wid" ] || { echo "no game window after ${timeout}s" >&2; return 1; }
+  KIVO_WID="$wid"
+  local X Y WIDTH HEIGHT SCREEN WINDOW
+  eval "$(xdotool getwindowgeometry --shell "$wid")"
+  KIVO_WX="$X"
+  KIVO_WY="$Y"
+  # There is no window manager under Xvfb: focus directly, do not activate.
+  xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
+}
+
+# Moves the pointer to game position (x, y) and clicks the left button.
+kivo_click() {
+  xdotool mousemove --window "$KIVO_WID" "$1" "$2"
+  sleep 0.15
+  xdotool click 1
+}
+
+kivo_key() { xdotool key --delay 60 "$@"; }
+kivo_keydown() { xdotool keydown "$@"; }
+kivo_keyup() { xdotool keyup "$@"; }
+
+# Saves the game window's part of the screen as $1.
+kivo_shot() {
+  local out="$1" whole="$1.root.png"
+  import -window root "$whole"
+  convert "$whole" -crop "1056x672+$KIVO_WX+$KIVO_WY" +repage "$out"
+  rm -f "$whole"
+}
+
+# Prints the colour at (x, y) of picture $1 as "r g b" (0..255).
+kivo_pixel() {
+  convert "$1" -crop "1x1+$2+$3" +repage -depth 8 -format '%[fx:int(255*r+.5)] %[fx:int(255*g+.5)] %[fx:int(255*b+.5)]' info:
+}
+
+# Mean colour of a region WxH+X+Y of picture $1 as "r g b" (0..255).
+kivo_region_mean() {
+  convert "$1" -crop "$2" +repage -resize 1x1! -depth 8 -format '%[fx:int(255*r+.5)] %[fx:int(255*g+.5)] %[fx:int(255*b+.5)]' info:
+}
+
+# Number of pixels that differ (by more than 8%) between the same region
+# WxH+X+Y of pictures $1 and $2.
+kivo_region_diff() {
+  local a="$1" b="$2" region="$3" tmp
+  tmp="$(mktemp -d)"
+  convert "$a" -alpha remove -alpha off -crop "$region" +repage "$tmp/a.png"
+  convert "$b" -background black -alpha remove -alpha off -crop "$region" +repage "$tmp/b.png"
+  compare -metric AE -fuzz 8% "$tmp/a.png" "$tmp/b.png" null: 2>&1 | sed 's/[^0-9].*//'
+  rm -rf "$tmp"
+}
+
+# Number of pixels of region WxH+X+Y of $1 within 10% of colour "r g b".
+kivo_count_colour() {
+  local pic="$1" region="$2" r g b
+  read -r r g b <<<"$3"
+  convert "$pic" -alpha off -crop "$region" +repage -fuzz 10% -fill white -opaque "rgb($r,$g,$b)" \
+    -fill black +opaque white -colorspace gray -format '%[fx:int(mean*w*h+.5)]' info:
+}
+
+# Waits up to $1 seconds for the game to exit; prints its exit status.
+kivo_wait_exit() {
+  local timeout="$1" _
+  for _ in $(seq $((timeout * 10))); do
+    if ! kill -0 "$KIVO_PID" 2>/dev/null; then
+      local status=0
+      wait "$KIVO_PID" || status=$?
+      echo "$status"
+      return 0
+    fi
+    sleep 0.1
+  done
+  echo "timeout"
+}
+
+# Colour of picture $1 at (x, y) composited over black and scaled by the
+# opacity $4 (default 1), as "r g b": what the game shows for that picture
+# drawn at its own size over the black clear colour.
+kivo_asset_pixel() {
+  local opacity="${4:-1}"
+  convert "$1" -background black -alpha remove -alpha off -crop "1x1+$2+$3" +repage -depth 8 \
+    -format "%[fx:int(255*r*$opacity+.5)] %[fx:int(255*g*$opacity+.5)] %[fx:int(255*b*$opacity+.5)]" info:
+}
+
+# Whether two "r g b" colours differ by at most $3 (default 20) per channel.
+kivo_colours_near() {
+  local tolerance="${3:-20}" a b i
+  read -r -a a <<<"$1"
+  read -r -a b <<<"$2"
+  for i in 0 1 2; do
+    local d=$((a[i] - b[i]))
+    [ "${d#-}" -le "$tolerance" ] || return 1
+  done
+  return 0
+}
+
+# Whether the screenshot $1 at (x, y) shows picture $4 at (ax, ay) with
+# opacity $7 (default 1).
+kivo_shows() {
+  local got want
+  got="$(kivo_pixel "$1" "$2" "$3")"
+  want="$(kivo_asset_pixel "$4" "$5" "$6" "${7:-1}")"
+  if kivo_colours_near "$got" "$want" "${8:-20}"; then
+    return 0
+  fi
+  echo "  at ($2, $3): screen $got, expected $want from $(basename "$4")" >&2
+  return 1
+}

@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# A missing or damaged asset must stop the game cleanly at start-up: a log
+# line naming the file, no game loop, exit status 0, no crash. Each case runs
+# the real program on a copy of the data folder with one file removed or
+# replaced by garbage, on a private virtual display.
+# Usage: missing_assets.sh <bin folder>
+set -uo pipefail
+bin="$(cd "${1:?usage: missing_assets.sh <bin folder>}" && pwd)"
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+source "$here/lib/xsession.sh"
+
+work="$(mktemp -d "${TMPDIR:-/tmp}/kivo-e2e-assets.XXXXXX")"
+failures=0
+cleanup() {
+  kivo_stop_xvfb
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Its own display: windows that open and close here never cover the
+# screenshots another end-to-end test may be taking.
+unset DISPLAY
+kivo_start_xvfb || exit 1
+kivo_headless_env
+export HOME="$work/home"
+mkdir -p "$HOME"
+
+# run_case <what> <remove|garbage> <file under data> <text the log must hold>
+run_case() {
+  local what="$1" how="$2" file="$3" expected="$4" dir="$work/case"
+  rm -rf "$dir"
+  mkdir -p "$dir"
+  cp "$bin/KIVOGame" "$dir/"
+  cp -a "$bin/data" "$dir/data"
+  if [ "$how" = remove ]; then
+    rm -f "$dir/data/$file"
+  else
+    head -c 600 /dev/urandom >"$dir/data/$file"
+  fi
+  local status=0
+  (cd "$dir" && timeout 30 ./KIVOGame) >"$dir/log" 2>&1 || status=$?
+  local problems=""
+  [ "$status" -eq 0 ] || problems+=" exit status $status;"
+  grep -qF -- "$expected" "$dir/log" || problems+=" no log line with '$expected';"
+  grep -q "SETUP COMPLETE" "$dir/log" && problems+=" it started anyway;"
+  if [ -z "$problems" ]; then
+    echo "ok: $what"
+  else
+    echo "FAILED: $what:$problems"
+    tail -n 5 "$dir/log" | sed 's/^/  | /'
+    failures=$((failures + 1))
+  fi
+}
+
+run_case "missing menu picture" remove "UI/ShopTitle.png" "Failed to load data/UI/ShopTitle.png"
+run_case "missing HUD icon" remove "UI/Power Up Icons/HealthIcon.png" \
+  "Failed to load data/UI/Power Up Icons/HealthIcon.png"
+run_case "damaged player picture" garbage "Characters/Orrin.png" \
+  "Failed to load /data/Characters/Orrin.png"
+run_case "damaged enemy picture" garbage "Characters/Demon.png" "Failed to load data/Characters/Demon.png"
+run_case "missing minimap cell" remove "MiniMap/_E__.png" "Failed to load data/MiniMap/_E__.png"
+run_case "no room picture for one door set" remove "Rooms/N___.png" "data/Rooms/N___.png"
+run_case "damaged room picture" garbage "Rooms/NESW2.png" "Failed to load data/Rooms/NESW2.png"
+run_case "missing sound" remove "Audio/Coin.mp3" "/data/Audio/Coin.mp3"
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures case(s) failed"
+  exit 1
+fi
+echo "all cases passed"
