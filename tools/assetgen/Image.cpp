@@ -6,6 +6,13 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
+namespace {
+constexpr int PNG_COMPRESSION = 3; // zlib level, 0 to 9
+// Rows predicted from the pixel to their left suit large flat areas and spare
+// the encoder from trying every filter on every row.
+constexpr int PNG_FILTER = 1;
+}
+
 Image::Image(int width, int height, Rgba fill)
     : w(width), h(height), data(static_cast<size_t>(width) * height, fill) {}
 
@@ -163,6 +170,31 @@ Image Image::cropped(int x, int y, int width, int height) const {
   return part;
 }
 
+Image Image::trimmed() const {
+  int left = w;
+  int top = h;
+  int right = -1;
+  int bottom = -1;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      if (get(x, y).a != 0) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+    }
+  }
+  if (right < 0) {
+    return {};
+  }
+  return cropped(left, top, right - left + 1, bottom - top + 1);
+}
+
 bool Image::writePng(const std::string& path) const {
+  // Pixel art compresses well even at a moderate level, which keeps the
+  // build quick.
+  stbi_write_png_compression_level = PNG_COMPRESSION;
+  stbi_write_force_png_filter = PNG_FILTER;
   return stbi_write_png(path.c_str(), w, h, 4, data.data(), w * 4) != 0;
 }

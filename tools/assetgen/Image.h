@@ -43,6 +43,8 @@ public:
   // Every pixel becomes a factor x factor block.
   Image enlarged(int factor) const;
   Image cropped(int x, int y, int width, int height) const;
+  // The smallest part that holds every visible pixel.
+  Image trimmed() const;
 
   const std::vector<Rgba>& pixels() const { return data; }
   bool writePng(const std::string& path) const;

@@ -3,6 +3,7 @@
 #include "ArtKit.h"
 #include "Palette.h"
 
+#include <cmath>
 #include <string>
 
 namespace ROOMART {
@@ -32,7 +33,8 @@ constexpr int GY = GAP_Y / PIXEL;
 constexpr int TILE = 16;        // flagstone size
 constexpr int BRICK_W = 12;
 constexpr int BRICK_H = 6;
-constexpr int FRAME = 4;        // door pillar width
+constexpr int FRAME = 7;        // door pillar width
+constexpr int PILLAR_BLOCK = 12; // length of one pillar stone
 constexpr int DOORWAY_FADE = 10; // the gap darkens towards the outside over this many pixels
 
 struct Doors {
@@ -129,56 +131,108 @@ void paintRim(Image& room, const Doors& doors) {
   (void)doors;
 }
 
-// Doorways: stone pillars on both sides and floor that fades into the dark
-// corridor beyond.
+// The next darker colour of the wall ramp, for shading without new colours.
+Rgba darker(Rgba c) {
+  const Rgba ramp[] = {PALETTE::WALL_RIM_LIGHT, PALETTE::WALL_RIM, PALETTE::WALL_LIGHT,
+                       PALETTE::WALL_MID,       PALETTE::WALL_DARK, PALETTE::WALL_MORTAR,
+                       PALETTE::INK};
+  for (int i = 0; i + 1 < 7; ++i) {
+    if (ramp[i] == c) {
+      return ramp[i + 1];
+    }
+  }
+  return c;
+}
+
+// Walls darken towards the corners of the window (ordered dithering keeps to
+// the palette); the heads-up texts and the minimap sit there.
+void paintWallShade(Image& room, const Doors& doors) {
+  static const int bayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+  for (int y = 0; y < H; ++y) {
+    for (int x = 0; x < W; ++x) {
+      if (!inWall(x, y) || inGap(x, y, doors)) {
+        continue;
+      }
+      const double nx = (x - W / 2.0) / (W / 2.0);
+      const double ny = (y - H / 2.0) / (H / 2.0);
+      const double depth = (std::sqrt(nx * nx + ny * ny) - 0.95) / 0.4; // 0 to about 1.2
+      const int levels = static_cast<int>(depth * 32.0);
+      Rgba c = room.get(x, y);
+      for (int level = 0; level < 2; ++level) {
+        if (levels - level * 16 > bayer[y % 4][x % 4]) {
+          c = darker(c);
+        }
+      }
+      room.set(x, y, c);
+    }
+  }
+}
+
+// A dressed stone block with a lit top-left edge, as used for pillars.
+void stoneBlock(Image& room, int x, int y, int w, int h) {
+  room.fillRect(x, y, w, h, PALETTE::WALL_RIM);
+  room.fillRect(x, y, w, 1, PALETTE::WALL_RIM_LIGHT);
+  room.fillRect(x, y, 1, h, PALETTE::WALL_RIM_LIGHT);
+  room.fillRect(x, y + h - 1, w, 1, PALETTE::WALL_LIGHT);
+  room.frameRect(x - 1, y - 1, w + 2, h + 2, PALETTE::INK);
+}
+
+// The floor of a door gap, fading into the dark corridor on its outer side.
+void gapFloor(Image& room, int x0, int y0, int w, int h, int seed) {
+  for (int y = y0; y < y0 + h; ++y) {
+    for (int x = x0; x < x0 + w; ++x) {
+      room.set(x, y, floorTile(x, y, seed));
+    }
+  }
+}
+
+void fadeLine(Image& room, int x, int y, int w, int h, int step) {
+  const auto alpha = static_cast<std::uint8_t>(235 - step * 235 / DOORWAY_FADE);
+  room.fillRect(x, y, w, h, PALETTE::NIGHT.withAlpha(alpha));
+}
+
+// A doorway in the north or south wall: pillars of stacked blocks on both
+// sides, a stone sill on the room side and darkness beyond.
+void horizontalDoorway(Image& room, int y0, bool north, int seed) {
+  gapFloor(room, GX, y0, G, T, seed);
+  for (int y = y0; y < y0 + T; y += PILLAR_BLOCK) {
+    stoneBlock(room, GX - FRAME, y + 1, FRAME - 1, PILLAR_BLOCK - 2);
+    stoneBlock(room, GX + G + 1, y + 1, FRAME - 1, PILLAR_BLOCK - 2);
+  }
+  for (int i = 0; i < DOORWAY_FADE; ++i) {
+    fadeLine(room, GX, north ? y0 + i : y0 + T - 1 - i, G, 1, i);
+  }
+  const int sill = north ? y0 + T - 3 : y0;
+  room.fillRect(GX, sill, G, 3, PALETTE::WALL_RIM);
+  room.fillRect(GX, sill, G, 1, PALETTE::WALL_RIM_LIGHT);
+}
+
+void verticalDoorway(Image& room, int x0, bool west, int seed) {
+  gapFloor(room, x0, GY, T, G, seed);
+  for (int x = x0; x < x0 + T; x += PILLAR_BLOCK) {
+    stoneBlock(room, x + 1, GY - FRAME, PILLAR_BLOCK - 2, FRAME - 1);
+    stoneBlock(room, x + 1, GY + G + 1, PILLAR_BLOCK - 2, FRAME - 1);
+  }
+  for (int i = 0; i < DOORWAY_FADE; ++i) {
+    fadeLine(room, west ? x0 + i : x0 + T - 1 - i, GY, 1, G, i);
+  }
+  const int sill = west ? x0 + T - 3 : x0;
+  room.fillRect(sill, GY, 3, G, PALETTE::WALL_RIM);
+  room.fillRect(sill, GY, 1, G, PALETTE::WALL_RIM_LIGHT);
+}
+
 void paintDoorways(Image& room, const Doors& doors, int seed) {
-  auto across = [&](int y0, bool outward_up) {
-    for (int y = y0; y < y0 + T; ++y) {
-      for (int x = GX; x < GX + G; ++x) {
-        room.set(x, y, floorTile(x, y, seed));
-      }
-    }
-    room.fillRect(GX - FRAME, y0, FRAME, T, PALETTE::WALL_RIM);
-    room.fillRect(GX + G, y0, FRAME, T, PALETTE::WALL_RIM);
-    room.fillRect(GX - FRAME, y0, 1, T, PALETTE::WALL_RIM_LIGHT);
-    room.fillRect(GX + G, y0, 1, T, PALETTE::WALL_RIM_LIGHT);
-    room.fillRect(GX - 1, y0, 1, T, PALETTE::INK);
-    room.fillRect(GX + G + FRAME - 1, y0, 1, T, PALETTE::INK);
-    for (int i = 0; i < DOORWAY_FADE; ++i) {
-      const int y = outward_up ? y0 + i : y0 + T - 1 - i;
-      const auto alpha = static_cast<std::uint8_t>(235 - i * 235 / DOORWAY_FADE);
-      room.fillRect(GX, y, G, 1, PALETTE::NIGHT.withAlpha(alpha));
-    }
-  };
-  auto sideways = [&](int x0, bool outward_left) {
-    for (int y = GY; y < GY + G; ++y) {
-      for (int x = x0; x < x0 + T; ++x) {
-        room.set(x, y, floorTile(x, y, seed));
-      }
-    }
-    room.fillRect(x0, GY - FRAME, T, FRAME, PALETTE::WALL_RIM);
-    room.fillRect(x0, GY + G, T, FRAME, PALETTE::WALL_RIM);
-    room.fillRect(x0, GY - FRAME, T, 1, PALETTE::WALL_RIM_LIGHT);
-    room.fillRect(x0, GY + G, T, 1, PALETTE::WALL_RIM_LIGHT);
-    room.fillRect(x0, GY - 1, T, 1, PALETTE::INK);
-    room.fillRect(x0, GY + G + FRAME - 1, T, 1, PALETTE::INK);
-    for (int i = 0; i < DOORWAY_FADE; ++i) {
-      const int x = outward_left ? x0 + i : x0 + T - 1 - i;
-      const auto alpha = static_cast<std::uint8_t>(235 - i * 235 / DOORWAY_FADE);
-      room.fillRect(x, GY, 1, G, PALETTE::NIGHT.withAlpha(alpha));
-    }
-  };
   if (doors.north) {
-    across(0, true);
+    horizontalDoorway(room, 0, true, seed);
   }
   if (doors.south) {
-    across(H - T, false);
+    horizontalDoorway(room, H - T, false, seed);
   }
   if (doors.west) {
-    sideways(0, true);
+    verticalDoorway(room, 0, true, seed);
   }
   if (doors.east) {
-    sideways(W - T, false);
+    verticalDoorway(room, W - T, false, seed);
   }
 }
 
@@ -226,15 +280,25 @@ void paintCracks(Image& room, int seed) {
   }
 }
 
+// Clumps of moss creeping out of the corners.
 void paintMoss(Image& room, int seed) {
-  const int spots[4][2] = {{T + 2, T + 2}, {W - T - 30, T + 2}, {T + 2, H - T - 22},
-                           {W - T - 30, H - T - 22}};
+  const int spots[4][2] = {{T + 4, T + 6}, {W - T - 26, T + 6}, {T + 4, H - T - 20},
+                           {W - T - 26, H - T - 20}};
   for (int s = 0; s < 4; ++s) {
-    for (int i = 0; i < 40; ++i) {
-      const int x = spots[s][0] + pick(s, i, seed, 28);
-      const int y = spots[s][1] + pick(s, i, seed + 1, 20);
-      room.fillRect(x, y, 2, 2, i % 3 == 0 ? PALETTE::MOSS_LIGHT : PALETTE::MOSS);
+    for (int i = 0; i < 9; ++i) {
+      const int x = spots[s][0] + pick(s, i, seed, 22);
+      const int y = spots[s][1] + pick(s, i, seed + 1, 14);
+      const int r = 2 + pick(s, i, seed + 2, 3);
+      room.fillCircle(x, y, r, PALETTE::MOSS);
+      room.fillCircle(x - 1, y - 1, r / 2, PALETTE::MOSS_LIGHT);
     }
+  }
+}
+
+void diamond(Image& room, int cx, int cy, int r, Rgba colour) {
+  for (int dy = -r; dy <= r; ++dy) {
+    const int half = r - (dy < 0 ? -dy : dy);
+    room.fillRect(cx - half, cy + dy, 2 * half + 1, 1, colour);
   }
 }
 
@@ -245,14 +309,21 @@ void paintRug(Image& room) {
   room.fillRect(x + 3, y + 3, 134, 82, PALETTE::RUG);
   room.frameRect(x + 6, y + 6, 128, 76, PALETTE::RUG_TRIM);
   room.frameRect(x + 9, y + 9, 122, 70, PALETTE::RUG_DARK);
-  for (int i = 0; i < 5; ++i) {
-    const int cx = x + 30 + i * 20;
-    room.fillRect(cx - 1, y + 40, 3, 8, PALETTE::RUG_TRIM);
-    room.fillRect(cx - 4, y + 43, 9, 2, PALETTE::RUG_TRIM);
+  // A medallion in the middle and a small diamond in each corner.
+  diamond(room, W / 2, H / 2, 22, PALETTE::RUG_TRIM);
+  diamond(room, W / 2, H / 2, 19, PALETTE::RUG_DARK);
+  diamond(room, W / 2, H / 2, 12, PALETTE::RUG_TRIM);
+  diamond(room, W / 2, H / 2, 9, PALETTE::RUG);
+  diamond(room, W / 2, H / 2, 3, PALETTE::GOLD_LIGHT);
+  const int corners[4][2] = {{x + 20, y + 20}, {x + 120, y + 20}, {x + 20, y + 68}, {x + 120, y + 68}};
+  for (const auto& c : corners) {
+    diamond(room, c[0], c[1], 5, PALETTE::RUG_TRIM);
+    diamond(room, c[0], c[1], 2, PALETTE::RUG_DARK);
   }
-  for (int i = 0; i < 140; i += 4) {
-    room.fillRect(x + i + 1, y - 2, 2, 2, PALETTE::RUG_TRIM);
-    room.fillRect(x + i + 1, y + 88, 2, 2, PALETTE::RUG_TRIM);
+  // Tassels along the short ends.
+  for (int i = 2; i < 88; i += 4) {
+    room.fillRect(x - 3, y + i, 3, 2, PALETTE::RUG_TRIM);
+    room.fillRect(x + 140, y + i, 3, 2, PALETTE::RUG_TRIM);
   }
 }
 
@@ -293,6 +364,7 @@ Image drawRoom(const Doors& doors, const Look& look) {
     paintBones(room, W - T - 110, T + 30);
   }
   paintRim(room, doors);
+  paintWallShade(room, doors);
   paintDoorways(room, doors, look.seed);
   paintCornerBlocks(room);
   paintTorches(room);

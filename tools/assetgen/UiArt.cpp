@@ -28,20 +28,37 @@ constexpr int SCREEN_HEIGHT = 672;
 constexpr int PRICE = 20; // coins per power-up
 
 // Text sizes on the low-resolution grid.
-constexpr int TITLE_TEXT = 44;
+constexpr int TITLE_TEXT = 46;
 constexpr int BUTTON_TEXT = 14;
-constexpr int CARD_TEXT = 10;
+constexpr int CARD_TEXT = 12;
 
-// Lettering with a dark outline and a drop shadow, centred on (cx, top).
+// Lettering with a dark outline and a drop shadow, centred on (cx, cy).
+// Bold lettering doubles every stroke; a highlight colour lights the upper
+// part of the letters.
 void letter(Image& target, Lettering& lettering, const std::string& text, int size, Rgba colour,
-            int cx, int top) {
+            int cx, int cy, bool bold = false, Rgba highlight = {}) {
   Image glyphs = lettering.render(text, size, colour);
-  Image shadow = lettering.render(text, size, P::INK);
-  Image framed(glyphs.width() + 2, glyphs.height() + 3);
-  framed.draw(shadow, 1, 2);
-  framed.draw(glyphs, 1, 1);
+  if (highlight.a != 0) {
+    for (int y = 0; y < glyphs.height() * 9 / 20; ++y) {
+      for (int x = 0; x < glyphs.width(); ++x) {
+        if (glyphs.get(x, y).a != 0) {
+          glyphs.set(x, y, highlight);
+        }
+      }
+    }
+  }
+  const Image shadow = lettering.render(text, size, P::INK);
+  const int extra = bold ? 1 : 0;
+  Image framed(glyphs.width() + 2 + extra, glyphs.height() + 3);
+  for (int dx = 0; dx <= extra; ++dx) {
+    framed.draw(shadow, 1 + dx, 2);
+  }
+  for (int dx = 0; dx <= extra; ++dx) {
+    framed.draw(glyphs, 1 + dx, 1);
+  }
   framed.outline(P::INK);
-  target.draw(framed, cx - framed.width() / 2, top);
+  const Image ink = framed.trimmed();
+  target.draw(ink, cx - ink.width() / 2, cy - ink.height() / 2);
 }
 
 // A dark panel with a bevelled stone border and cut corners.
@@ -63,21 +80,30 @@ void studs(Image& target, int x, int y, int w, int h) {
   }
 }
 
-Image drawTitle(Lettering& lettering, const std::string& text, Rgba colour) {
+void diamond(Image& target, int cx, int cy, int r, Rgba colour) {
+  for (int dy = -r; dy <= r; ++dy) {
+    const int half = r - (dy < 0 ? -dy : dy);
+    target.fillRect(cx - half, cy + dy, 2 * half + 1, 1, colour);
+  }
+}
+
+Image drawTitle(Lettering& lettering, const std::string& text, Rgba colour, Rgba highlight) {
   Image t = ARTKIT::canvasFor(TITLE_WIDTH, TITLE_HEIGHT); // 300 x 75
   panel(t, 8, 6, 284, 63, P::PANEL, P::WALL_RIM);
   studs(t, 8, 6, 284, 63);
-  // A thin gold rule above and below the lettering.
-  t.fillRect(40, 13, 220, 1, P::GOLD_DARK);
-  t.fillRect(40, 61, 220, 1, P::GOLD_DARK);
-  letter(t, lettering, text, TITLE_TEXT, colour, 150, 10);
+  for (int side : {18, 282}) {
+    diamond(t, side, 37, 5, P::GOLD_DARK);
+    diamond(t, side, 37, 3, P::GOLD);
+    diamond(t, side, 37, 1, P::GOLD_LIGHT);
+  }
+  letter(t, lettering, text, TITLE_TEXT, colour, 150, 37, true, highlight);
   return ARTKIT::finish(t, TITLE_WIDTH, TITLE_HEIGHT);
 }
 
 Image drawButton(Lettering& lettering, const std::string& text) {
   Image b = ARTKIT::canvasFor(BUTTON_WIDTH, BUTTON_HEIGHT); // 90 x 23
   panel(b, 0, 0, 90, 22, P::PANEL_LIGHT, P::WALL_RIM);
-  letter(b, lettering, text, BUTTON_TEXT, P::BONE, 45, 2);
+  letter(b, lettering, text, BUTTON_TEXT, P::BONE, 45, 11, true);
   return ARTKIT::finish(b, BUTTON_WIDTH, BUTTON_HEIGHT);
 }
 
@@ -201,9 +227,9 @@ Image drawCard(Lettering& lettering, const PowerUp& p) {
   // The icon on the coloured band.
   c.draw(iconLow(p), 26, 9);
   // Name in one or two lines.
-  letter(c, lettering, p.line1, CARD_TEXT + 2, P::BONE, 37, p.line2.empty() ? 45 : 38);
+  letter(c, lettering, p.line1, CARD_TEXT, P::BONE, 37, p.line2.empty() ? 52 : 45);
   if (!p.line2.empty()) {
-    letter(c, lettering, p.line2, CARD_TEXT + 2, P::BONE, 37, 53);
+    letter(c, lettering, p.line2, CARD_TEXT, P::BONE, 37, 59);
   }
   // Price: a coin and the number of coins.
   c.fillRect(12, 72, 51, 15, P::NIGHT);
@@ -255,21 +281,57 @@ void darkBricks(Image& s, int clear_radius) {
   }
 }
 
+void torch(Image& s, int cx, int cy) {
+  for (int r = 22; r >= 6; r -= 4) {
+    s.fillCircle(cx, cy - 3, r, P::SPARK_EDGE.withAlpha(14));
+  }
+  s.fillRect(cx - 2, cy + 3, 5, 2, P::IRON);
+  s.fillRect(cx - 1, cy + 5, 3, 7, P::IRON);
+  s.fillEllipse(cx - 4, cy - 8, 9, 12, P::SPARK_EDGE);
+  s.fillEllipse(cx - 2, cy - 5, 5, 8, P::SPARK);
+  s.fillRect(cx, cy - 2, 1, 3, P::SPARK_CORE);
+}
+
+// A stone archway with stairs leading down into the dark.
+void archway(Image& s, int cx, int top, int half_width, int bottom) {
+  const int frame = 10;
+  const int arch_y = top + half_width;
+  s.fillCircle(cx, arch_y, half_width + frame, P::INK);
+  s.fillRect(cx - half_width - frame - 1, arch_y, 2 * (half_width + frame) + 3, bottom - arch_y, P::INK);
+  s.fillCircle(cx, arch_y, half_width + frame - 1, P::WALL_RIM);
+  s.fillRect(cx - half_width - frame, arch_y, 2 * (half_width + frame) + 1, bottom - arch_y, P::WALL_RIM);
+  // Joints between the frame stones.
+  for (int y = arch_y + 8; y < bottom; y += 14) {
+    s.fillRect(cx - half_width - frame, y, frame, 1, P::WALL_LIGHT);
+    s.fillRect(cx + half_width + 1, y, frame, 1, P::WALL_LIGHT);
+  }
+  s.fillCircle(cx, arch_y, half_width + 1, P::INK);
+  s.fillCircle(cx, arch_y, half_width, P::NIGHT);
+  s.fillRect(cx - half_width - 1, arch_y, 2 * half_width + 3, bottom - arch_y, P::INK);
+  s.fillRect(cx - half_width, arch_y, 2 * half_width + 1, bottom - arch_y, P::NIGHT);
+  // Steps: lit near the viewer, lost in darkness further down.
+  static const Rgba steps[] = {P::WALL_MORTAR, P::WALL_DARK, P::WALL_MID, P::FLOOR_SHADOW,
+                               P::FLOOR_DARK, P::FLOOR_MID};
+  const int count = 6;
+  for (int i = 0; i < count; ++i) {
+    const int y = arch_y + 10 + i * ((bottom - arch_y - 10) / count);
+    const int inset = (count - i) * 4;
+    s.fillRect(cx - half_width + inset, y, 2 * (half_width - inset) + 1, 6, steps[i]);
+    s.fillRect(cx - half_width + inset, y, 2 * (half_width - inset) + 1, 1, i > 2 ? P::FLOOR_LIGHT : P::WALL_MID);
+  }
+}
+
 Image drawSplashScreen(Lettering& lettering, const Image& hero) {
   Image s = ARTKIT::canvasFor(SCREEN_WIDTH, SCREEN_HEIGHT); // 528 x 336
-  darkBricks(s, 230);
-  // A glowing stairway into the depths behind the hero.
-  s.fillEllipse(204, 128, 120, 150, P::WALL_MORTAR);
-  s.fillRect(214, 190, 100, 100, P::NIGHT);
-  for (int i = 0; i < 8; ++i) {
-    const Rgba step = i % 2 == 0 ? P::WALL_DARK : P::WALL_MID;
-    s.fillRect(224 + i * 3, 200 + i * 10, 80 - i * 6, 6, step);
-  }
-  letter(s, lettering, "KIVO", 72, P::GOLD, 264, 28);
-  Image big = hero.enlarged(2);
-  s.draw(big, 264 - big.width() / 2, 208);
-  letter(s, lettering, "ARROWS: MOVE AND AIM   SPACE: SHOOT", 10, P::BONE, 264, 290);
-  letter(s, lettering, "H: MENU   ESC: QUIT", 10, P::BONE, 264, 304);
+  darkBricks(s, 0);
+  archway(s, 264, 96, 58, 282);
+  torch(s, 176, 170);
+  torch(s, 352, 170);
+  letter(s, lettering, "KIVO", 64, P::GOLD, 264, 50, true, P::GOLD_LIGHT);
+  const Image big = hero.enlarged(2);
+  s.draw(big, 264 - big.width() / 2, 282 - big.height() + 2);
+  letter(s, lettering, "ARROWS: MOVE AND AIM    SPACE: SHOOT", 10, P::BONE, 264, 297);
+  letter(s, lettering, "H: MENU    ESC: QUIT", 10, P::BONE, 264, 312);
   return ARTKIT::finish(s, SCREEN_WIDTH, SCREEN_HEIGHT);
 }
 
@@ -285,10 +347,10 @@ Image drawBlankScreen() {
 } // namespace
 
 void drawInterface(AssetSink& sink, Lettering& lettering) {
-  sink.picture("UI/MenuTitle.png", drawTitle(lettering, "KIVO", P::GOLD));
-  sink.picture("UI/GameOverTitle.png", drawTitle(lettering, "GAME OVER", P::HEART));
-  sink.picture("UI/GameWonTitle.png", drawTitle(lettering, "YOU WON!", P::GOLD_LIGHT));
-  sink.picture("UI/ShopTitle.png", drawTitle(lettering, "SHOP", P::GOLD));
+  sink.picture("UI/MenuTitle.png", drawTitle(lettering, "KIVO", P::GOLD, P::GOLD_LIGHT));
+  sink.picture("UI/GameOverTitle.png", drawTitle(lettering, "GAME OVER", P::HEART, P::HEART_LIGHT));
+  sink.picture("UI/GameWonTitle.png", drawTitle(lettering, "YOU WON!", P::GOLD_LIGHT, P::WHITE));
+  sink.picture("UI/ShopTitle.png", drawTitle(lettering, "SHOP", P::GOLD, P::GOLD_LIGHT));
   sink.picture("UI/MenuButtons/StartButton.png", drawButton(lettering, "START"));
   sink.picture("UI/MenuButtons/ShopButton.png", drawButton(lettering, "SHOP"));
   sink.picture("UI/MenuButtons/ExitButton.png", drawButton(lettering, "EXIT"));

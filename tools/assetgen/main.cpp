@@ -2,16 +2,43 @@
 // Usage: kivo_assetgen <data folder> <font file> <contact sheet png>
 
 #include "AssetSink.h"
-#include "ContactSheet.h"
 #include "CharacterArt.h"
+#include "ContactSheet.h"
+#include "Lettering.h"
 #include "ObjectArt.h"
 #include "RoomArt.h"
 #include "SoundArt.h"
 #include "UiArt.h"
-#include "Lettering.h"
 
 #include <chrono>
 #include <cstdio>
+#include <thread>
+
+namespace {
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+bool drawPictures(AssetSink& sink, const char* font_file, const char* sheet_file) {
+  Lettering lettering(font_file);
+  if (!lettering.ready()) {
+    return false;
+  }
+  ROOMART::drawRooms(sink);
+  ROOMART::drawMiniMapCells(sink);
+  CHARACTERART::drawCharacters(sink);
+  OBJECTART::drawObjects(sink);
+  UIART::drawInterface(sink, lettering);
+  const Image sheet = buildContactSheet(sink.pictures(), lettering);
+  if (!sheet.writePng(sheet_file)) {
+    std::fprintf(stderr, "assetgen: cannot write %s\n", sheet_file);
+    return false;
+  }
+  return !sink.failed();
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
   if (argc != 4) {
@@ -19,25 +46,19 @@ int main(int argc, char** argv) {
     return 2;
   }
   const auto start = std::chrono::steady_clock::now();
-  AssetSink sink(argv[1]);
-  ROOMART::drawRooms(sink);
-  ROOMART::drawMiniMapCells(sink);
-  CHARACTERART::drawCharacters(sink);
-  OBJECTART::drawObjects(sink);
-  Lettering lettering(argv[2]);
-  if (!lettering.ready()) {
-    return 1;
-  }
-  UIART::drawInterface(sink, lettering);
-  const Image sheet = buildContactSheet(sink.pictures(), lettering);
-  if (!sheet.writePng(argv[3])) {
-    std::fprintf(stderr, "assetgen: cannot write %s\n", argv[3]);
-    return 1;
-  }
-  SOUNDART::writeEffects(sink);
-  SOUNDART::writeMusic(sink);
-  const auto seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("assetgen: %zu pictures in %.2f s\n", sink.pictures().size(), seconds);
-  return sink.failed() ? 1 : 0;
+  // Sounds and pictures share nothing, so they are made side by side.
+  AssetSink sound_sink(argv[1]);
+  double sound_seconds = 0;
+  std::thread sounds([&] {
+    SOUNDART::writeEffects(sound_sink);
+    SOUNDART::writeMusic(sound_sink);
+    sound_seconds = secondsSince(start);
+  });
+  AssetSink picture_sink(argv[1]);
+  const bool pictures_ok = drawPictures(picture_sink, argv[2], argv[3]);
+  const double picture_seconds = secondsSince(start);
+  sounds.join();
+  std::printf("assetgen: %zu pictures in %.2f s, sounds in %.2f s\n",
+              picture_sink.pictures().size(), picture_seconds, sound_seconds);
+  return pictures_ok && !sound_sink.failed() ? 0 : 1;
 }
