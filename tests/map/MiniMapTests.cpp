@@ -1,0 +1,161 @@
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include <Engine/Colours.h>
+
+#include "WorldTestSupport.h"
+#include "map/Map.h"
+#include "support/GameDataTest.h"
+
+using namespace world_test;
+
+class MiniMapTest : public kivotest::GameDataTest
+{
+ protected:
+  void SetUp() override
+  {
+    kivotest::GameDataTest::SetUp();
+    map->setupRoomCollision(GAME_WIDTH, GAME_HEIGHT);
+    map->generateRooms(&renderer, GAME_WIDTH, GAME_HEIGHT);
+  }
+
+  const kivotest::DrawnSprite* drawnCell(float x, float y)
+  {
+    for (const kivotest::DrawnSprite& drawn : renderer.sprites())
+    {
+      if (drawn.x == x && drawn.y == y)
+      {
+        return &drawn;
+      }
+    }
+    return nullptr;
+  }
+
+  static std::string cellPicture(Room* room)
+  {
+    std::string name = "data/MiniMap/";
+    name += room->getNorth() ? "N" : "_";
+    name += room->getEast() ? "E" : "_";
+    name += room->getSouth() ? "S" : "_";
+    name += room->getWest() ? "W" : "_";
+    return name + ".png";
+  }
+
+  std::unique_ptr<Map> map = std::make_unique<Map>();
+};
+
+TEST_F(MiniMapTest, OnlyTheStartingCellIsDrawnRightAfterGeneration)
+{
+  for (unsigned seed : {1u, 2u, 3u, 500u})
+  {
+    std::srand(seed);
+    map->generateRooms(&renderer, GAME_WIDTH, GAME_HEIGHT);
+    renderer.clearFrame();
+    map->renderMiniMap(&renderer);
+    ASSERT_EQ(renderer.sprites().size(), 1u);
+    const kivotest::DrawnSprite& cell = renderer.sprites()[0];
+    EXPECT_EQ(cell.texture, "data/MiniMap/NESW.png");
+    EXPECT_EQ(cell.x, 966.0f);
+    EXPECT_EQ(cell.y, 582.0f);
+    EXPECT_TRUE(sameColour(cell.colour, KIVO::Colour(KIVO::COLOURS::RED)));
+  }
+}
+
+TEST_F(MiniMapTest, CellsSitOnTheGridWithTheirRoomsDoorPicture)
+{
+  const auto& ids = map->miniMapIds();
+  ASSERT_EQ(map->miniMap().size(), ids.size());
+  for (size_t i = 0; i < ids.size(); ++i)
+  {
+    const int id = ids[i];
+    KIVO::Sprite* sprite = spriteOf(map->miniMap()[i]);
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->xPos(), static_cast<float>(GAME_WIDTH - 150 + 30 * (id % 5)));
+    EXPECT_EQ(sprite->yPos(), static_cast<float>(GAME_HEIGHT - 150 + 30 * (id / 5)));
+    EXPECT_EQ(picturePath(map->miniMap()[i]), cellPicture(map->getRoom(id)));
+  }
+}
+
+TEST_F(MiniMapTest, ColoursFollowThePlayersRoomAndTheRoomTypes)
+{
+  auto expectColours = [this]() {
+    const auto& ids = map->miniMapIds();
+    for (size_t i = 0; i < ids.size(); ++i)
+    {
+      Room* room = map->getRoom(ids[i]);
+      const float* expected = KIVO::COLOURS::GREY;
+      if (ids[i] == map->currentRoomId())
+        expected = KIVO::COLOURS::RED;
+      else if (room->getType() == Room::EXIT)
+        expected = KIVO::COLOURS::BLUE;
+      else if (room->getType() == Room::ITEM)
+        expected = KIVO::COLOURS::GREEN;
+      EXPECT_TRUE(sameColour(spriteOf(map->miniMap()[i])->colour(), KIVO::Colour(expected)))
+        << "room " << ids[i] << " while in " << map->currentRoomId();
+    }
+  };
+  int exits_seen = 0, item_rooms_seen = 0;
+  for (unsigned seed = 1; seed <= 30; ++seed)
+  {
+    std::srand(seed);
+    map->generateRooms(&renderer, GAME_WIDTH, GAME_HEIGHT);
+    expectColours();
+    for (int id : map->miniMapIds())
+    {
+      exits_seen += map->getRoom(id)->getType() == Room::EXIT ? 1 : 0;
+      item_rooms_seen += map->getRoom(id)->getType() == Room::ITEM ? 1 : 0;
+    }
+    // Walk east and back, opening the doors as the room would when clear.
+    ASSERT_TRUE(map->moveEast());
+    expectColours();
+    map->getCurrentRoom()->canMove(true);
+    ASSERT_TRUE(map->moveWest());
+    expectColours();
+  }
+  EXPECT_GT(exits_seen, 0);
+  EXPECT_GT(item_rooms_seen, 0);
+}
+
+TEST_F(MiniMapTest, WalkingEastRevealsTheNextCellInRedAndGreysTheStart)
+{
+  ASSERT_TRUE(map->moveEast());
+  renderer.clearFrame();
+  map->renderMiniMap(&renderer);
+  ASSERT_EQ(renderer.sprites().size(), 2u);
+  // Cells are drawn in increasing room order.
+  EXPECT_EQ(renderer.sprites()[0].x, 966.0f);
+  EXPECT_EQ(renderer.sprites()[1].x, 996.0f);
+  const kivotest::DrawnSprite* start = drawnCell(966.0f, 582.0f);
+  const kivotest::DrawnSprite* east = drawnCell(996.0f, 582.0f);
+  ASSERT_NE(start, nullptr);
+  ASSERT_NE(east, nullptr);
+  EXPECT_TRUE(sameColour(start->colour, KIVO::Colour(KIVO::COLOURS::GREY)));
+  EXPECT_TRUE(sameColour(east->colour, KIVO::Colour(KIVO::COLOURS::RED)));
+  EXPECT_EQ(east->texture, cellPicture(map->getRoom(13)));
+
+  // A revealed room stays on the plan after the player leaves it.
+  map->getCurrentRoom()->canMove(true);
+  ASSERT_TRUE(map->moveWest());
+  ASSERT_TRUE(map->moveNorth());
+  renderer.clearFrame();
+  map->renderMiniMap(&renderer);
+  ASSERT_EQ(renderer.sprites().size(), 3u);
+  EXPECT_EQ(renderer.sprites()[0].y, 552.0f);  // room 7, row 1
+  EXPECT_TRUE(sameColour(renderer.sprites()[0].colour, KIVO::Colour(KIVO::COLOURS::RED)));
+}
+
+TEST_F(MiniMapTest, NewFloorReplacesTheCells)
+{
+  std::srand(77);
+  map->generateRooms(&renderer, GAME_WIDTH, GAME_HEIGHT);
+  int rooms = 0;
+  for (int id = 0; id < 25; ++id)
+  {
+    rooms += map->getRoom(id)->getId() != -1 ? 1 : 0;
+  }
+  EXPECT_EQ(static_cast<int>(map->miniMap().size()), rooms);
+  EXPECT_EQ(map->miniMapIds().size(), map->miniMap().size());
+}
