@@ -14,46 +14,69 @@ constexpr int PLAYER_WIDTH = 34;
 constexpr int PLAYER_HEIGHT = 49;
 constexpr int ENEMY_SIZE = 92;
 
+// The player, pixel by pixel: too small for shapes, so drawn from a map.
+Rgba orrinColour(char key) {
+  switch (key) {
+  case 'h':
+    return P::HAIR;
+  case 'H':
+    return P::HAIR_LIGHT;
+  case 's':
+    return P::SKIN;
+  case 'S':
+    return P::SKIN_SHADOW;
+  case 'w':
+    return P::WHITE;
+  case 'e':
+    return P::INK;
+  case 't':
+    return P::TUNIC;
+  case 'T':
+    return P::TUNIC_LIGHT;
+  case 'd':
+    return P::TUNIC_DARK;
+  case 'r':
+    return P::RUG;
+  case 'R':
+    return P::RUG_DARK;
+  case 'c':
+    return P::HEART;
+  case 'l':
+    return P::LEATHER;
+  case 'g':
+    return P::GOLD;
+  case 'b':
+    return P::WOOD_DARK;
+  case 'p':
+    return P::SPARK;
+  default:
+    return P::CLEAR;
+  }
+}
+
 Image sketchOrrin() {
+  static const char* const rows[] = {
+      ".................", "......hhhhh......", "....hhHHHHHhh....", "...hhHHhhhHHhh...",
+      "..hhhhhhhhhhhhh..", "..hhhhshhhshhhh..", "..hhssssssssshh..", "..hhswesssewshh..",
+      "..hhswesssewshh..", "..hhssssssssshh..", "...hssssSssssh...", "...rrcccccccrr...",
+      "..rdTTTTdTTTTdr..", "..rdtTTtdtTTtdr..", "..rdttttdttttdr..", "..rsllllgllllpr..",
+      "..rRttttdttttRr..", "..rRdddddddddRr..", "..RR.lll.lll.RR..", ".....lll.lll.....",
+      ".....lll.lll.....", "....bbbb.bbbb....", "....bbbb.bbbb....", ".................",
+      ".................",
+  };
   Image o = ARTKIT::canvasFor(PLAYER_WIDTH, PLAYER_HEIGHT); // 17 x 25
-  // Boots and legs.
-  o.fillRect(4, 20, 4, 3, P::LEATHER);
-  o.fillRect(9, 20, 4, 3, P::LEATHER);
-  o.fillRect(5, 18, 3, 2, P::INK);
-  o.fillRect(9, 18, 3, 2, P::INK);
-  // Tunic with a belt and a lighter chest.
-  o.fillRect(3, 11, 11, 8, P::TUNIC);
-  o.fillRect(4, 11, 9, 2, P::TUNIC_LIGHT);
-  o.fillRect(3, 17, 11, 2, P::TUNIC_DARK);
-  o.fillRect(3, 15, 11, 1, P::LEATHER);
-  o.set(8, 15, P::GOLD);
-  o.fillRect(8, 11, 1, 4, P::TUNIC_DARK);
-  // Arms and hands.
-  o.fillRect(1, 11, 2, 5, P::TUNIC_DARK);
-  o.fillRect(14, 11, 2, 5, P::TUNIC_DARK);
-  o.fillRect(1, 16, 2, 2, P::SKIN);
-  o.fillRect(14, 16, 2, 2, P::SKIN);
-  // Head: face, then the hair framing it.
-  o.fillEllipse(3, 2, 11, 10, P::SKIN);
-  o.fillRect(4, 9, 9, 1, P::SKIN_SHADOW);
-  o.fillEllipse(2, 0, 13, 6, P::HAIR);
-  o.fillRect(2, 3, 2, 5, P::HAIR);
-  o.fillRect(13, 3, 2, 5, P::HAIR);
-  o.fillRect(5, 1, 5, 1, P::HAIR_LIGHT);
-  o.fillRect(6, 4, 3, 1, P::HAIR);
-  // Eyes and mouth.
-  o.fillRect(5, 6, 2, 2, P::WHITE);
-  o.fillRect(10, 6, 2, 2, P::WHITE);
-  o.fillRect(6, 6, 1, 2, P::INK);
-  o.fillRect(10, 6, 1, 2, P::INK);
-  o.fillRect(7, 9, 3, 1, P::SKIN_SHADOW);
-  // Glowing charm in the right hand: the source of his shots.
-  o.set(15, 17, P::SPARK);
+  for (int y = 0; y < o.height(); ++y) {
+    for (int x = 0; x < o.width(); ++x) {
+      o.set(x, y, orrinColour(rows[y][x]));
+    }
+  }
   o.outline(P::INK);
   return o;
 }
 
-Image drawOrrin() { return ARTKIT::finish(sketchOrrin(), PLAYER_WIDTH, PLAYER_HEIGHT); }
+Image drawOrrin() {
+  return ARTKIT::finish(sketchOrrin(), PLAYER_WIDTH, PLAYER_HEIGHT);
+}
 
 Image drawDemon() {
   Image d = ARTKIT::canvasFor(ENEMY_SIZE, ENEMY_SIZE); // 46 x 46
@@ -102,8 +125,6 @@ Image drawDemon() {
 
 Image drawGhost() {
   Image g = ARTKIT::canvasFor(ENEMY_SIZE, ENEMY_SIZE);
-  // A faint cold glow around the sheet.
-  g.fillEllipse(3, 2, 40, 42, P::GHOST_SHADOW.withAlpha(40));
   // Sheet: round top, straight sides, wavy hem.
   g.fillEllipse(9, 4, 28, 26, P::GHOST);
   g.fillRect(9, 17, 28, 20, P::GHOST);
@@ -127,7 +148,12 @@ Image drawGhost() {
   g.set(27, 14, P::SKY_LIGHT);
   g.fillEllipse(20, 22, 6, 7, P::NIGHT);
   g.outline(P::TUNIC_DARK);
-  return ARTKIT::finish(g, ENEMY_SIZE, ENEMY_SIZE);
+  // A faint cold glow behind the sheet.
+  Image glow = ARTKIT::canvasFor(ENEMY_SIZE, ENEMY_SIZE);
+  glow.fillEllipse(2, 1, 42, 44, P::GHOST_SHADOW.withAlpha(36));
+  glow.fillEllipse(5, 3, 36, 40, P::GHOST_SHADOW.withAlpha(36));
+  glow.draw(g, 0, 0);
+  return ARTKIT::finish(glow, ENEMY_SIZE, ENEMY_SIZE);
 }
 
 Image drawAxeMan() {
@@ -163,15 +189,15 @@ Image drawAxeMan() {
   }
   a.fillRect(22, 0, 2, 3, P::WOOD_DARK);
   // The axe: long haft across the body, heavy bloody blade up right.
-  a.line(8, 36, 38, 6, P::WOOD_DARK);
-  a.line(9, 36, 39, 6, P::WOOD);
-  a.line(9, 37, 39, 7, P::WOOD_DARK);
-  a.fillEllipse(34, 0, 12, 14, P::IRON);
-  a.eraseRect(34, 0, 5, 14);
-  a.fillEllipse(36, 1, 9, 12, P::IRON_LIGHT);
-  a.fillRect(36, 1, 3, 12, P::IRON);
-  a.fillRect(43, 4, 2, 5, P::BLOOD);
-  a.fillRect(40, 10, 2, 2, P::BLOOD);
+  a.line(8, 36, 37, 7, P::WOOD_DARK);
+  a.line(9, 36, 38, 7, P::WOOD);
+  a.line(9, 37, 38, 8, P::WOOD_DARK);
+  a.fillEllipse(33, 1, 12, 14, P::IRON);
+  a.eraseRect(33, 1, 5, 14);
+  a.fillEllipse(35, 2, 9, 12, P::IRON_LIGHT);
+  a.fillRect(35, 2, 3, 12, P::IRON);
+  a.fillRect(42, 5, 2, 5, P::BLOOD);
+  a.fillRect(39, 11, 2, 2, P::BLOOD);
   a.outline(P::INK);
   return ARTKIT::finish(a, ENEMY_SIZE, ENEMY_SIZE);
 }
@@ -185,6 +211,8 @@ void drawCharacters(AssetSink& sink) {
   sink.picture("Characters/axe-man.png", drawAxeMan());
 }
 
-Image playerSketch() { return sketchOrrin(); }
+Image playerSketch() {
+  return sketchOrrin();
+}
 
 } // namespace CHARACTERART

@@ -34,9 +34,8 @@ void checkerboard(Image& sheet, int x, int y, int w, int h) {
 Image buildContactSheet(const std::vector<AssetSink::Entry>& written, Lettering& lettering) {
   // The small pictures first, the room backgrounds after them.
   std::vector<AssetSink::Entry> pictures = written;
-  std::stable_partition(pictures.begin(), pictures.end(), [](const AssetSink::Entry& e) {
-    return e.name.rfind("Rooms/", 0) != 0;
-  });
+  std::stable_partition(pictures.begin(), pictures.end(),
+                        [](const AssetSink::Entry& e) { return e.name.rfind("Rooms/", 0) != 0; });
   const int label_height = lettering.render("Ag", LABEL_SIZE, PALETTE::WHITE).height();
   // Shelf packing in the order the pictures were written.
   std::vector<Placement> places;

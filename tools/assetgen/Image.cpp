@@ -11,7 +11,7 @@ constexpr int PNG_COMPRESSION = 3; // zlib level, 0 to 9
 // Rows predicted from the pixel to their left suit large flat areas and spare
 // the encoder from trying every filter on every row.
 constexpr int PNG_FILTER = 1;
-}
+} // namespace
 
 Image::Image(int width, int height, Rgba fill)
     : w(width), h(height), data(static_cast<size_t>(width) * height, fill) {}
@@ -45,8 +45,7 @@ void Image::blend(int x, int y, Rgba colour) {
   auto mix = [&](int src, int dst) { return (src * src_a + dst * dst_a) / out_a; };
   under = Rgba(static_cast<std::uint8_t>(mix(colour.r, under.r)),
                static_cast<std::uint8_t>(mix(colour.g, under.g)),
-               static_cast<std::uint8_t>(mix(colour.b, under.b)),
-               static_cast<std::uint8_t>(out_a));
+               static_cast<std::uint8_t>(mix(colour.b, under.b)), static_cast<std::uint8_t>(out_a));
 }
 
 void Image::fillRect(int x, int y, int width, int height, Rgba colour) {

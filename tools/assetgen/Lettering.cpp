@@ -46,8 +46,8 @@ Image Lettering::render(const std::string& text, int pixel_size, Rgba colour) {
   Image out(width + 1, ascender + descender);
   int pen = 0;
   for (char c : text) {
-    if (FT_Load_Char(face, static_cast<unsigned char>(c),
-                     FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0) {
+    if (FT_Load_Char(face, static_cast<unsigned char>(c), FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) !=
+        0) {
       continue;
     }
     const FT_GlyphSlot glyph = face->glyph;

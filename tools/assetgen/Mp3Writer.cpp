@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr int CHUNK = 8192;       // samples handed to the encoder at a time
+constexpr int CHUNK = 8192;        // samples handed to the encoder at a time
 constexpr int ENCODER_QUALITY = 5; // 0 best and slowest, 9 worst and fastest
 
 } // namespace
@@ -37,9 +37,8 @@ std::vector<unsigned char> encodeMp3(const Track& track, int kilobits_per_second
   std::vector<unsigned char> buffer(CHUNK * 5 / 4 + 7200);
   for (size_t at = 0; at < samples.size(); at += CHUNK) {
     const int count = static_cast<int>(std::min<size_t>(CHUNK, samples.size() - at));
-    const int written = lame_encode_buffer_ieee_float(lame, samples.data() + at, nullptr, count,
-                                                      buffer.data(),
-                                                      static_cast<int>(buffer.size()));
+    const int written = lame_encode_buffer_ieee_float(
+        lame, samples.data() + at, nullptr, count, buffer.data(), static_cast<int>(buffer.size()));
     if (written < 0) {
       std::fprintf(stderr, "assetgen: MP3 encoding failed (error %d)\n", written);
       lame_close(lame);

@@ -61,10 +61,10 @@ std::vector<Bar> arrangement() {
 }
 
 const std::vector<Note> VERSE_TUNE = {
-    {76, 2}, {81, 2}, {79, 1}, {76, 2}, {74, 1},  {72, 2}, {74, 1}, {76, 3}, {72, 2},
-    {79, 2}, {76, 1}, {79, 1}, {84, 3}, {83, 1},  {81, 2}, {79, 2}, {74, 2}, {REST, 2},
-    {76, 2}, {81, 2}, {83, 1}, {84, 2}, {83, 1},  {81, 2}, {77, 1}, {81, 3}, {84, 2},
-    {83, 2}, {79, 1}, {76, 1}, {79, 2}, {74, 2},  {76, 4}, {REST, 2}, {71, 2}};
+    {76, 2}, {81, 2}, {79, 1}, {76, 2}, {74, 1}, {72, 2}, {74, 1},   {76, 3}, {72, 2},
+    {79, 2}, {76, 1}, {79, 1}, {84, 3}, {83, 1}, {81, 2}, {79, 2},   {74, 2}, {REST, 2},
+    {76, 2}, {81, 2}, {83, 1}, {84, 2}, {83, 1}, {81, 2}, {77, 1},   {81, 3}, {84, 2},
+    {83, 2}, {79, 1}, {76, 1}, {79, 2}, {74, 2}, {76, 4}, {REST, 2}, {71, 2}};
 
 const std::vector<Note> BRIDGE_TUNE = {
     {74, 3}, {77, 1}, {81, 2}, {79, 2}, {76, 3}, {72, 1}, {76, 2}, {81, 2},
@@ -72,9 +72,9 @@ const std::vector<Note> BRIDGE_TUNE = {
     {74, 3}, {77, 1}, {81, 2}, {86, 2}, {84, 3}, {81, 1}, {79, 2}, {76, 2},
     {77, 2}, {81, 2}, {84, 2}, {83, 2}, {80, 4}, {76, 2}, {71, 2}};
 
-const std::vector<Note> CODA_TUNE = {
-    {81, 4}, {77, 4}, {79, 4}, {74, 4}, {76, 8}, {72, 4}, {76, 4},
-    {77, 4}, {81, 4}, {83, 4}, {79, 4}, {80, 8}, {76, 4}, {71, 2}, {REST, 2}};
+const std::vector<Note> CODA_TUNE = {{81, 4}, {77, 4}, {79, 4}, {74, 4}, {76, 8},
+                                     {72, 4}, {76, 4}, {77, 4}, {81, 4}, {83, 4},
+                                     {79, 4}, {80, 8}, {76, 4}, {71, 2}, {REST, 2}};
 
 void playTune(Track& track, const std::vector<Note>& tune, double start, int transpose,
               double volume, double duty) {
@@ -97,8 +97,8 @@ void playBass(Track& track, const Chord& chord, double start, bool sparse) {
       continue;
     }
     track.add(Track::Tone{start + i * EIGHTH, EIGHTH * (sparse ? 1.9 : 0.9),
-                          noteFrequency(chord.root + steps[i]), 0, Wave::TRIANGLE, 0.55, 0.5,
-                          0.004, 0.03});
+                          noteFrequency(chord.root + steps[i]), 0, Wave::TRIANGLE, 0.55, 0.5, 0.004,
+                          0.03});
   }
 }
 
@@ -138,7 +138,8 @@ Track composeMusic() {
   for (size_t i = 0; i < bars.size(); ++i) {
     const double start = static_cast<double>(i) * BAR;
     const Bar& bar = bars[i];
-    playBass(track, bar.chord, start, bar.section == Section::INTRO || bar.section == Section::CODA);
+    playBass(track, bar.chord, start,
+             bar.section == Section::INTRO || bar.section == Section::CODA);
     playArpeggio(track, bar.chord, start, bar.section == Section::INTRO ? 0.09 : 0.06);
     playDrums(track, start, bar.section);
   }

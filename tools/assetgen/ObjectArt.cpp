@@ -58,32 +58,29 @@ Image drawCrate() {
 // The same crate, split and splintered: shown once it has taken half damage.
 Image drawDamagedCrate() {
   Image c = crateBody();
-  // A corner knocked out, showing the dark inside.
-  for (int i = 0; i < 9; ++i) {
-    c.eraseRect(23 + i, 0, 9 - i, 1);
+  c.frameRect(0, 0, 32, 32, P::INK);
+  // A corner knocked off, with raw light wood along the break.
+  for (int i = 0; i < 8; ++i) {
+    c.eraseRect(24 + i, 0, 1, 8 - i);
   }
-  c.fillRect(24, 1, 7, 7, P::NIGHT);
-  c.line(22, 0, 31, 9, P::WOOD_DARK);
-  // Long cracks through the boards.
-  c.line(8, 6, 12, 14, P::INK);
-  c.line(12, 14, 10, 20, P::INK);
-  c.line(10, 20, 14, 26, P::INK);
-  c.line(19, 10, 22, 16, P::INK);
-  c.line(22, 16, 20, 22, P::INK);
-  // Splinters and a missing board piece.
-  c.fillRect(15, 18, 3, 6, P::NIGHT);
-  c.set(14, 18, P::WOOD_HIGHLIGHT);
-  c.set(18, 23, P::WOOD_HIGHLIGHT);
-  c.set(9, 21, P::WOOD_HIGHLIGHT);
+  for (int i = 0; i < 8; ++i) {
+    c.set(24 + i, 8 - i, P::WOOD_HIGHLIGHT);
+    c.set(24 + i, 9 - i, P::WOOD_DARK);
+  }
+  // Cracks running through the boards, and a gap where a plank split.
+  c.line(8, 5, 11, 12, P::WOOD_DARK);
+  c.line(11, 12, 9, 18, P::WOOD_DARK);
+  c.line(9, 18, 12, 25, P::WOOD_DARK);
+  c.line(20, 9, 22, 15, P::WOOD_DARK);
+  c.line(22, 15, 19, 21, P::WOOD_DARK);
+  c.fillRect(15, 17, 3, 8, P::NIGHT);
+  c.set(15, 16, P::WOOD_HIGHLIGHT);
+  c.set(17, 25, P::WOOD_HIGHLIGHT);
+  c.set(14, 20, P::WOOD_HIGHLIGHT);
+  // A nail sprung loose.
+  c.fillRect(3, 27, 2, 2, P::WOOD_DARK);
+  c.set(6, 28, P::IRON_LIGHT);
   c.outline(P::INK);
-  for (int y = 0; y < 32; ++y) {
-    for (int x = 0; x < 32; ++x) {
-      const bool edge = x == 0 || y == 0 || x == 31 || y == 31;
-      if (edge && c.get(x, y).a != 0) {
-        c.set(x, y, P::INK);
-      }
-    }
-  }
   return ARTKIT::finish(c, CRATE_SIZE, CRATE_SIZE);
 }
 
@@ -126,8 +123,8 @@ Image drawStaircase() {
   s.fillRect(38, 0, 2, 40, P::WALL_MID);
   s.fillRect(0, 38, 40, 2, P::WALL_MID);
   s.fillRect(4, 4, 32, 32, P::INK);
-  static const Rgba steps[] = {P::FLOOR_LIGHT, P::FLOOR_MID, P::FLOOR_DARK, P::FLOOR_SHADOW,
-                               P::WALL_MORTAR, P::NIGHT};
+  static const Rgba steps[] = {P::FLOOR_LIGHT,  P::FLOOR_MID,   P::FLOOR_DARK,
+                               P::FLOOR_SHADOW, P::WALL_MORTAR, P::NIGHT};
   for (int i = 0; i < 6; ++i) {
     const int y = 5 + i * 5;
     s.fillRect(5, y, 30, 4, steps[i]);

@@ -6,7 +6,7 @@
 // rooms, actors and menus read as one game.
 namespace PALETTE {
 constexpr Rgba CLEAR{0, 0, 0, 0};
-constexpr Rgba INK = hex(0x140f1c);  // outlines and the darkest shadow
+constexpr Rgba INK = hex(0x140f1c); // outlines and the darkest shadow
 constexpr Rgba NIGHT = hex(0x1f1a2b);
 constexpr Rgba WHITE = hex(0xffffff);
 constexpr Rgba BONE = hex(0xf2ecd8);

@@ -9,18 +9,18 @@
 namespace ROOMART {
 namespace {
 
-using ARTKIT::PIXEL;
 using ARTKIT::pick;
+using ARTKIT::PIXEL;
 
 // Room geometry in screen pixels: every room is drawn over the whole game area
 // with a wall around it and a door gap in the middle of each wall; the game's
 // collision boxes assume exactly these numbers.
 constexpr int ROOM_WIDTH = 1056;
 constexpr int ROOM_HEIGHT = 672;
-constexpr int WALL = 96;           // wall thickness
-constexpr int GAP = 96;            // door gap width
-constexpr int GAP_X = 480;         // north and south gaps start here
-constexpr int GAP_Y = 288;         // east and west gaps start here
+constexpr int WALL = 96;   // wall thickness
+constexpr int GAP = 96;    // door gap width
+constexpr int GAP_X = 480; // north and south gaps start here
+constexpr int GAP_Y = 288; // east and west gaps start here
 
 // The same numbers on the low-resolution drawing grid.
 constexpr int W = ROOM_WIDTH / PIXEL;
@@ -30,10 +30,10 @@ constexpr int G = GAP / PIXEL;
 constexpr int GX = GAP_X / PIXEL;
 constexpr int GY = GAP_Y / PIXEL;
 
-constexpr int TILE = 16;        // flagstone size
+constexpr int TILE = 16; // flagstone size
 constexpr int BRICK_W = 12;
 constexpr int BRICK_H = 6;
-constexpr int FRAME = 7;        // door pillar width
+constexpr int FRAME = 7;         // door pillar width
 constexpr int PILLAR_BLOCK = 12; // length of one pillar stone
 constexpr int DOORWAY_FADE = 10; // the gap darkens towards the outside over this many pixels
 
@@ -49,7 +49,9 @@ struct Look {
   bool puddle;
 };
 
-bool inWall(int x, int y) { return x < T || y < T || x >= W - T || y >= H - T; }
+bool inWall(int x, int y) {
+  return x < T || y < T || x >= W - T || y >= H - T;
+}
 
 bool inGap(int x, int y, const Doors& doors) {
   const bool across = x >= GX && x < GX + G;
@@ -133,9 +135,9 @@ void paintRim(Image& room, const Doors& doors) {
 
 // The next darker colour of the wall ramp, for shading without new colours.
 Rgba darker(Rgba c) {
-  const Rgba ramp[] = {PALETTE::WALL_RIM_LIGHT, PALETTE::WALL_RIM, PALETTE::WALL_LIGHT,
-                       PALETTE::WALL_MID,       PALETTE::WALL_DARK, PALETTE::WALL_MORTAR,
-                       PALETTE::INK};
+  const Rgba ramp[] = {
+      PALETTE::WALL_RIM_LIGHT, PALETTE::WALL_RIM,    PALETTE::WALL_LIGHT, PALETTE::WALL_MID,
+      PALETTE::WALL_DARK,      PALETTE::WALL_MORTAR, PALETTE::INK};
   for (int i = 0; i + 1 < 7; ++i) {
     if (ramp[i] == c) {
       return ramp[i + 1];
@@ -258,8 +260,8 @@ void paintTorches(Image& room) {
 }
 
 void paintCornerBlocks(Image& room) {
-  const int corners[4][2] = {{T - 6, T - 6}, {W - T - 2, T - 6}, {T - 6, H - T - 2},
-                             {W - T - 2, H - T - 2}};
+  const int corners[4][2] = {
+      {T - 6, T - 6}, {W - T - 2, T - 6}, {T - 6, H - T - 2}, {W - T - 2, H - T - 2}};
   for (const auto& c : corners) {
     room.fillRect(c[0], c[1], 8, 8, PALETTE::WALL_RIM);
     room.fillRect(c[0], c[1], 8, 1, PALETTE::WALL_RIM_LIGHT);
@@ -282,8 +284,8 @@ void paintCracks(Image& room, int seed) {
 
 // Clumps of moss creeping out of the corners.
 void paintMoss(Image& room, int seed) {
-  const int spots[4][2] = {{T + 4, T + 6}, {W - T - 26, T + 6}, {T + 4, H - T - 20},
-                           {W - T - 26, H - T - 20}};
+  const int spots[4][2] = {
+      {T + 4, T + 6}, {W - T - 26, T + 6}, {T + 4, H - T - 20}, {W - T - 26, H - T - 20}};
   for (int s = 0; s < 4; ++s) {
     for (int i = 0; i < 9; ++i) {
       const int x = spots[s][0] + pick(s, i, seed, 22);
@@ -315,7 +317,8 @@ void paintRug(Image& room) {
   diamond(room, W / 2, H / 2, 12, PALETTE::RUG_TRIM);
   diamond(room, W / 2, H / 2, 9, PALETTE::RUG);
   diamond(room, W / 2, H / 2, 3, PALETTE::GOLD_LIGHT);
-  const int corners[4][2] = {{x + 20, y + 20}, {x + 120, y + 20}, {x + 20, y + 68}, {x + 120, y + 68}};
+  const int corners[4][2] = {
+      {x + 20, y + 20}, {x + 120, y + 20}, {x + 20, y + 68}, {x + 120, y + 68}};
   for (const auto& c : corners) {
     diamond(room, c[0], c[1], 5, PALETTE::RUG_TRIM);
     diamond(room, c[0], c[1], 2, PALETTE::RUG_DARK);
@@ -385,7 +388,8 @@ constexpr int PATTERNS = 16; // every combination of four doors
 // Patterns that also get a second look ("<doors>2.png"): the corridors and
 // crossings, which the floor generator asks for most often.
 bool hasSecondLook(int pattern) {
-  const int doors = (pattern & 1) + ((pattern >> 1) & 1) + ((pattern >> 2) & 1) + ((pattern >> 3) & 1);
+  const int doors =
+      (pattern & 1) + ((pattern >> 1) & 1) + ((pattern >> 2) & 1) + ((pattern >> 3) & 1);
   return doors >= 2;
 }
 
@@ -395,9 +399,11 @@ void drawRooms(AssetSink& sink) {
   for (int pattern = 1; pattern < PATTERNS; ++pattern) {
     const Doors doors = doorsOf(pattern);
     const std::string name = doorName(doors);
-    sink.picture("Rooms/" + name + ".png", drawRoom(doors, {pattern * 31 + 5, false, false, true, pattern % 3 == 0}));
+    sink.picture("Rooms/" + name + ".png",
+                 drawRoom(doors, {pattern * 31 + 5, false, false, true, pattern % 3 == 0}));
     if (hasSecondLook(pattern)) {
-      sink.picture("Rooms/" + name + "2.png", drawRoom(doors, {pattern * 57 + 11, true, true, false, false}));
+      sink.picture("Rooms/" + name + "2.png",
+                   drawRoom(doors, {pattern * 57 + 11, true, true, false, false}));
     }
   }
 }

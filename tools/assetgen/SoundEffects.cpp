@@ -9,8 +9,8 @@ namespace {
 
 using Wave = Track::Wave;
 
-constexpr double EFFECT_PEAK = 0.7;  // leaves headroom for the encoder's ringing
-constexpr int EFFECT_BITRATE = 96;   // kilobits per second
+constexpr double EFFECT_PEAK = 0.7; // leaves headroom for the encoder's ringing
+constexpr int EFFECT_BITRATE = 96;  // kilobits per second
 
 Track coin() {
   Track t(0.4);
@@ -38,8 +38,8 @@ Track powerUp() {
   t.add(Track::Tone{0.0, 0.6, 220, 880, Wave::SQUARE, 0.18, 0.5, 0.01, 0.1});
   const int notes[] = {60, 64, 67, 72, 67, 72, 76, 79, 84};
   for (int i = 0; i < 9; ++i) {
-    t.add(Track::Tone{i * 0.06, i == 8 ? 0.35 : 0.08, noteFrequency(notes[i]), 0, Wave::SQUARE,
-                      0.3, 0.125, 0.003, i == 8 ? 0.3 : 0.02, i == 8 ? 0.3 : 0});
+    t.add(Track::Tone{i * 0.06, i == 8 ? 0.35 : 0.08, noteFrequency(notes[i]), 0, Wave::SQUARE, 0.3,
+                      0.125, 0.003, i == 8 ? 0.3 : 0.02, i == 8 ? 0.3 : 0});
   }
   return t;
 }
@@ -69,8 +69,8 @@ Track axeMan() {
     t.add(Track::Tone{at, 0.25, noteFrequency(33 - i), 0, Wave::SAW, 0.35, 0.5, 0.005, 0.1});
     t.add(Track::Noise{at, 0.1, 0.4, 30, 0.3});
   }
-  t.add(Track::Tone{0.6, 0.9, noteFrequency(38), noteFrequency(31), Wave::SAW, 0.35, 0.5, 0.05,
-                    0.4, 0.4});
+  t.add(Track::Tone{0.6, 0.9, noteFrequency(38), noteFrequency(31), Wave::SAW, 0.35, 0.5, 0.05, 0.4,
+                    0.4});
   t.add(Track::Tone{0.6, 0.9, noteFrequency(44), noteFrequency(37), Wave::SQUARE, 0.15, 0.3, 0.05,
                     0.4, 0.4});
   t.add(Track::Noise{0.6, 0.8, 0.25, 2.5, 0.9});

@@ -24,9 +24,12 @@ double waveform(Track::Wave wave, double phase, double duty) {
 
 } // namespace
 
-double noteFrequency(int midi_note) { return 440.0 * std::pow(2.0, (midi_note - 69) / 12.0); }
+double noteFrequency(int midi_note) {
+  return 440.0 * std::pow(2.0, (midi_note - 69) / 12.0);
+}
 
-Track::Track(double seconds) : data(static_cast<size_t>(std::lround(seconds * SAMPLE_RATE)), 0.0f) {}
+Track::Track(double seconds)
+    : data(static_cast<size_t>(std::lround(seconds * SAMPLE_RATE)), 0.0f) {}
 
 void Track::add(const Tone& tone) {
   const auto first = static_cast<long>(std::lround(tone.start * SAMPLE_RATE));

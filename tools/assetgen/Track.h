@@ -12,25 +12,25 @@ public:
   enum class Wave { SQUARE, TRIANGLE, SAW, SINE };
 
   struct Tone {
-    double start = 0;         // seconds
-    double length = 0.1;      // seconds, including the release
-    double pitch = 440;       // Hz at the start
-    double end_pitch = 0;     // Hz at the end; 0 keeps the start pitch
+    double start = 0;     // seconds
+    double length = 0.1;  // seconds, including the release
+    double pitch = 440;   // Hz at the start
+    double end_pitch = 0; // Hz at the end; 0 keeps the start pitch
     Wave wave = Wave::SQUARE;
     double volume = 0.5;
-    double duty = 0.5;        // share of a square period spent high
-    double attack = 0.005;    // seconds
-    double release = 0.05;    // seconds of fade at the end
-    double vibrato = 0;       // depth in semitones
-    double decay = 0;         // exponential fall per second of the sustained level
+    double duty = 0.5;     // share of a square period spent high
+    double attack = 0.005; // seconds
+    double release = 0.05; // seconds of fade at the end
+    double vibrato = 0;    // depth in semitones
+    double decay = 0;      // exponential fall per second of the sustained level
   };
 
   struct Noise {
-    double start = 0;         // seconds
-    double length = 0.1;      // seconds
+    double start = 0;    // seconds
+    double length = 0.1; // seconds
     double volume = 0.5;
-    double decay = 20;        // exponential fall per second
-    double brightness = 1;    // 1 keeps every frequency, smaller values darken it
+    double decay = 20;     // exponential fall per second
+    double brightness = 1; // 1 keeps every frequency, smaller values darken it
   };
 
   explicit Track(double seconds);

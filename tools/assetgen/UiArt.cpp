@@ -72,8 +72,8 @@ void panel(Image& target, int x, int y, int w, int h, Rgba fill, Rgba border) {
 }
 
 void studs(Image& target, int x, int y, int w, int h) {
-  const int spots[4][2] = {{x + 1, y + 1}, {x + w - 3, y + 1}, {x + 1, y + h - 3},
-                           {x + w - 3, y + h - 3}};
+  const int spots[4][2] = {
+      {x + 1, y + 1}, {x + w - 3, y + 1}, {x + 1, y + h - 3}, {x + w - 3, y + h - 3}};
   for (const auto& s : spots) {
     target.fillRect(s[0], s[1], 2, 2, P::GOLD);
     target.set(s[0], s[1], P::GOLD_LIGHT);
@@ -172,8 +172,8 @@ void symbolShotSpeed(Image& i, int x, int y) {
 using Symbol = void (*)(Image&, int, int);
 
 struct PowerUp {
-  std::string file;     // shop card name
-  std::string icon;     // heads-up icon name
+  std::string file; // shop card name
+  std::string icon; // heads-up icon name
   std::string line1;
   std::string line2;
   Rgba accent;
@@ -202,7 +202,9 @@ Image iconLow(const PowerUp& p) {
   return i;
 }
 
-Image drawIcon(const PowerUp& p) { return ARTKIT::finish(iconLow(p), ICON_SIZE, ICON_SIZE); }
+Image drawIcon(const PowerUp& p) {
+  return ARTKIT::finish(iconLow(p), ICON_SIZE, ICON_SIZE);
+}
 
 void coinGlyph(Image& c, int x, int y) {
   c.fillEllipse(x, y, 9, 9, P::INK);
@@ -297,9 +299,11 @@ void archway(Image& s, int cx, int top, int half_width, int bottom) {
   const int frame = 10;
   const int arch_y = top + half_width;
   s.fillCircle(cx, arch_y, half_width + frame, P::INK);
-  s.fillRect(cx - half_width - frame - 1, arch_y, 2 * (half_width + frame) + 3, bottom - arch_y, P::INK);
+  s.fillRect(cx - half_width - frame - 1, arch_y, 2 * (half_width + frame) + 3, bottom - arch_y,
+             P::INK);
   s.fillCircle(cx, arch_y, half_width + frame - 1, P::WALL_RIM);
-  s.fillRect(cx - half_width - frame, arch_y, 2 * (half_width + frame) + 1, bottom - arch_y, P::WALL_RIM);
+  s.fillRect(cx - half_width - frame, arch_y, 2 * (half_width + frame) + 1, bottom - arch_y,
+             P::WALL_RIM);
   // Joints between the frame stones.
   for (int y = arch_y + 8; y < bottom; y += 14) {
     s.fillRect(cx - half_width - frame, y, frame, 1, P::WALL_LIGHT);
@@ -310,14 +314,15 @@ void archway(Image& s, int cx, int top, int half_width, int bottom) {
   s.fillRect(cx - half_width - 1, arch_y, 2 * half_width + 3, bottom - arch_y, P::INK);
   s.fillRect(cx - half_width, arch_y, 2 * half_width + 1, bottom - arch_y, P::NIGHT);
   // Steps: lit near the viewer, lost in darkness further down.
-  static const Rgba steps[] = {P::WALL_MORTAR, P::WALL_DARK, P::WALL_MID, P::FLOOR_SHADOW,
-                               P::FLOOR_DARK, P::FLOOR_MID};
+  static const Rgba steps[] = {P::WALL_MORTAR,  P::WALL_DARK,  P::WALL_MID,
+                               P::FLOOR_SHADOW, P::FLOOR_DARK, P::FLOOR_MID};
   const int count = 6;
   for (int i = 0; i < count; ++i) {
     const int y = arch_y + 10 + i * ((bottom - arch_y - 10) / count);
     const int inset = (count - i) * 4;
     s.fillRect(cx - half_width + inset, y, 2 * (half_width - inset) + 1, 6, steps[i]);
-    s.fillRect(cx - half_width + inset, y, 2 * (half_width - inset) + 1, 1, i > 2 ? P::FLOOR_LIGHT : P::WALL_MID);
+    s.fillRect(cx - half_width + inset, y, 2 * (half_width - inset) + 1, 1,
+               i > 2 ? P::FLOOR_LIGHT : P::WALL_MID);
   }
 }
 
