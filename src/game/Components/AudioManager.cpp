@@ -95,8 +95,10 @@ bool AudioManager::loadSound(KIVO::FILEIO::File& file, Sound& sound, const char*
     return true;
   }
   SDL_RWops* source = SDL_RWFromConstMem(bytes.as_void(), static_cast<int>(bytes.length));
-  // Decodes the whole file into memory; the source is freed by the call.
-  sound.reset(Mix_LoadWAV_RW(source, 1));
+  // Decodes the whole file into memory. The source is closed here rather
+  // than by the mixer, which leaks it on some decode failures.
+  sound.reset(Mix_LoadWAV_RW(source, 0));
+  SDL_RWclose(source);
   if (!sound) {
     KIVO::DebugPrinter() << "AUDIO: cannot decode " << path << ": " << Mix_GetError() << std::endl;
   }
