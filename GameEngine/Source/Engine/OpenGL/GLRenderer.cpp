@@ -1,0 +1,298 @@
+#include "Engine/OpenGL/GLRenderer.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+#include <GL/glew.h>
+#include <GLFW/glfw3.h>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "Engine/DebugPrinter.h"
+#include "Engine/OpenGL/GLCheck.h"
+#include "Engine/OpenGL/GLInput.h"
+#include "Engine/OpenGL/GLSprite.h"
+#include "Engine/OpenGL/GLSpriteRenderer.h"
+#include "Engine/OpenGL/GLTextRenderer.h"
+#include "Engine/OpenGL/GLTextureCache.h"
+
+namespace KIVO {
+
+std::vector<SHADER_LIB::GLShader> GLRenderer::shaders;
+GLRenderer::ShaderData GLRenderer::shader_data;
+
+namespace {
+constexpr GLuint PROJECTION_BINDING = 0; // uniform-buffer binding point
+constexpr int WINDOWED_POSITION = 50;    // pixels from the desktop's corner
+constexpr float DEBUG_TEXT_Y = 50.0f;
+constexpr float DEBUG_TEXT_DEPTH = 50.0f;
+
+void reportGlfwError(int code, const char* description) {
+  DebugPrinter() << "ERROR::RENDERER: GLFW error " << code << ": "
+                 << (description != nullptr ? description : "") << std::endl;
+}
+
+const char* sortModeLabel(SpriteSortMode mode) {
+  switch (mode) {
+  case IMMEDIATE:
+    return "IMMEDIATE \n";
+  case DEFERRED:
+    return "DEFERRED \n";
+  case TEXTURE:
+    return "TEXTURE SORT \n";
+  case BACK_TO_FRONT:
+    return "BACK TO FRONT \n";
+  case FRONT_TO_BACK:
+    return "FRONT TO BACK \n";
+  }
+  return "";
+}
+} // namespace
+
+GLRenderer::GLRenderer() : Renderer(GLEW), batch(active_texture, active_shader) {
+  shaders.reserve(MAX_SHADERS);
+}
+
+GLRenderer::~GLRenderer() {
+  // GL objects go while the context still exists; the window system goes last.
+  if (window != nullptr) {
+    glfwMakeContextCurrent(window);
+    GLTextureCache::getInstance().reset();
+    batch.sprite_renderer = nullptr;
+    batch.text_renderer = nullptr;
+    text_renderer.reset();
+    sprite_renderer.reset();
+    shaders.clear();
+    if (projection_ubo != ~0u) {
+      KIVO_GL(glDeleteBuffers(1, &projection_ubo));
+    }
+    glfwDestroyWindow(window);
+    window = nullptr;
+  }
+  if (glfw_started) {
+    glfwTerminate();
+  }
+}
+
+bool GLRenderer::init(int width, int height, WindowMode mode) {
+  target_width = static_cast<unsigned int>(std::max(width, 1));
+  target_height = static_cast<unsigned int>(std::max(height, 1));
+
+  glfwSetErrorCallback(reportGlfwError);
+  glfw_started = glfwInit() == GLFW_TRUE;
+  if (!glfw_started) {
+    return false;
+  }
+  glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 4);
+  glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 1);
+  glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
+  glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
+  glfwWindowHint(GLFW_RESIZABLE, GLFW_FALSE);
+
+  GLFWmonitor* monitor = glfwGetPrimaryMonitor();
+  const GLFWvidmode* video_mode = monitor != nullptr ? glfwGetVideoMode(monitor) : nullptr;
+  if (video_mode == nullptr) {
+    return false;
+  }
+  desktop_res[0] = static_cast<unsigned int>(video_mode->width);
+  desktop_res[1] = static_cast<unsigned int>(video_mode->height);
+  desktop_refresh = static_cast<unsigned int>(video_mode->refreshRate);
+
+  int window_width = static_cast<int>(target_width);
+  int window_height = static_cast<int>(target_height);
+  GLFWmonitor* full_screen_on = nullptr;
+  if (mode == FULLSCREEN) {
+    full_screen_on = monitor;
+  } else if (mode == BORDERLESS) {
+    full_screen_on = monitor;
+    window_width = static_cast<int>(desktop_res[0]);
+    window_height = static_cast<int>(desktop_res[1]);
+  }
+  window = glfwCreateWindow(window_width, window_height, "KIVO", full_screen_on, nullptr);
+  if (window == nullptr) {
+    return false;
+  }
+  glfwMakeContextCurrent(window);
+  // The window system may not grant the size asked for; draw to what exists.
+  glfwGetFramebufferSize(window, &window_width, &window_height);
+
+  glewExperimental = GL_TRUE;
+  if (glewInit() != GLEW_OK) {
+    throw std::runtime_error("glewInit failed");
+  }
+  // GLEW's start-up may leave an error behind; it belongs to no engine call.
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  setViewport(window_width, window_height);
+  window_mode = mode;
+
+  createProjection();
+
+  text_renderer = std::make_unique<GLTextRenderer>(active_texture, active_shader);
+  text_renderer->init();
+  sprite_renderer = std::make_unique<GLSpriteRenderer>(active_texture, active_shader);
+  sprite_renderer->init();
+  batch.sprite_renderer = sprite_renderer.get();
+  batch.text_renderer = text_renderer.get();
+
+  glfwSwapInterval(0);
+  KIVO_GL(glClearColor(cls.r, cls.g, cls.b, 1.0f));
+  return true;
+}
+
+void GLRenderer::createProjection() {
+  projection_matrix = glm::ortho(0.0f, static_cast<float>(target_width),
+                                 static_cast<float>(target_height), 0.0f, -1.0f, 1.0f);
+  shader_data.projection = projection_matrix;
+  KIVO_GL(glGenBuffers(1, &projection_ubo));
+  KIVO_GL(glBindBuffer(GL_UNIFORM_BUFFER, projection_ubo));
+  KIVO_GL(glBufferData(GL_UNIFORM_BUFFER, sizeof(ShaderData), &shader_data, GL_STATIC_DRAW));
+  KIVO_GL(glBindBufferBase(GL_UNIFORM_BUFFER, PROJECTION_BINDING, projection_ubo));
+  KIVO_GL(glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof(glm::mat4),
+                          glm::value_ptr(shader_data.projection)));
+  KIVO_GL(glBindBuffer(GL_UNIFORM_BUFFER, 0));
+}
+
+void GLRenderer::setViewport(int width, int height) {
+  KIVO_GL(glViewport(0, 0, width, height));
+}
+
+bool GLRenderer::exit() { return window == nullptr || glfwWindowShouldClose(window) != 0; }
+
+void GLRenderer::preRender() {
+  KIVO_GL(glClear(GL_COLOR_BUFFER_BIT));
+  batch.begin();
+}
+
+void GLRenderer::postRender() { batch.end(); }
+
+void GLRenderer::swapBuffers() {
+  if (window != nullptr) {
+    glfwSwapBuffers(window);
+  }
+  glfwPollEvents();
+}
+
+void GLRenderer::renderText(std::string str, int x, int y, float scale, const Colour& rgb,
+                            float z_order) {
+  batch.renderString(std::move(str), x, y, scale, rgb, z_order);
+}
+
+void GLRenderer::renderSprite(const Sprite& sprite, float z_order) {
+  batch.renderSprite(sprite, z_order);
+}
+
+void GLRenderer::setSpriteMode(SpriteSortMode mode) { batch.setSpriteMode(mode); }
+
+void GLRenderer::setClearColour(Colour rgb) {
+  cls = rgb;
+  KIVO_GL(glClearColor(rgb.r, rgb.g, rgb.b, 1.0f));
+}
+
+void GLRenderer::setDefaultTextColour(const Colour& rgb) { default_text_colour = rgb; }
+
+void GLRenderer::setWindowTitle(const char* title) {
+  if (window != nullptr && title != nullptr) {
+    glfwSetWindowTitle(window, title);
+  }
+}
+
+int GLRenderer::loadFont(const char* font, int pt) {
+  return text_renderer ? text_renderer->loadFont(font, pt) : -1;
+}
+
+int GLRenderer::loadFontFromMem(const char* name, const unsigned char* data, unsigned int size,
+                                int pt) {
+  return text_renderer ? text_renderer->loadFontFromMem(name, data, size, pt) : -1;
+}
+
+void GLRenderer::setFont(int id) {
+  if (text_renderer) {
+    text_renderer->setFont(id);
+  }
+}
+
+const Font& GLRenderer::getActiveFont() const {
+  static const Font none;
+  return text_renderer ? static_cast<const Font&>(text_renderer->getActiveFont()) : none;
+}
+
+std::unique_ptr<Sprite> GLRenderer::createUniqueSprite() { return std::make_unique<GLSprite>(); }
+
+Sprite* GLRenderer::createRawSprite() { return new GLSprite(); }
+
+std::unique_ptr<Input> GLRenderer::inputPtr() {
+  auto input = std::make_unique<GLInput>();
+  if (!input->init(this)) {
+    return nullptr;
+  }
+  return input;
+}
+
+int GLRenderer::initPixelShader(std::string shader_source) {
+  if (shader_source.empty() || !sprite_renderer) {
+    return -1;
+  }
+  SHADER_LIB::GLShader* shader = sprite_renderer->initShader(shader_source);
+  return shader != nullptr ? shader->getShaderID() : -1;
+}
+
+SHADER_LIB::Shader* GLRenderer::findShader(int shader_handle) {
+  if (shader_handle < 0) {
+    return nullptr;
+  }
+  const auto id = static_cast<GLuint>(shader_handle);
+  auto found = std::find_if(shaders.begin(), shaders.end(),
+                            [id](const SHADER_LIB::GLShader& shader) { return shader == id; });
+  return found == shaders.end() ? nullptr : &*found;
+}
+
+void GLRenderer::setActiveShader(SHADER_LIB::Shader* shader) {
+  auto* program = dynamic_cast<SHADER_LIB::GLShader*>(shader);
+  if (program == nullptr || !sprite_renderer) {
+    return;
+  }
+  const auto id = static_cast<unsigned int>(program->getShaderID());
+  if (id != sprite_renderer->getRequested_shader()) {
+    // Sprites already queued keep the shader they were requested with.
+    batch.flush();
+    sprite_renderer->setRequestedShader(id);
+  }
+}
+
+void GLRenderer::setWindowedMode(WindowMode mode_request) {
+  if (mode_request == window_mode || window == nullptr) {
+    return;
+  }
+  GLFWmonitor* monitor = glfwGetPrimaryMonitor();
+  const GLFWvidmode* video_mode = monitor != nullptr ? glfwGetVideoMode(monitor) : nullptr;
+  if (mode_request == FULLSCREEN && video_mode != nullptr) {
+    glfwSetWindowMonitor(window, monitor, 0, 0, static_cast<int>(target_width),
+                         static_cast<int>(target_height), video_mode->refreshRate);
+    setViewport(static_cast<int>(target_width), static_cast<int>(target_height));
+  } else if (mode_request == BORDERLESS && monitor != nullptr) {
+    glfwSetWindowMonitor(window, monitor, 0, 0, static_cast<int>(desktop_res[0]),
+                         static_cast<int>(desktop_res[1]), static_cast<int>(desktop_refresh));
+    setViewport(static_cast<int>(desktop_res[0]), static_cast<int>(desktop_res[1]));
+  } else if (mode_request == WINDOWED) {
+    glfwSetWindowMonitor(window, nullptr, WINDOWED_POSITION, WINDOWED_POSITION,
+                         static_cast<int>(target_width), static_cast<int>(target_height),
+                         GLFW_DONT_CARE);
+    setViewport(static_cast<int>(target_width), static_cast<int>(target_height));
+  } else {
+    return;
+  }
+  window_mode = mode_request;
+}
+
+void GLRenderer::renderDebug() {
+  batch.flush();
+  std::string text = sortModeLabel(batch.getSpriteMode());
+  setFont(0);
+  text += "DRAW COUNT: " + std::to_string(batch.current_draw_count);
+  batch.renderString(std::move(text), 0, static_cast<int>(DEBUG_TEXT_Y), 1.0f,
+                     Colour(COLOURS::PINK), DEBUG_TEXT_DEPTH);
+}
+
+} // namespace KIVO
