@@ -3,252 +3,207 @@
 #include "Engine/Input.h"
 #include "support/TestSprite.h"
 
-namespace kivotest
-{
-  namespace
-  {
-    const char* const BUILT_IN_FONT = "default";
-    const int BUILT_IN_SIZE         = 18;  // pixels
+namespace kivotest {
+namespace {
+const char* const BUILT_IN_FONT = "default";
+const int BUILT_IN_SIZE = 18; // pixels
+} // namespace
+
+TestRenderer::TestRenderer() : KIVO::Renderer(KIVO::Renderer::INVALID) {
+  font.font_name = BUILT_IN_FONT;
+  font.font_size = BUILT_IN_SIZE;
+  font.line_height = BUILT_IN_SIZE;
+}
+
+void TestRenderer::setClearColour(KIVO::Colour rgb) {
+  cls = rgb;
+}
+
+int TestRenderer::loadFont(const char* /*font*/, int /*pt*/) {
+  return font_count++;
+}
+
+int TestRenderer::loadFontFromMem(const char* /*name*/, const unsigned char* /*data*/,
+                                  unsigned int /*size*/, int /*pt*/) {
+  return font_count++;
+}
+
+bool TestRenderer::init(int width, int height, WindowMode /*mode*/) {
+  target_width = width;
+  target_height = height;
+  return true;
+}
+
+bool TestRenderer::exit() {
+  return exit_requested;
+}
+
+void TestRenderer::preRender() {
+  ++frames;
+  clearFrame();
+}
+
+void TestRenderer::postRender() {}
+
+void TestRenderer::renderText(std::string str, int x, int y, float scale, const KIVO::Colour& rgb,
+                              float z_order) {
+  DrawnText drawn;
+  drawn.text = std::move(str);
+  drawn.x = x;
+  drawn.y = y;
+  drawn.scale = scale;
+  drawn.colour = rgb;
+  drawn.z_order = z_order;
+  drawn_texts.push_back(std::move(drawn));
+}
+
+void TestRenderer::setDefaultTextColour(const KIVO::Colour& rgb) {
+  default_text_colour = rgb;
+}
+
+KIVO::SHADER_LIB::Shader* TestRenderer::findShader(int /*shader_handle*/) {
+  return nullptr;
+}
+
+const KIVO::Font& TestRenderer::getActiveFont() const {
+  return font;
+}
+
+void TestRenderer::setFont(int /*id*/) {}
+
+void TestRenderer::renderSprite(const KIVO::Sprite& sprite, float z_order) {
+  DrawnSprite drawn;
+  if (const auto* own = dynamic_cast<const TestSprite*>(&sprite)) {
+    drawn.texture = own->texturePath();
   }
+  drawn.x = sprite.xPos();
+  drawn.y = sprite.yPos();
+  drawn.width = sprite.width();
+  drawn.height = sprite.height();
+  drawn.angle = sprite.rotationInRadians();
+  drawn.scale = sprite.scale();
+  drawn.opacity = sprite.opacity();
+  drawn.flipped_x = sprite.isFlippedOnX();
+  drawn.flipped_y = sprite.isFlippedOnY();
+  drawn.colour = sprite.colour();
+  drawn.z_order = z_order;
+  drawn_sprites.push_back(std::move(drawn));
+}
 
-  TestRenderer::TestRenderer() : KIVO::Renderer(KIVO::Renderer::INVALID)
-  {
-    font.font_name   = BUILT_IN_FONT;
-    font.font_size   = BUILT_IN_SIZE;
-    font.line_height = BUILT_IN_SIZE;
-  }
+void TestRenderer::setSpriteMode(KIVO::SpriteSortMode mode) {
+  sort_mode = mode;
+}
 
-  void TestRenderer::setClearColour(KIVO::Colour rgb)
-  {
-    cls = rgb;
-  }
+void TestRenderer::setWindowedMode(WindowMode mode) {
+  window_mode = mode;
+}
 
-  int TestRenderer::loadFont(const char* /*font*/, int /*pt*/)
-  {
-    return font_count++;
-  }
+void TestRenderer::setWindowTitle(const char* new_title) {
+  title = new_title != nullptr ? new_title : "";
+}
 
-  int TestRenderer::loadFontFromMem(const char* /*name*/, const unsigned char* /*data*/, unsigned int /*size*/,
-                                    int /*pt*/)
-  {
-    return font_count++;
-  }
+void TestRenderer::swapBuffers() {
+  ++presents;
+}
 
-  bool TestRenderer::init(int width, int height, WindowMode /*mode*/)
-  {
-    target_width  = width;
-    target_height = height;
-    return true;
-  }
+std::unique_ptr<KIVO::Input> TestRenderer::inputPtr() {
+  return nullptr;
+}
 
-  bool TestRenderer::exit()
-  {
-    return exit_requested;
-  }
+std::unique_ptr<KIVO::Sprite> TestRenderer::createUniqueSprite() {
+  return std::make_unique<TestSprite>(this);
+}
 
-  void TestRenderer::preRender()
-  {
-    ++frames;
-    clearFrame();
-  }
+KIVO::Sprite* TestRenderer::createRawSprite() {
+  return new TestSprite(this);
+}
 
-  void TestRenderer::postRender() {}
+int TestRenderer::initPixelShader(std::string /*shader_source*/) {
+  return -1;
+}
 
-  void TestRenderer::renderText(std::string str, int x, int y, float scale, const KIVO::Colour& rgb,
-                                float z_order)
-  {
-    DrawnText drawn;
-    drawn.text    = std::move(str);
-    drawn.x       = x;
-    drawn.y       = y;
-    drawn.scale   = scale;
-    drawn.colour  = rgb;
-    drawn.z_order = z_order;
-    drawn_texts.push_back(std::move(drawn));
-  }
+void TestRenderer::setActiveShader(KIVO::SHADER_LIB::Shader* /*shader*/) {}
 
-  void TestRenderer::setDefaultTextColour(const KIVO::Colour& rgb)
-  {
-    default_text_colour = rgb;
-  }
+const std::vector<DrawnSprite>& TestRenderer::sprites() const {
+  return drawn_sprites;
+}
 
-  KIVO::SHADER_LIB::Shader* TestRenderer::findShader(int /*shader_handle*/)
-  {
-    return nullptr;
-  }
+const std::vector<DrawnText>& TestRenderer::texts() const {
+  return drawn_texts;
+}
 
-  const KIVO::Font& TestRenderer::getActiveFont() const
-  {
-    return font;
-  }
-
-  void TestRenderer::setFont(int /*id*/) {}
-
-  void TestRenderer::renderSprite(const KIVO::Sprite& sprite, float z_order)
-  {
-    DrawnSprite drawn;
-    if (const auto* own = dynamic_cast<const TestSprite*>(&sprite))
-    {
-      drawn.texture = own->texturePath();
-    }
-    drawn.x         = sprite.xPos();
-    drawn.y         = sprite.yPos();
-    drawn.width     = sprite.width();
-    drawn.height    = sprite.height();
-    drawn.angle     = sprite.rotationInRadians();
-    drawn.scale     = sprite.scale();
-    drawn.opacity   = sprite.opacity();
-    drawn.flipped_x = sprite.isFlippedOnX();
-    drawn.flipped_y = sprite.isFlippedOnY();
-    drawn.colour    = sprite.colour();
-    drawn.z_order   = z_order;
-    drawn_sprites.push_back(std::move(drawn));
-  }
-
-  void TestRenderer::setSpriteMode(KIVO::SpriteSortMode mode)
-  {
-    sort_mode = mode;
-  }
-
-  void TestRenderer::setWindowedMode(WindowMode mode)
-  {
-    window_mode = mode;
-  }
-
-  void TestRenderer::setWindowTitle(const char* new_title)
-  {
-    title = new_title != nullptr ? new_title : "";
-  }
-
-  void TestRenderer::swapBuffers()
-  {
-    ++presents;
-  }
-
-  std::unique_ptr<KIVO::Input> TestRenderer::inputPtr()
-  {
-    return nullptr;
-  }
-
-  std::unique_ptr<KIVO::Sprite> TestRenderer::createUniqueSprite()
-  {
-    return std::make_unique<TestSprite>(this);
-  }
-
-  KIVO::Sprite* TestRenderer::createRawSprite()
-  {
-    return new TestSprite(this);
-  }
-
-  int TestRenderer::initPixelShader(std::string /*shader_source*/)
-  {
-    return -1;
-  }
-
-  void TestRenderer::setActiveShader(KIVO::SHADER_LIB::Shader* /*shader*/) {}
-
-  const std::vector<DrawnSprite>& TestRenderer::sprites() const
-  {
-    return drawn_sprites;
-  }
-
-  const std::vector<DrawnText>& TestRenderer::texts() const
-  {
-    return drawn_texts;
-  }
-
-  std::size_t TestRenderer::countSprites(const std::string& texture_path) const
-  {
-    std::size_t count = 0;
-    for (const DrawnSprite& drawn : drawn_sprites)
-    {
-      if (drawn.texture == texture_path)
-      {
-        ++count;
-      }
-    }
-    return count;
-  }
-
-  const DrawnText* TestRenderer::findText(const std::string& text) const
-  {
-    for (const DrawnText& drawn : drawn_texts)
-    {
-      if (drawn.text == text)
-      {
-        return &drawn;
-      }
-    }
-    return nullptr;
-  }
-
-  void TestRenderer::clearFrame()
-  {
-    drawn_sprites.clear();
-    drawn_texts.clear();
-  }
-
-  const std::vector<std::string>& TestRenderer::loadedPaths() const
-  {
-    return loaded_paths;
-  }
-
-  const std::vector<std::string>& TestRenderer::failedPaths() const
-  {
-    return failed_paths;
-  }
-
-  void TestRenderer::noteLoad(const std::string& path, bool succeeded)
-  {
-    loaded_paths.push_back(path);
-    if (!succeeded)
-    {
-      failed_paths.push_back(path);
+std::size_t TestRenderer::countSprites(const std::string& texture_path) const {
+  std::size_t count = 0;
+  for (const DrawnSprite& drawn : drawn_sprites) {
+    if (drawn.texture == texture_path) {
+      ++count;
     }
   }
+  return count;
+}
 
-  int TestRenderer::frameCount() const
-  {
-    return frames;
+const DrawnText* TestRenderer::findText(const std::string& text) const {
+  for (const DrawnText& drawn : drawn_texts) {
+    if (drawn.text == text) {
+      return &drawn;
+    }
   }
+  return nullptr;
+}
 
-  int TestRenderer::presentCount() const
-  {
-    return presents;
-  }
+void TestRenderer::clearFrame() {
+  drawn_sprites.clear();
+  drawn_texts.clear();
+}
 
-  int TestRenderer::width() const
-  {
-    return target_width;
-  }
+const std::vector<std::string>& TestRenderer::loadedPaths() const {
+  return loaded_paths;
+}
 
-  int TestRenderer::height() const
-  {
-    return target_height;
-  }
+const std::vector<std::string>& TestRenderer::failedPaths() const {
+  return failed_paths;
+}
 
-  KIVO::Colour TestRenderer::clearColour() const
-  {
-    return cls;
-  }
-
-  KIVO::Colour TestRenderer::defaultTextColour() const
-  {
-    return default_text_colour;
-  }
-
-  KIVO::SpriteSortMode TestRenderer::spriteMode() const
-  {
-    return sort_mode;
-  }
-
-  const std::string& TestRenderer::windowTitle() const
-  {
-    return title;
-  }
-
-  void TestRenderer::requestExit()
-  {
-    exit_requested = true;
+void TestRenderer::noteLoad(const std::string& path, bool succeeded) {
+  loaded_paths.push_back(path);
+  if (!succeeded) {
+    failed_paths.push_back(path);
   }
 }
+
+int TestRenderer::frameCount() const {
+  return frames;
+}
+
+int TestRenderer::presentCount() const {
+  return presents;
+}
+
+int TestRenderer::width() const {
+  return target_width;
+}
+
+int TestRenderer::height() const {
+  return target_height;
+}
+
+KIVO::Colour TestRenderer::clearColour() const {
+  return cls;
+}
+
+KIVO::Colour TestRenderer::defaultTextColour() const {
+  return default_text_colour;
+}
+
+KIVO::SpriteSortMode TestRenderer::spriteMode() const {
+  return sort_mode;
+}
+
+const std::string& TestRenderer::windowTitle() const {
+  return title;
+}
+
+void TestRenderer::requestExit() {
+  exit_requested = true;
+}
+} // namespace kivotest

@@ -7,131 +7,129 @@
 #include "Engine/Font.h"
 #include "Engine/Renderer.h"
 
-namespace kivotest
-{
-  // One sprite as it was handed to renderSprite.
-  struct DrawnSprite
-  {
-    std::string texture;  // path the sprite was loaded from; empty if none
-    float x       = 0.0f;
-    float y       = 0.0f;
-    float width   = 0.0f;
-    float height  = 0.0f;
-    float angle   = 0.0f;  // radians
-    float scale   = 1.0f;
-    float opacity = 1.0f;
-    bool flipped_x = false;
-    bool flipped_y = false;
-    KIVO::Colour colour;
-    float z_order = 0.0f;
-  };
+namespace kivotest {
+// One sprite as it was handed to renderSprite.
+struct DrawnSprite {
+  std::string texture; // path the sprite was loaded from; empty if none
+  float x = 0.0f;
+  float y = 0.0f;
+  float width = 0.0f;
+  float height = 0.0f;
+  float angle = 0.0f; // radians
+  float scale = 1.0f;
+  float opacity = 1.0f;
+  bool flipped_x = false;
+  bool flipped_y = false;
+  KIVO::Colour colour;
+  float z_order = 0.0f;
+};
 
-  // One string as it was handed to renderText.
-  struct DrawnText
-  {
-    std::string text;
-    int x       = 0;
-    int y       = 0;
-    float scale = 1.0f;
-    KIVO::Colour colour;
-    float z_order = 0.0f;
-  };
+// One string as it was handed to renderText.
+struct DrawnText {
+  std::string text;
+  int x = 0;
+  int y = 0;
+  float scale = 1.0f;
+  KIVO::Colour colour;
+  float z_order = 0.0f;
+};
 
-  // A renderer without a window for gameplay tests. Sprites it creates are
-  // TestSprites: they read the real pictures' sizes through the virtual file
-  // system (mount the data folder first, see TestFileSystem.h). Every draw
-  // request is recorded in call order; preRender() starts a new frame and
-  // clears the records, so after a frame's render calls sprites() and
-  // texts() hold exactly what that frame drew.
-  //
-  //   kivotest::TestRenderer renderer;
-  //   Player player;
-  //   player.init(&renderer, "/data/Characters/Orrin.png", 10, 20);
-  //   renderer.preRender();
-  //   renderer.renderSprite(*player.spriteComponent()->getSprite());
-  //   EXPECT_EQ(renderer.countSprites("/data/Characters/Orrin.png"), 1u);
-  //
-  // The renderer must outlive the loads of the sprites it created.
-  class TestRenderer : public KIVO::Renderer
-  {
-   public:
-    TestRenderer();
-    ~TestRenderer() override = default;
+// A renderer without a window for gameplay tests. Sprites it creates are
+// TestSprites: they read the real pictures' sizes through the virtual file
+// system (mount the data folder first, see TestFileSystem.h). Every draw
+// request is recorded in call order; preRender() starts a new frame and
+// clears the records, so after a frame's render calls sprites() and
+// texts() hold exactly what that frame drew.
+//
+//   kivotest::TestRenderer renderer;
+//   Player player;
+//   player.init(&renderer, "/data/Characters/Orrin.png", 10, 20);
+//   renderer.preRender();
+//   renderer.renderSprite(*player.spriteComponent()->getSprite());
+//   EXPECT_EQ(renderer.countSprites("/data/Characters/Orrin.png"), 1u);
+//
+// The renderer must outlive the loads of the sprites it created.
+class TestRenderer : public KIVO::Renderer {
+public:
+  TestRenderer();
+  ~TestRenderer() override = default;
 
-    using KIVO::Renderer::renderSprite;
-    using KIVO::Renderer::renderText;
+  using KIVO::Renderer::renderSprite;
+  using KIVO::Renderer::renderText;
 
-    void setClearColour(KIVO::Colour rgb) override;
-    // Fonts are only counted: returns 1, 2, ... (0 is the built-in font).
-    int loadFont(const char* font, int pt) override;
-    int loadFontFromMem(const char* name, const unsigned char* data, unsigned int size, int pt) override;
-    // Records the size; always succeeds.
-    bool init(int width, int height, WindowMode mode) override;
-    // False until requestExit().
-    bool exit() override;
-    // Starts a frame: clears the recorded sprites and texts.
-    void preRender() override;
-    void postRender() override;
-    void renderText(std::string str, int x, int y, float scale, const KIVO::Colour& rgb, float z_order) override;
-    void setDefaultTextColour(const KIVO::Colour& rgb) override;
-    // There are no shaders: always null.
-    KIVO::SHADER_LIB::Shader* findShader(int shader_handle) override;
-    const KIVO::Font& getActiveFont() const override;
-    void setFont(int id) override;
-    void renderSprite(const KIVO::Sprite& sprite, float z_order) override;
-    void setSpriteMode(KIVO::SpriteSortMode mode) override;
-    void setWindowedMode(WindowMode mode) override;
-    void setWindowTitle(const char* title) override;
-    // Counts presented frames.
-    void swapBuffers() override;
-    // There is no window to read input from: always empty.
-    std::unique_ptr<KIVO::Input> inputPtr() override;
-    std::unique_ptr<KIVO::Sprite> createUniqueSprite() override;
-    KIVO::Sprite* createRawSprite() override;
-    // There is no shader compiler: always -1.
-    int initPixelShader(std::string shader_source) override;
-    void setActiveShader(KIVO::SHADER_LIB::Shader* shader) override;
+  void setClearColour(KIVO::Colour rgb) override;
+  // Fonts are only counted: returns 1, 2, ... (0 is the built-in font).
+  int loadFont(const char* font, int pt) override;
+  int loadFontFromMem(const char* name, const unsigned char* data, unsigned int size,
+                      int pt) override;
+  // Records the size; always succeeds.
+  bool init(int width, int height, WindowMode mode) override;
+  // False until requestExit().
+  bool exit() override;
+  // Starts a frame: clears the recorded sprites and texts.
+  void preRender() override;
+  void postRender() override;
+  void renderText(std::string str, int x, int y, float scale, const KIVO::Colour& rgb,
+                  float z_order) override;
+  void setDefaultTextColour(const KIVO::Colour& rgb) override;
+  // There are no shaders: always null.
+  KIVO::SHADER_LIB::Shader* findShader(int shader_handle) override;
+  const KIVO::Font& getActiveFont() const override;
+  void setFont(int id) override;
+  void renderSprite(const KIVO::Sprite& sprite, float z_order) override;
+  void setSpriteMode(KIVO::SpriteSortMode mode) override;
+  void setWindowedMode(WindowMode mode) override;
+  void setWindowTitle(const char* title) override;
+  // Counts presented frames.
+  void swapBuffers() override;
+  // There is no window to read input from: always empty.
+  std::unique_ptr<KIVO::Input> inputPtr() override;
+  std::unique_ptr<KIVO::Sprite> createUniqueSprite() override;
+  KIVO::Sprite* createRawSprite() override;
+  // There is no shader compiler: always -1.
+  int initPixelShader(std::string shader_source) override;
+  void setActiveShader(KIVO::SHADER_LIB::Shader* shader) override;
 
-    // What the current frame drew, in call order.
-    const std::vector<DrawnSprite>& sprites() const;
-    const std::vector<DrawnText>& texts() const;
-    // How many recorded sprites were loaded from `texture_path`.
-    std::size_t countSprites(const std::string& texture_path) const;
-    // The first recorded text equal to `text`, or null.
-    const DrawnText* findText(const std::string& text) const;
-    // Forgets the current frame's records without starting a frame.
-    void clearFrame();
+  // What the current frame drew, in call order.
+  const std::vector<DrawnSprite>& sprites() const;
+  const std::vector<DrawnText>& texts() const;
+  // How many recorded sprites were loaded from `texture_path`.
+  std::size_t countSprites(const std::string& texture_path) const;
+  // The first recorded text equal to `text`, or null.
+  const DrawnText* findText(const std::string& text) const;
+  // Forgets the current frame's records without starting a frame.
+  void clearFrame();
 
-    // Every picture load by this renderer's sprites, in order.
-    const std::vector<std::string>& loadedPaths() const;
-    // The loads that failed, in order.
-    const std::vector<std::string>& failedPaths() const;
-    // Called by TestSprite.
-    void noteLoad(const std::string& path, bool succeeded);
+  // Every picture load by this renderer's sprites, in order.
+  const std::vector<std::string>& loadedPaths() const;
+  // The loads that failed, in order.
+  const std::vector<std::string>& failedPaths() const;
+  // Called by TestSprite.
+  void noteLoad(const std::string& path, bool succeeded);
 
-    int frameCount() const;  // preRender calls
-    int presentCount() const;  // swapBuffers calls
-    int width() const;
-    int height() const;
-    KIVO::Colour clearColour() const;
-    KIVO::Colour defaultTextColour() const;
-    KIVO::SpriteSortMode spriteMode() const;
-    const std::string& windowTitle() const;
-    void requestExit();
+  int frameCount() const;   // preRender calls
+  int presentCount() const; // swapBuffers calls
+  int width() const;
+  int height() const;
+  KIVO::Colour clearColour() const;
+  KIVO::Colour defaultTextColour() const;
+  KIVO::SpriteSortMode spriteMode() const;
+  const std::string& windowTitle() const;
+  void requestExit();
 
-   private:
-    std::vector<DrawnSprite> drawn_sprites;
-    std::vector<DrawnText> drawn_texts;
-    std::vector<std::string> loaded_paths;
-    std::vector<std::string> failed_paths;
-    KIVO::Font font;
-    int font_count                = 1;
-    int frames                    = 0;
-    int presents                  = 0;
-    int target_width              = 0;
-    int target_height             = 0;
-    KIVO::SpriteSortMode sort_mode = KIVO::DEFERRED;
-    std::string title;
-    bool exit_requested = false;
-  };
-}
+private:
+  std::vector<DrawnSprite> drawn_sprites;
+  std::vector<DrawnText> drawn_texts;
+  std::vector<std::string> loaded_paths;
+  std::vector<std::string> failed_paths;
+  KIVO::Font font;
+  int font_count = 1;
+  int frames = 0;
+  int presents = 0;
+  int target_width = 0;
+  int target_height = 0;
+  KIVO::SpriteSortMode sort_mode = KIVO::DEFERRED;
+  std::string title;
+  bool exit_requested = false;
+};
+} // namespace kivotest

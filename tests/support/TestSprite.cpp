@@ -7,53 +7,47 @@
 #include "Engine/FileIO.h"
 #include "support/TestRenderer.h"
 
-namespace kivotest
-{
-  TestSprite::TestSprite(TestRenderer* renderer) : owner(renderer) {}
+namespace kivotest {
+TestSprite::TestSprite(TestRenderer* renderer) : owner(renderer) {}
 
-  bool TestSprite::loadTexture(const std::string& file)
-  {
-    texture.reset();
-    texture_path.clear();
+bool TestSprite::loadTexture(const std::string& file) {
+  texture.reset();
+  texture_path.clear();
 
-    KIVO::FILEIO::File handle;
-    KIVO::FILEIO::IOBuffer bytes;
-    if (handle.open(file, KIVO::FILEIO::File::READ))
-    {
-      bytes = handle.read();
-    }
-    int width    = 0;
-    int height   = 0;
-    int channels = 0;
-    const bool decoded = bytes.length > 0 && bytes.length <= static_cast<size_t>(INT_MAX) &&
-                         stbi_info_from_memory(bytes.as_unsigned_char(), static_cast<int>(bytes.length), &width,
-                                               &height, &channels) != 0;
-    if (owner != nullptr)
-    {
-      owner->noteLoad(file, decoded);
-    }
-    if (!decoded)
-    {
-      KIVO::DebugPrinter() << "ERROR::TEXTURECACHE:Failed to load " << file << std::endl;
-      return false;
-    }
-
-    texture      = std::make_shared<TestTexture>(width, height, channels);
-    texture_path = file;
-    dims[0]      = static_cast<float>(width);
-    dims[1]      = static_cast<float>(height);
-    src_rect[2]  = static_cast<float>(width);
-    src_rect[3]  = static_cast<float>(height);
-    return true;
+  KIVO::FILEIO::File handle;
+  KIVO::FILEIO::IOBuffer bytes;
+  if (handle.open(file, KIVO::FILEIO::File::READ)) {
+    bytes = handle.read();
+  }
+  int width = 0;
+  int height = 0;
+  int channels = 0;
+  const bool decoded =
+      bytes.length > 0 && bytes.length <= static_cast<size_t>(INT_MAX) &&
+      stbi_info_from_memory(bytes.as_unsigned_char(), static_cast<int>(bytes.length), &width,
+                            &height, &channels) != 0;
+  if (owner != nullptr) {
+    owner->noteLoad(file, decoded);
+  }
+  if (!decoded) {
+    KIVO::DebugPrinter() << "ERROR::TEXTURECACHE:Failed to load " << file << std::endl;
+    return false;
   }
 
-  const KIVO::Texture2D* TestSprite::getTexture() const
-  {
-    return texture.get();
-  }
-
-  const std::string& TestSprite::texturePath() const
-  {
-    return texture_path;
-  }
+  texture = std::make_shared<TestTexture>(width, height, channels);
+  texture_path = file;
+  dims[0] = static_cast<float>(width);
+  dims[1] = static_cast<float>(height);
+  src_rect[2] = static_cast<float>(width);
+  src_rect[3] = static_cast<float>(height);
+  return true;
 }
+
+const KIVO::Texture2D* TestSprite::getTexture() const {
+  return texture.get();
+}
+
+const std::string& TestSprite::texturePath() const {
+  return texture_path;
+}
+} // namespace kivotest

@@ -2,16 +2,14 @@
 
 // An axis-aligned box (x, y, width, height) in game pixels, copied from a
 // sprite, with an edge-inclusive hit test and a side test.
-class CollisionComponent
-{
- public:
-  enum CollisionSide : int
-  {
-    SIDE_NONE   = 0,
-    SIDE_TOP    = 1,
+class CollisionComponent {
+public:
+  enum CollisionSide : int {
+    SIDE_NONE = 0,
+    SIDE_TOP = 1,
     SIDE_BOTTOM = 2,
-    SIDE_LEFT   = 3,
-    SIDE_RIGHT  = 4
+    SIDE_LEFT = 3,
+    SIDE_RIGHT = 4
   };
 
   // Number of floats in a box.
@@ -35,6 +33,6 @@ class CollisionComponent
   void updateBoundingBox(const float* rect);
   void getBoundingBox(float (&out_rect)[4]) const;
 
- private:
+private:
   float bounding_box[BOX_SIZE];
 };

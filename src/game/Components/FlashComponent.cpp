@@ -3,16 +3,14 @@
 #include "Components/SpriteComponent.h"
 #include "Engine/Sprite.h"
 
-namespace
-{
-  const char* const FLASH_IMAGE = "/data/white.png";
-  const float FLASH_OPACITY     = 0.5f;
-}
+namespace {
+const char* const FLASH_IMAGE = "/data/white.png";
+const float FLASH_OPACITY = 0.5f;
+} // namespace
 
-FlashComponent::FlashComponent(KIVO::Renderer* renderer, KIVO::Colour colour, float game_width, float game_height)
-{
-  if (!addSpriteComponent(renderer, FLASH_IMAGE))
-  {
+FlashComponent::FlashComponent(KIVO::Renderer* renderer, KIVO::Colour colour, float game_width,
+                               float game_height) {
+  if (!addSpriteComponent(renderer, FLASH_IMAGE)) {
     return;
   }
   KIVO::Sprite* sprite = sprite_component->getSprite();
@@ -24,39 +22,32 @@ FlashComponent::FlashComponent(KIVO::Renderer* renderer, KIVO::Colour colour, fl
   sprite->opacity(FLASH_OPACITY);
 }
 
-bool FlashComponent::isVisible()
-{
+bool FlashComponent::isVisible() {
   return is_visible;
 }
 
-void FlashComponent::reverseIsVisible()
-{
+void FlashComponent::reverseIsVisible() {
   is_visible = !is_visible;
 }
 
-bool FlashComponent::isFlashing()
-{
+bool FlashComponent::isFlashing() {
   return is_flashing;
 }
 
-void FlashComponent::isFlashing(bool value)
-{
+void FlashComponent::isFlashing(bool value) {
   is_flashing = value;
 }
 
-bool FlashComponent::flash(float delta_time)
-{
-  if (current_count >= WARNING_COUNT)
-  {
+bool FlashComponent::flash(float delta_time) {
+  if (current_count >= WARNING_COUNT) {
     current_count = 0;
-    current_wait  = 0.0f;
-    is_visible    = false;
-    is_flashing   = false;
+    current_wait = 0.0f;
+    is_visible = false;
+    is_flashing = false;
     return true;
   }
   current_wait += delta_time;
-  if (current_wait > WAIT_TIME)
-  {
+  if (current_wait > WAIT_TIME) {
     reverseIsVisible();
     current_wait = 0.0f;
     current_count += 1;

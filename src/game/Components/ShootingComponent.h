@@ -3,9 +3,8 @@
 #include <string>
 #include <vector>
 
-namespace KIVO
-{
-  class Renderer;
+namespace KIVO {
+class Renderer;
 }
 class AudioManager;
 class GameObject;
@@ -15,14 +14,13 @@ class SpriteComponent;
 
 // A shooter's weapon: fires, moves, hits with and draws its projectiles.
 // The player's weapon also carries the aiming arrow.
-class ShootingComponent
-{
- public:
+class ShootingComponent {
+public:
   // With `use_arrow` the arrow "/data/aiming_arrow.png" is loaded at
   // 150 x 10 pixels; if it fails to load the weapon simply has no arrow.
   ShootingComponent(KIVO::Renderer* renderer, bool use_arrow);
   ~ShootingComponent();
-  ShootingComponent(const ShootingComponent&)            = delete;
+  ShootingComponent(const ShootingComponent&) = delete;
   ShootingComponent& operator=(const ShootingComponent&) = delete;
 
   // Fires one projectile from (start_x, start_y) in direction (x_dir, y_dir)
@@ -35,12 +33,13 @@ class ShootingComponent
   // removes those at their range and lets each one damage at most the first
   // collider it touches. Every collider must be an Enemy; colliders without
   // a sprite cannot be hit.
-  void maintainProjectiles(AudioManager* audio, double delta_time, std::vector<GameObject*> colliders,
-                           int damage);
+  void maintainProjectiles(AudioManager* audio, double delta_time,
+                           std::vector<GameObject*> colliders, int damage);
 
   // A demon's step: moves the projectiles and returns true at the first one
   // that touches `collider` (the player); crates stop projectiles unharmed.
-  bool hitPlayer(double delta_time, GameObject* collider, std::vector<InteractableObjects*> scene_objects);
+  bool hitPlayer(double delta_time, GameObject* collider,
+                 std::vector<InteractableObjects*> scene_objects);
 
   // Draws the projectiles, then the arrow.
   void render(KIVO::Renderer* renderer);
@@ -76,18 +75,18 @@ class ShootingComponent
   // Projectiles in flight, in firing order (owned by the weapon).
   const std::vector<Projectile*>& getProjectiles() const;
 
- private:
+private:
   void removeProjectile(std::size_t index);
 
-  bool has_reset          = false;
-  bool has_shot           = false;
-  const float SHOOT_DELAY = 0.3f;    // seconds until has_shot clears
-  float current_time      = 0.0f;    // seconds since has_shot was set
-  float speed             = 350.0f;  // pixels per second
-  float range             = 300.0f;  // pixels
-  float size              = 8.0f;    // pixels, width and height
+  bool has_reset = false;
+  bool has_shot = false;
+  const float SHOOT_DELAY = 0.3f; // seconds until has_shot clears
+  float current_time = 0.0f;      // seconds since has_shot was set
+  float speed = 350.0f;           // pixels per second
+  float range = 300.0f;           // pixels
+  float size = 8.0f;              // pixels, width and height
   std::vector<Projectile*> projectiles;
-  float x_shoot                     = 0.0f;
-  float y_shoot                     = 0.0f;
+  float x_shoot = 0.0f;
+  float y_shoot = 0.0f;
   SpriteComponent* sprite_component = nullptr;
 };

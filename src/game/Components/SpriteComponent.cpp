@@ -3,28 +3,24 @@
 #include "Engine/Renderer.h"
 #include "Engine/Sprite.h"
 
-SpriteComponent::~SpriteComponent()
-{
+SpriteComponent::~SpriteComponent() {
   delete sprite;
   sprite = nullptr;
 }
 
-bool SpriteComponent::loadSpriteComponent(KIVO::Renderer* renderer, const std::string& texture_location)
-{
+bool SpriteComponent::loadSpriteComponent(KIVO::Renderer* renderer,
+                                          const std::string& texture_location) {
   delete sprite;
   sprite = nullptr;
-  if (renderer == nullptr)
-  {
+  if (renderer == nullptr) {
     return false;
   }
 
   KIVO::Sprite* loaded = renderer->createRawSprite();
-  if (loaded == nullptr)
-  {
+  if (loaded == nullptr) {
     return false;
   }
-  if (!loaded->loadTexture(texture_location))
-  {
+  if (!loaded->loadTexture(texture_location)) {
     delete loaded;
     return false;
   }
@@ -32,7 +28,6 @@ bool SpriteComponent::loadSpriteComponent(KIVO::Renderer* renderer, const std::s
   return true;
 }
 
-KIVO::Sprite* SpriteComponent::getSprite()
-{
+KIVO::Sprite* SpriteComponent::getSprite() {
   return sprite;
 }

@@ -2,20 +2,18 @@
 
 #include <string>
 
-namespace KIVO
-{
-  class Renderer;
-  class Sprite;
-}
+namespace KIVO {
+class Renderer;
+class Sprite;
+} // namespace KIVO
 
 // Owns one sprite made by the renderer: the picture, position and size of a
 // game object.
-class SpriteComponent
-{
- public:
+class SpriteComponent {
+public:
   SpriteComponent() = default;
   ~SpriteComponent();
-  SpriteComponent(const SpriteComponent&)            = delete;
+  SpriteComponent(const SpriteComponent&) = delete;
   SpriteComponent& operator=(const SpriteComponent&) = delete;
 
   // Replaces the sprite with a new one showing `texture_location`. On a
@@ -26,6 +24,6 @@ class SpriteComponent
   // The owned sprite; null until a load succeeds.
   KIVO::Sprite* getSprite();
 
- private:
+private:
   KIVO::Sprite* sprite = nullptr;
 };

@@ -3,9 +3,8 @@
 #include <string>
 #include <vector>
 
-namespace KIVO
-{
-  class Renderer;
+namespace KIVO {
+class Renderer;
 }
 class SpriteComponent;
 class CollisionComponent;
@@ -16,14 +15,13 @@ class CollisionComponent;
 // spriteComponent() is null when the object's image failed to load; every
 // caller that reads the sprite must check it first. Objects own their
 // components, so they can be moved but not copied.
-class GameObject
-{
- public:
+class GameObject {
+public:
   GameObject() = default;
   // Virtual so that an object deleted through a base pointer still frees
   // what its own type owns.
   virtual ~GameObject();
-  GameObject(const GameObject&)            = delete;
+  GameObject(const GameObject&) = delete;
   GameObject& operator=(const GameObject&) = delete;
   GameObject(GameObject&& other) noexcept;
   GameObject& operator=(GameObject&& other) noexcept;
@@ -51,7 +49,7 @@ class GameObject
   static std::vector<float> getDirectionFromTo(float from_x, float from_y, float to_x, float to_y);
   static float getDistanceBetween(float from_x, float from_y, float to_x, float to_y);
 
- protected:
-  SpriteComponent* sprite_component       = nullptr;
+protected:
+  SpriteComponent* sprite_component = nullptr;
   CollisionComponent* collision_component = nullptr;
 };

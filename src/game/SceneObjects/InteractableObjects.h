@@ -7,9 +7,8 @@
 // A throwable crate: solid, damaged by the player's shots, shows a cracked
 // picture at half health and can be carried by a ghost, hurting the player
 // on contact at most once every WAIT seconds.
-class InteractableObjects : public Enemy
-{
- public:
+class InteractableObjects : public Enemy {
+public:
   InteractableObjects() = default;
   using Enemy::update;
 
@@ -31,13 +30,13 @@ class InteractableObjects : public Enemy
   // Contact damage of a carried crate.
   int damage();
 
- private:
+private:
   std::string secondary_texture = "data/Objects/crate3.png";
-  float pos_x                   = 0.0f;
-  float pos_y                   = 0.0f;
-  bool is_grabbed               = false;
-  int movement_damage           = 25;
-  bool can_damage               = true;
-  float current_time            = 0.0f;  // seconds since the contact damage was used
-  const float WAIT              = 2.0f;  // seconds until it re-arms
+  float pos_x = 0.0f;
+  float pos_y = 0.0f;
+  bool is_grabbed = false;
+  int movement_damage = 25;
+  bool can_damage = true;
+  float current_time = 0.0f; // seconds since the contact damage was used
+  const float WAIT = 2.0f;   // seconds until it re-arms
 };

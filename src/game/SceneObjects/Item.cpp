@@ -6,13 +6,11 @@
 #include "Engine/Sprite.h"
 #include "SceneObjects/Player.h"
 
-bool Item::setUpItem(KIVO::Renderer* renderer, std::string filename, Item::GameItems item_type, float x_pos,
-                     float y_pos)
-{
+bool Item::setUpItem(KIVO::Renderer* renderer, std::string filename, Item::GameItems item_type,
+                     float x_pos, float y_pos) {
   item = item_type;
   addCollisionComponent();
-  if (!addSpriteComponent(renderer, filename))
-  {
+  if (!addSpriteComponent(renderer, filename)) {
     // Nothing to draw, but the item can still be picked up at its point, so
     // a missing picture never blocks the way down.
     const float point[CollisionComponent::BOX_SIZE] = {x_pos, y_pos, 0.0f, 0.0f};
@@ -26,41 +24,35 @@ bool Item::setUpItem(KIVO::Renderer* renderer, std::string filename, Item::GameI
   return true;
 }
 
-bool Item::hasCollidedWithPlayer(Player* player)
-{
+bool Item::hasCollidedWithPlayer(Player* player) {
   updateCollisionComponent();
-  if (player == nullptr || collision_component == nullptr || player->collisionComponent() == nullptr)
-  {
+  if (player == nullptr || collision_component == nullptr ||
+      player->collisionComponent() == nullptr) {
     return false;
   }
-  const CollisionComponent& own   = *collision_component;
+  const CollisionComponent& own = *collision_component;
   const CollisionComponent& other = *player->collisionComponent();
-  if (other.hasCollided(own) || own.hasCollided(other))
-  {
+  if (other.hasCollided(own) || own.hasCollided(other)) {
     return visibility;
   }
   return false;
 }
 
-void Item::hasPickedUpItem()
-{
+void Item::hasPickedUpItem() {
   visibility = false;
 }
 
-Item::GameItems Item::itemType()
-{
+Item::GameItems Item::itemType() {
   return item;
 }
 
-bool Item::isVisible()
-{
+bool Item::isVisible() {
   return visibility;
 }
 
-void Item::renderItem(KIVO::Renderer* renderer)
-{
-  if (!visibility || renderer == nullptr || sprite_component == nullptr || sprite_component->getSprite() == nullptr)
-  {
+void Item::renderItem(KIVO::Renderer* renderer) {
+  if (!visibility || renderer == nullptr || sprite_component == nullptr ||
+      sprite_component->getSprite() == nullptr) {
     return;
   }
   renderer->renderSprite(*sprite_component->getSprite());

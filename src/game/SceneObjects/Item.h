@@ -8,24 +8,17 @@ class Player;
 
 // A pick-up lying in a room: the staircase, a coin or a heart. Visible until
 // the player touches it once, then inert.
-class Item : public GameObject
-{
- public:
-  enum GameItems : int
-  {
-    NONE      = 0,
-    STAIRCASE = 1,
-    COIN      = 2,
-    HEART     = 3
-  };
+class Item : public GameObject {
+public:
+  enum GameItems : int { NONE = 0, STAIRCASE = 1, COIN = 2, HEART = 3 };
 
   Item() = default;
 
   // Loads `filename` with its top-left corner at (x_pos, y_pos) and fills
   // the box. Returns false when the image failed to load; such an item is
   // not drawn but can still be picked up at the point (x_pos, y_pos).
-  bool setUpItem(KIVO::Renderer* renderer, std::string filename, Item::GameItems item_type, float x_pos,
-                 float y_pos);
+  bool setUpItem(KIVO::Renderer* renderer, std::string filename, Item::GameItems item_type,
+                 float x_pos, float y_pos);
 
   // True while the item is visible and either box touches the other.
   bool hasCollidedWithPlayer(Player* player);
@@ -35,7 +28,7 @@ class Item : public GameObject
   // Draws the item only while it is visible.
   void renderItem(KIVO::Renderer* renderer);
 
- private:
+private:
   bool visibility = true;
-  GameItems item  = NONE;
+  GameItems item = NONE;
 };

@@ -11,9 +11,8 @@ class ShootingComponent;
 // The character the user controls: run statistics, the five permanent
 // power-ups, the movement input and the weapon. Coins and power-ups last
 // from one run to the next; everything else is reset per run.
-class Player : public GameObject
-{
- public:
+class Player : public GameObject {
+public:
   Player() = default;
   ~Player() override;
 
@@ -58,26 +57,26 @@ class Player : public GameObject
   // Adds health up to 100, or 200 with the health power-up.
   void addHealth(int amount);
   int getHealth();
-  float getSpeed();  // pixels per second
-  int getDamage();   // per shot
+  float getSpeed(); // pixels per second
+  int getDamage();  // per shot
 
- private:
-  const int starting_health       = 100;
-  const float starting_speed      = 250.0f;  // pixels per second
-  const int starting_damage       = 20;
-  const float starting_shot_speed = 400.0f;  // pixels per second
-  const float starting_shot_size  = 8.0f;    // pixels
-  int coins                       = 0;
-  int health                      = 100;
-  float speed                     = 250.0f;  // pixels per second
-  int damage                      = 20;
-  float input_vector[2]           = {0.0f, 0.0f};
-  float vector_movement[2]        = {0.0f, 0.0f};
-  bool powerups[5]                = {false, false, false, false, false};
+private:
+  const int starting_health = 100;
+  const float starting_speed = 250.0f; // pixels per second
+  const int starting_damage = 20;
+  const float starting_shot_speed = 400.0f; // pixels per second
+  const float starting_shot_size = 8.0f;    // pixels
+  int coins = 0;
+  int health = 100;
+  float speed = 250.0f; // pixels per second
+  int damage = 20;
+  float input_vector[2] = {0.0f, 0.0f};
+  float vector_movement[2] = {0.0f, 0.0f};
+  bool powerups[5] = {false, false, false, false, false};
   ShootingComponent* weapon_component = nullptr;
-  const int damage_powerup_index      = 0;
-  const int health_powerup_index      = 1;
-  const int move_speed_powerup_index  = 2;
-  const int shot_size_powerup_index   = 3;
-  const int shot_speed_powerup_index  = 4;
+  const int damage_powerup_index = 0;
+  const int health_powerup_index = 1;
+  const int move_speed_powerup_index = 2;
+  const int shot_size_powerup_index = 3;
+  const int shot_speed_powerup_index = 4;
 };

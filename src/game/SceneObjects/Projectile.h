@@ -4,9 +4,8 @@
 
 // A shot flying in a straight line from where it was fired until it has
 // travelled its range.
-class Projectile : public GameObject
-{
- public:
+class Projectile : public GameObject {
+public:
   Projectile() = default;
 
   // Records the flight and loads "/data/Projectile.png" at (x_pos, y_pos);
@@ -18,9 +17,9 @@ class Projectile : public GameObject
   // its range away from its start (or has no sprite).
   bool update(double delta_time);
 
- private:
-  float speed            = 0.0f;  // pixels per second
-  float range            = 0.0f;  // pixels
-  float target[2]        = {0.0f, 0.0f};
+private:
+  float speed = 0.0f; // pixels per second
+  float range = 0.0f; // pixels
+  float target[2] = {0.0f, 0.0f};
   float startPosition[2] = {0.0f, 0.0f};
 };

@@ -2,84 +2,104 @@
 
 #include "Components/CollisionComponent.h"
 
-namespace
-{
-  CollisionComponent box(float x, float y, float w, float h)
-  {
-    CollisionComponent component;
-    const float rect[CollisionComponent::BOX_SIZE] = {x, y, w, h};
-    component.updateBoundingBox(rect);
-    return component;
-  }
+namespace {
+CollisionComponent box(float x, float y, float w, float h) {
+  CollisionComponent component;
+  const float rect[CollisionComponent::BOX_SIZE] = {x, y, w, h};
+  component.updateBoundingBox(rect);
+  return component;
+}
 
-  struct Rect
-  {
-    float x, y, w, h;
-  };
+struct Rect {
+  float x, y, w, h;
+};
 
-  struct CollisionCase
-  {
-    const char* name;
-    Rect tested;
-    Rect other;
-    bool collided;
-    CollisionComponent::CollisionSide side;
-  };
+struct CollisionCase {
+  const char* name;
+  Rect tested;
+  Rect other;
+  bool collided;
+  CollisionComponent::CollisionSide side;
+};
 
-  class CollisionCases : public ::testing::TestWithParam<CollisionCase>
-  {
-  };
+class CollisionCases : public ::testing::TestWithParam<CollisionCase> {};
 
-  TEST_P(CollisionCases, HitAndSide)
-  {
-    const CollisionCase& c = GetParam();
-    const CollisionComponent tested = box(c.tested.x, c.tested.y, c.tested.w, c.tested.h);
-    const CollisionComponent other  = box(c.other.x, c.other.y, c.other.w, c.other.h);
-    EXPECT_EQ(tested.hasCollided(other), c.collided);
-    EXPECT_EQ(tested.getCollisionSide(other), c.side);
-  }
+TEST_P(CollisionCases, HitAndSide) {
+  const CollisionCase& c = GetParam();
+  const CollisionComponent tested = box(c.tested.x, c.tested.y, c.tested.w, c.tested.h);
+  const CollisionComponent other = box(c.other.x, c.other.y, c.other.w, c.other.h);
+  EXPECT_EQ(tested.hasCollided(other), c.collided);
+  EXPECT_EQ(tested.getCollisionSide(other), c.side);
+}
 
-  INSTANTIATE_TEST_SUITE_P(
+INSTANTIATE_TEST_SUITE_P(
     Boxes, CollisionCases,
     ::testing::Values(
-      // Ends are included: touching edges collide; left depth 0 is the unique minimum.
-      CollisionCase{"TouchingRightEdge", {0, 0, 10, 10}, {10, 0, 10, 10}, true, CollisionComponent::SIDE_LEFT},
-      CollisionCase{"TouchingLeftEdge", {10, 0, 10, 10}, {0, 0, 10, 10}, true, CollisionComponent::SIDE_RIGHT},
-      CollisionCase{"TouchingBottomEdge", {0, 0, 10, 10}, {0, 10, 10, 10}, true, CollisionComponent::SIDE_TOP},
-      CollisionCase{"TouchingTopEdge", {0, 10, 10, 10}, {0, 0, 10, 10}, true, CollisionComponent::SIDE_BOTTOM},
-      CollisionCase{"OneApart", {0, 0, 10, 10}, {11, 0, 10, 10}, false, CollisionComponent::SIDE_LEFT},
-      // Identical boxes: left = right and top = bottom, no unique minimum.
-      CollisionCase{"Identical", {5, 5, 20, 20}, {5, 5, 20, 20}, true, CollisionComponent::SIDE_NONE},
-      // The small box inside the large one collides; the large one, containing
-      // the other on both axes, does not.
-      CollisionCase{"SmallInsideLarge", {40, 40, 10, 10}, {0, 0, 100, 100}, true, CollisionComponent::SIDE_NONE},
-      CollisionCase{"LargeAroundSmall", {0, 0, 100, 100}, {40, 40, 10, 10}, false, CollisionComponent::SIDE_NONE},
-      CollisionCase{"OverlapFromAbove", {0, 0, 10, 10}, {2, 8, 10, 10}, true, CollisionComponent::SIDE_TOP},
-      CollisionCase{"SharedMinimum", {0, 0, 10, 10}, {8, 8, 10, 10}, true, CollisionComponent::SIDE_NONE}),
-    [](const ::testing::TestParamInfo<CollisionCase>& info) { return std::string(info.param.name); });
+        // Ends are included: touching edges collide; left depth 0 is the unique minimum.
+        CollisionCase{"TouchingRightEdge",
+                      {0, 0, 10, 10},
+                      {10, 0, 10, 10},
+                      true,
+                      CollisionComponent::SIDE_LEFT},
+        CollisionCase{"TouchingLeftEdge",
+                      {10, 0, 10, 10},
+                      {0, 0, 10, 10},
+                      true,
+                      CollisionComponent::SIDE_RIGHT},
+        CollisionCase{"TouchingBottomEdge",
+                      {0, 0, 10, 10},
+                      {0, 10, 10, 10},
+                      true,
+                      CollisionComponent::SIDE_TOP},
+        CollisionCase{"TouchingTopEdge",
+                      {0, 10, 10, 10},
+                      {0, 0, 10, 10},
+                      true,
+                      CollisionComponent::SIDE_BOTTOM},
+        CollisionCase{
+            "OneApart", {0, 0, 10, 10}, {11, 0, 10, 10}, false, CollisionComponent::SIDE_LEFT},
+        // Identical boxes: left = right and top = bottom, no unique minimum.
+        CollisionCase{
+            "Identical", {5, 5, 20, 20}, {5, 5, 20, 20}, true, CollisionComponent::SIDE_NONE},
+        // The small box inside the large one collides; the large one, containing
+        // the other on both axes, does not.
+        CollisionCase{"SmallInsideLarge",
+                      {40, 40, 10, 10},
+                      {0, 0, 100, 100},
+                      true,
+                      CollisionComponent::SIDE_NONE},
+        CollisionCase{"LargeAroundSmall",
+                      {0, 0, 100, 100},
+                      {40, 40, 10, 10},
+                      false,
+                      CollisionComponent::SIDE_NONE},
+        CollisionCase{
+            "OverlapFromAbove", {0, 0, 10, 10}, {2, 8, 10, 10}, true, CollisionComponent::SIDE_TOP},
+        CollisionCase{
+            "SharedMinimum", {0, 0, 10, 10}, {8, 8, 10, 10}, true, CollisionComponent::SIDE_NONE}),
+    [](const ::testing::TestParamInfo<CollisionCase>& info) {
+      return std::string(info.param.name);
+    });
 
-  TEST(CollisionComponent, FreshBoxIsZero)
-  {
-    CollisionComponent fresh;
-    float rect[4] = {1, 2, 3, 4};
-    fresh.getBoundingBox(rect);
-    for (float value : rect)
-    {
-      EXPECT_EQ(value, 0.0f);
-    }
-    // A zero box at the origin is hit by a box whose edge passes through it.
-    EXPECT_TRUE(fresh.hasCollided(box(0, 0, 10, 10)));
-    EXPECT_FALSE(fresh.hasCollided(box(5, 5, 10, 10)));
+TEST(CollisionComponent, FreshBoxIsZero) {
+  CollisionComponent fresh;
+  float rect[4] = {1, 2, 3, 4};
+  fresh.getBoundingBox(rect);
+  for (float value : rect) {
+    EXPECT_EQ(value, 0.0f);
   }
-
-  TEST(CollisionComponent, BoxRoundTrips)
-  {
-    const CollisionComponent component = box(1.5f, -2.0f, 30.0f, 40.25f);
-    float rect[4];
-    component.getBoundingBox(rect);
-    EXPECT_EQ(rect[0], 1.5f);
-    EXPECT_EQ(rect[1], -2.0f);
-    EXPECT_EQ(rect[2], 30.0f);
-    EXPECT_EQ(rect[3], 40.25f);
-  }
+  // A zero box at the origin is hit by a box whose edge passes through it.
+  EXPECT_TRUE(fresh.hasCollided(box(0, 0, 10, 10)));
+  EXPECT_FALSE(fresh.hasCollided(box(5, 5, 10, 10)));
 }
+
+TEST(CollisionComponent, BoxRoundTrips) {
+  const CollisionComponent component = box(1.5f, -2.0f, 30.0f, 40.25f);
+  float rect[4];
+  component.getBoundingBox(rect);
+  EXPECT_EQ(rect[0], 1.5f);
+  EXPECT_EQ(rect[1], -2.0f);
+  EXPECT_EQ(rect[2], 30.0f);
+  EXPECT_EQ(rect[3], 40.25f);
+}
+} // namespace

@@ -9,45 +9,39 @@
 #include "SceneObjects/GameObject.h"
 
 // Small helpers shared by the actor tests.
-namespace actortest
-{
-  // One frame at 60 frames per second, in seconds.
-  constexpr double FRAME = 1.0 / 60.0;
+namespace actortest {
+// One frame at 60 frames per second, in seconds.
+constexpr double FRAME = 1.0 / 60.0;
 
-  constexpr float GAME_WIDTH  = 1056.0f;
-  constexpr float GAME_HEIGHT = 672.0f;
+constexpr float GAME_WIDTH = 1056.0f;
+constexpr float GAME_HEIGHT = 672.0f;
 
-  inline const char* const PLAYER_IMAGE = "/data/Characters/Orrin.png";
+inline const char* const PLAYER_IMAGE = "/data/Characters/Orrin.png";
 
-  // The object's sprite; fails the calling test (by returning null) when
-  // there is none.
-  inline KIVO::Sprite* spriteOf(GameObject& object)
-  {
-    SpriteComponent* component = object.spriteComponent();
-    return component != nullptr ? component->getSprite() : nullptr;
-  }
-
-  // Puts the sprite's top-left corner at (x, y) and refreshes the box.
-  inline void place(GameObject& object, float x, float y)
-  {
-    KIVO::Sprite* sprite = spriteOf(object);
-    if (sprite != nullptr)
-    {
-      sprite->xPos(x);
-      sprite->yPos(y);
-    }
-    object.updateCollisionComponent();
-  }
-
-  inline std::array<float, 4> boxOf(GameObject& object)
-  {
-    std::array<float, 4> rect{};
-    if (object.collisionComponent() != nullptr)
-    {
-      float raw[4];
-      object.collisionComponent()->getBoundingBox(raw);
-      rect = {raw[0], raw[1], raw[2], raw[3]};
-    }
-    return rect;
-  }
+// The object's sprite; fails the calling test (by returning null) when
+// there is none.
+inline KIVO::Sprite* spriteOf(GameObject& object) {
+  SpriteComponent* component = object.spriteComponent();
+  return component != nullptr ? component->getSprite() : nullptr;
 }
+
+// Puts the sprite's top-left corner at (x, y) and refreshes the box.
+inline void place(GameObject& object, float x, float y) {
+  KIVO::Sprite* sprite = spriteOf(object);
+  if (sprite != nullptr) {
+    sprite->xPos(x);
+    sprite->yPos(y);
+  }
+  object.updateCollisionComponent();
+}
+
+inline std::array<float, 4> boxOf(GameObject& object) {
+  std::array<float, 4> rect{};
+  if (object.collisionComponent() != nullptr) {
+    float raw[4];
+    object.collisionComponent()->getBoundingBox(raw);
+    rect = {raw[0], raw[1], raw[2], raw[3]};
+  }
+  return rect;
+}
+} // namespace actortest

@@ -4,32 +4,28 @@
 #include "Components/SpriteComponent.h"
 #include "Engine/Sprite.h"
 
-namespace
-{
-  const char* const AXE_IMAGE = "data/Characters/axe-man.png";
-  const int AXE_DAMAGE        = 25;
-  const float CHASE_SPEED     = 110.0f;  // pixels per second, fresh each floor
-  const float RETURN_SPEED    = 60.0f;   // pixels per second after a retreat
-  const float LEFT_ROOM       = 40.0f;   // pixels from the entry point
-}
+namespace {
+const char* const AXE_IMAGE = "data/Characters/axe-man.png";
+const int AXE_DAMAGE = 25;
+const float CHASE_SPEED = 110.0f; // pixels per second, fresh each floor
+const float RETURN_SPEED = 60.0f; // pixels per second after a retreat
+const float LEFT_ROOM = 40.0f;    // pixels from the entry point
+} // namespace
 
-AxePsycho::~AxePsycho()
-{
+AxePsycho::~AxePsycho() {
   delete screen_warning;
   screen_warning = nullptr;
 }
 
 bool AxePsycho::setup(KIVO::Renderer* renderer, float x_pos, float y_pos, float width, float height,
-                      float game_width, float game_height)
-{
-  hp      = START_HP;
-  damage  = AXE_DAMAGE;
-  speed   = CHASE_SPEED;
+                      float game_width, float game_height) {
+  hp = START_HP;
+  damage = AXE_DAMAGE;
+  speed = CHASE_SPEED;
   in_room = false;
   addFlashComponent(renderer, KIVO::Colour(KIVO::COLOURS::RED), game_width, game_height);
   addCollisionComponent();
-  if (!addSpriteComponent(renderer, AXE_IMAGE))
-  {
+  if (!addSpriteComponent(renderer, AXE_IMAGE)) {
     return false;
   }
   KIVO::Sprite* sprite = sprite_component->getSprite();
@@ -41,31 +37,24 @@ bool AxePsycho::setup(KIVO::Renderer* renderer, float x_pos, float y_pos, float 
   return true;
 }
 
-void AxePsycho::update(double delta_time, float player_x, float player_y)
-{
-  if (!in_room || sprite_component == nullptr || sprite_component->getSprite() == nullptr)
-  {
+void AxePsycho::update(double delta_time, float player_x, float player_y) {
+  if (!in_room || sprite_component == nullptr || sprite_component->getSprite() == nullptr) {
     return;
   }
   KIVO::Sprite* sprite = sprite_component->getSprite();
-  if (is_paused)
-  {
+  if (is_paused) {
     is_paused = !spawnTimerEnd(delta_time, PAUSE_TIME, current_pause_time);
   }
 
-  if (hp > 0)
-  {
-    if (is_paused)
-    {
+  if (hp > 0) {
+    if (is_paused) {
       return;
     }
-    const std::vector<float> dir = getDirectionFromTo(sprite->xPos(), sprite->yPos(), player_x, player_y);
-    if (dir[0] < 0.0f)
-    {
+    const std::vector<float> dir =
+        getDirectionFromTo(sprite->xPos(), sprite->yPos(), player_x, player_y);
+    if (dir[0] < 0.0f) {
       sprite->setFlipFlags(KIVO::Sprite::FLIP_X);
-    }
-    else if (dir[0] > 0.0f)
-    {
+    } else if (dir[0] > 0.0f) {
       sprite->setFlipFlags(KIVO::Sprite::NORMAL);
     }
     move(delta_time, dir[0], dir[1], speed);
@@ -73,93 +62,78 @@ void AxePsycho::update(double delta_time, float player_x, float player_y)
   }
 
   speed = quick_speed;
-  const std::vector<float> dir = getDirectionFromTo(sprite->xPos(), sprite->yPos(), spawned_x, spawned_y);
-  const float distance =
-    getDistanceBetween(sprite->xPos(), sprite->yPos(), spawned_x, spawned_y) - sprite->width() / 2;
+  const std::vector<float> dir =
+      getDirectionFromTo(sprite->xPos(), sprite->yPos(), spawned_x, spawned_y);
+  const float distance = getDistanceBetween(sprite->xPos(), sprite->yPos(), spawned_x, spawned_y) -
+                         sprite->width() / 2;
   move(delta_time, dir[0], dir[1], speed);
-  if (distance < LEFT_ROOM)
-  {
+  if (distance < LEFT_ROOM) {
     in_room = false;
-    hp      = START_HP;
-    speed   = RETURN_SPEED;
+    hp = START_HP;
+    speed = RETURN_SPEED;
   }
 }
 
-bool AxePsycho::inRoom()
-{
+bool AxePsycho::inRoom() {
   return in_room;
 }
 
-void AxePsycho::inRoom(bool value)
-{
+void AxePsycho::inRoom(bool value) {
   // Without a picture it has no place in the room.
-  if (value && (sprite_component == nullptr || sprite_component->getSprite() == nullptr))
-  {
+  if (value && (sprite_component == nullptr || sprite_component->getSprite() == nullptr)) {
     return;
   }
   in_room = value;
 }
 
-bool AxePsycho::spawnTimerEnd(double delta_time, float timer_aim, float& current_time)
-{
+bool AxePsycho::spawnTimerEnd(double delta_time, float timer_aim, float& current_time) {
   current_time = static_cast<float>(current_time + delta_time);
-  if (timer_aim <= current_time)
-  {
+  if (timer_aim <= current_time) {
     current_time = 0.0f;
     return true;
   }
   return false;
 }
 
-void AxePsycho::setSpawnedLocation(float x_pos, float y_pos)
-{
+void AxePsycho::setSpawnedLocation(float x_pos, float y_pos) {
   spawned_x = x_pos;
   spawned_y = y_pos;
 }
 
-FlashComponent* AxePsycho::flashComponent()
-{
+FlashComponent* AxePsycho::flashComponent() {
   return screen_warning;
 }
 
 void AxePsycho::addFlashComponent(KIVO::Renderer* renderer, KIVO::Colour colour, float game_width,
-                                  float game_height)
-{
+                                  float game_height) {
   delete screen_warning;
   screen_warning = new FlashComponent(renderer, colour, game_width, game_height);
 }
 
-bool AxePsycho::isKilled()
-{
+bool AxePsycho::isKilled() {
   return is_killed;
 }
 
-void AxePsycho::isKilled(bool value)
-{
+void AxePsycho::isKilled(bool value) {
   is_killed = value;
 }
 
-float AxePsycho::flashAimTime()
-{
+float AxePsycho::flashAimTime() {
   return TIMER_AIM_FLASH;
 }
 
-float* AxePsycho::currentFlashTime()
-{
+float* AxePsycho::currentFlashTime() {
   return &current_time_flash;
 }
 
-bool AxePsycho::isPaused()
-{
+bool AxePsycho::isPaused() {
   return is_paused;
 }
 
-void AxePsycho::isPaused(bool value)
-{
+void AxePsycho::isPaused(bool value) {
   is_paused = value;
 }
 
-float AxePsycho::getSpeed()
-{
+float AxePsycho::getSpeed() {
   return speed;
 }

@@ -8,9 +8,8 @@ class FlashComponent;
 // The floor's stalker: announced by a red flash, it enters through a door,
 // chases the player, stands still for PAUSE_TIME after each hit and, once
 // beaten, runs back to its door and leaves with its health restored.
-class AxePsycho : public Enemy
-{
- public:
+class AxePsycho : public Enemy {
+public:
   AxePsycho() = default;
   ~AxePsycho() override;
   using Enemy::setup;
@@ -19,8 +18,8 @@ class AxePsycho : public Enemy
   // the room, a fresh red flash, the picture "data/Characters/axe-man.png"
   // at (x_pos, y_pos) sized width x height. False when the picture failed
   // to load; such an axe psycho never enters a room (inRoom stays false).
-  bool setup(KIVO::Renderer* renderer, float x_pos, float y_pos, float width, float height, float game_width,
-             float game_height);
+  bool setup(KIVO::Renderer* renderer, float x_pos, float y_pos, float width, float height,
+             float game_width, float game_height);
 
   // One frame while in the room: chase (top-left corners), stand still
   // while paused, or retreat to the entry point once beaten.
@@ -38,7 +37,8 @@ class AxePsycho : public Enemy
   void setSpawnedLocation(float x_pos, float y_pos);
 
   FlashComponent* flashComponent();
-  void addFlashComponent(KIVO::Renderer* renderer, KIVO::Colour colour, float game_width, float game_height);
+  void addFlashComponent(KIVO::Renderer* renderer, KIVO::Colour colour, float game_width,
+                         float game_height);
 
   bool isKilled();
   void isKilled(bool value);
@@ -46,19 +46,19 @@ class AxePsycho : public Enemy
   float* currentFlashTime();
   bool isPaused();
   void isPaused(bool value);
-  float getSpeed();  // pixels per second
+  float getSpeed(); // pixels per second
 
- private:
-  bool is_killed              = false;
-  bool in_room                = false;
-  const float TIMER_AIM_FLASH = 1.5f;  // seconds before the map decides
-  float current_time_flash    = 0.0f;
-  const int START_HP          = 500;
-  const float PAUSE_TIME      = 1.5f;  // seconds standing still after a hit
-  float current_pause_time    = 0.0f;
-  bool is_paused              = false;
-  float spawned_x             = 0.0f;
-  float spawned_y             = 0.0f;
-  float quick_speed           = 250.0f;  // retreat, pixels per second
+private:
+  bool is_killed = false;
+  bool in_room = false;
+  const float TIMER_AIM_FLASH = 1.5f; // seconds before the map decides
+  float current_time_flash = 0.0f;
+  const int START_HP = 500;
+  const float PAUSE_TIME = 1.5f; // seconds standing still after a hit
+  float current_pause_time = 0.0f;
+  bool is_paused = false;
+  float spawned_x = 0.0f;
+  float spawned_y = 0.0f;
+  float quick_speed = 250.0f; // retreat, pixels per second
   FlashComponent* screen_warning = nullptr;
 };

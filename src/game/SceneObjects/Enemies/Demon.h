@@ -10,9 +10,8 @@ class ShootingComponent;
 
 // The ordinary room enemy: holds a fixed distance from the player and fires
 // at it every two seconds.
-class Demon : public Enemy
-{
- public:
+class Demon : public Enemy {
+public:
   Demon() = default;
   ~Demon() override;
   using Enemy::update;
@@ -35,9 +34,9 @@ class Demon : public Enemy
   bool addWeaponComponent(KIVO::Renderer* renderer, bool use_arrow);
   ShootingComponent* weaponComponent();
 
- private:
-  float distance_to_keep              = 100.0f;  // pixels
-  double shoot_timer                  = 0.0;     // seconds since the last shot
-  float shoot_delay                   = 2.0f;    // seconds between shots
+private:
+  float distance_to_keep = 100.0f; // pixels
+  double shoot_timer = 0.0;        // seconds since the last shot
+  float shoot_delay = 2.0f;        // seconds between shots
   ShootingComponent* weapon_component = nullptr;
 };

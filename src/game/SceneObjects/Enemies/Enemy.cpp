@@ -6,34 +6,28 @@
 
 void Enemy::update(double /*delta_time*/, float /*player_x*/, float /*player_y*/) {}
 
-bool Enemy::setup(KIVO::Renderer* /*renderer*/, float /*x_pos*/, float /*y_pos*/)
-{
+bool Enemy::setup(KIVO::Renderer* /*renderer*/, float /*x_pos*/, float /*y_pos*/) {
   return false;
 }
 
-void Enemy::render(KIVO::Renderer* renderer)
-{
-  if (renderer == nullptr || sprite_component == nullptr || sprite_component->getSprite() == nullptr)
-  {
+void Enemy::render(KIVO::Renderer* renderer) {
+  if (renderer == nullptr || sprite_component == nullptr ||
+      sprite_component->getSprite() == nullptr) {
     return;
   }
   renderer->renderSprite(*sprite_component->getSprite());
 }
 
-int Enemy::health()
-{
+int Enemy::health() {
   return hp;
 }
 
-int Enemy::attackDamage()
-{
+int Enemy::attackDamage() {
   return damage;
 }
 
-bool Enemy::takeDamage(AudioManager* audio, int hit)
-{
-  if (audio != nullptr)
-  {
+bool Enemy::takeDamage(AudioManager* audio, int hit) {
+  if (audio != nullptr) {
     audio->playHit();
   }
   hp -= hit;

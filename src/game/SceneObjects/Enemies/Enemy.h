@@ -6,9 +6,8 @@ class AudioManager;
 
 // Base of everything the player's projectiles can damage: demons, ghosts,
 // crates and the axe psycho.
-class Enemy : public GameObject
-{
- public:
+class Enemy : public GameObject {
+public:
   Enemy() = default;
   ~Enemy() override = default;
 
@@ -28,8 +27,8 @@ class Enemy : public GameObject
   // `hit`; true when the health is now at or below 0.
   bool takeDamage(AudioManager* audio, int hit);
 
- protected:
-  int hp      = 100;
-  int damage  = 0;
-  float speed = 0.0f;  // pixels per second
+protected:
+  int hp = 100;
+  int damage = 0;
+  float speed = 0.0f; // pixels per second
 };
