@@ -1,0 +1,336 @@
+#include "Engine/OpenGL/GLInput.h"
+
+#include <GL/glew.h>
+#include <GLFW/glfw3.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Engine/OGLGame.h"
+#include "Engine/OpenGL/GLRenderer.h"
+#include "support/TestRenderer.h"
+
+namespace {
+
+constexpr int GAME_WIDTH = 320;
+constexpr int GAME_HEIGHT = 240;
+
+// Collects every event the bus delivers, by type.
+struct Recorder {
+  std::vector<KIVO::KeyEvent> keys;
+  std::vector<KIVO::ClickEvent> clicks;
+  std::vector<KIVO::MoveEvent> moves;
+  std::vector<KIVO::ScrollEvent> scrolls;
+  std::vector<KIVO::GamePadEvent> pads;
+
+  void attach(KIVO::Input& input) {
+    input.registerCallback(KIVO::E_KEY, [this](KIVO::SharedEventData data) {
+      keys.push_back(*static_cast<const KIVO::KeyEvent*>(data.get()));
+    });
+    input.registerCallback(KIVO::E_MOUSE_CLICK, [this](KIVO::SharedEventData data) {
+      clicks.push_back(*static_cast<const KIVO::ClickEvent*>(data.get()));
+    });
+    input.registerCallback(KIVO::E_MOUSE_MOVE, [this](KIVO::SharedEventData data) {
+      moves.push_back(*static_cast<const KIVO::MoveEvent*>(data.get()));
+    });
+    input.registerCallback(KIVO::E_MOUSE_SCROLL, [this](KIVO::SharedEventData data) {
+      scrolls.push_back(*static_cast<const KIVO::ScrollEvent*>(data.get()));
+    });
+    input.registerCallback(KIVO::E_GAMEPAD_STATUS, [this](KIVO::SharedEventData data) {
+      pads.push_back(*static_cast<const KIVO::GamePadEvent*>(data.get()));
+    });
+  }
+};
+
+// A real renderer window of GAME_WIDTH x GAME_HEIGHT with its input.
+class GLInputTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(renderer.init(GAME_WIDTH, GAME_HEIGHT, KIVO::Renderer::WINDOWED))
+        << "no OpenGL 4.1 window (is DISPLAY set?)";
+    window = renderer.getWindow();
+    input = renderer.inputPtr();
+    ASSERT_NE(input, nullptr);
+    gl_input = dynamic_cast<KIVO::GLInput*>(input.get());
+    ASSERT_NE(gl_input, nullptr);
+    input->use_threads = false;
+    recorder.attach(*input);
+  }
+
+  void TearDown() override { input.reset(); }
+
+  // Shows twice the game size on the window's drawable area.
+  void doubleViewport() { glViewport(0, 0, 2 * GAME_WIDTH, 2 * GAME_HEIGHT); }
+
+  // Polls window events until pred holds or two seconds pass.
+  template <typename Pred> bool pollUntil(Pred pred) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (std::chrono::steady_clock::now() < deadline) {
+      glfwPollEvents();
+      if (pred()) {
+        return true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+  }
+
+  KIVO::GLRenderer renderer;
+  GLFWwindow* window = nullptr;
+  std::unique_ptr<KIVO::Input> input;
+  KIVO::GLInput* gl_input = nullptr;
+  Recorder recorder;
+};
+
+TEST_F(GLInputTest, InitNeedsAnOpenGLRenderer) {
+  KIVO::GLInput other;
+  EXPECT_FALSE(other.init(nullptr));
+  kivotest::TestRenderer headless;
+  EXPECT_FALSE(other.init(&headless));
+  // A refused init installed nothing: the window still talks to the first input.
+  EXPECT_EQ(glfwGetWindowUserPointer(window), gl_input);
+}
+
+TEST_F(GLInputTest, KeyCallbackPassesCodesThroughUnchanged) {
+  GLFWkeyfun key = glfwSetKeyCallback(window, nullptr);
+  glfwSetKeyCallback(window, key);
+  ASSERT_NE(key, nullptr);
+  struct Case {
+    int key, scancode, action, mods;
+  };
+  const Case cases[] = {
+      {KIVO::KEYS::KEY_ESCAPE, 9, KIVO::KEYS::KEY_PRESSED, 0},
+      {GLFW_KEY_LEFT_SHIFT, 50, KIVO::KEYS::KEY_RELEASED, GLFW_MOD_SHIFT},
+      {GLFW_KEY_F5, 71, KIVO::KEYS::KEY_REPEATED, GLFW_MOD_CONTROL | GLFW_MOD_ALT}};
+  for (const Case& c : cases) {
+    key(window, c.key, c.scancode, c.action, c.mods);
+  }
+  ASSERT_EQ(recorder.keys.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(recorder.keys[i].key, cases[i].key);
+    EXPECT_EQ(recorder.keys[i].scancode, cases[i].scancode);
+    EXPECT_EQ(recorder.keys[i].action, cases[i].action);
+    EXPECT_EQ(recorder.keys[i].mods, cases[i].mods);
+  }
+}
+
+TEST_F(GLInputTest, MouseCallbacksCarryTheCursorInGameCoordinates) {
+  doubleViewport();
+  glfwSetCursorPos(window, 200.0, 100.0);
+  double x = 0, y = 0;
+  input->getCursorPos(x, y);
+  EXPECT_DOUBLE_EQ(x, 100.0);
+  EXPECT_DOUBLE_EQ(y, 50.0);
+
+  GLFWmousebuttonfun button = glfwSetMouseButtonCallback(window, nullptr);
+  glfwSetMouseButtonCallback(window, button);
+  GLFWcursorposfun move = glfwSetCursorPosCallback(window, nullptr);
+  glfwSetCursorPosCallback(window, move);
+  GLFWscrollfun scroll = glfwSetScrollCallback(window, nullptr);
+  glfwSetScrollCallback(window, scroll);
+
+  button(window, KIVO::MOUSE::MOUSE_BTN2, KIVO::MOUSE::BUTTON_PRESSED, GLFW_MOD_SHIFT);
+  ASSERT_EQ(recorder.clicks.size(), 1u);
+  EXPECT_EQ(recorder.clicks[0].button, 1);
+  EXPECT_EQ(recorder.clicks[0].action, 1);
+  EXPECT_EQ(recorder.clicks[0].mods, GLFW_MOD_SHIFT);
+  EXPECT_DOUBLE_EQ(recorder.clicks[0].xpos, 100.0);
+  EXPECT_DOUBLE_EQ(recorder.clicks[0].ypos, 50.0);
+
+  // The callback's own coordinates are ignored: the position is read again.
+  move(window, 7.0, 9.0);
+  ASSERT_EQ(recorder.moves.size(), 1u);
+  EXPECT_DOUBLE_EQ(recorder.moves[0].xpos, 100.0);
+  EXPECT_DOUBLE_EQ(recorder.moves[0].ypos, 50.0);
+
+  scroll(window, 1.5, -2.0);
+  ASSERT_EQ(recorder.scrolls.size(), 1u);
+  EXPECT_EQ(recorder.scrolls[0].xoffset, 1.5);
+  EXPECT_EQ(recorder.scrolls[0].yoffset, -2.0);
+}
+
+TEST_F(GLInputTest, UnProjectScalesTheViewportToTheGameArea) {
+  struct Case {
+    int viewport_w, viewport_h;
+    double x, y, game_x, game_y;
+  };
+  const Case cases[] = {
+      {2 * GAME_WIDTH, 2 * GAME_HEIGHT, 200, 100, 100, 50},
+      {2 * GAME_WIDTH, 2 * GAME_HEIGHT, 0, 0, 0, 0},
+      {2 * GAME_WIDTH, 2 * GAME_HEIGHT, 640, 480, 320, 240},
+      {GAME_WIDTH, GAME_HEIGHT, 200, 100, 200, 100},
+      {GAME_WIDTH / 2, GAME_HEIGHT, 80, 60, 160, 60},
+  };
+  for (const Case& c : cases) {
+    glViewport(0, 0, c.viewport_w, c.viewport_h);
+    double x = c.x, y = c.y;
+    gl_input->unProjectCursor(x, y);
+    EXPECT_NEAR(x, c.game_x, 1e-3) << c.viewport_w << " " << c.x;
+    EXPECT_NEAR(y, c.game_y, 1e-3) << c.viewport_h << " " << c.y;
+  }
+}
+
+TEST_F(GLInputTest, GamePadWithoutADeviceIsNotConnected) {
+  for (int idx : {0, 1, GLFW_JOYSTICK_LAST, -1, GLFW_JOYSTICK_LAST + 1, 1000}) {
+    const KIVO::GamePadData pad = input->getGamePad(idx);
+    EXPECT_EQ(pad.idx, idx);
+    EXPECT_STREQ(pad.name, "not connected");
+    EXPECT_EQ(pad.no_of_axis, 0);
+    EXPECT_EQ(pad.no_of_buttons, 0);
+    EXPECT_EQ(pad.axis, nullptr);
+    EXPECT_EQ(pad.buttons, nullptr);
+    EXPECT_FALSE(pad.is_connected);
+  }
+}
+
+TEST_F(GLInputTest, GamePadConnectionsBecomeStatusEvents) {
+  GLFWjoystickfun joystick = glfwSetJoystickCallback(nullptr);
+  glfwSetJoystickCallback(joystick);
+  ASSERT_NE(joystick, nullptr);
+  joystick(2, GLFW_CONNECTED);
+  joystick(2, GLFW_DISCONNECTED);
+  ASSERT_EQ(recorder.pads.size(), 2u);
+  EXPECT_EQ(recorder.pads[0].idx, 2);
+  EXPECT_TRUE(recorder.pads[0].connected);
+  EXPECT_FALSE(recorder.pads[1].connected);
+}
+
+TEST_F(GLInputTest, CursorModes) {
+  struct Case {
+    KIVO::MOUSE::CursorMode mode;
+    int expected;
+  };
+  const Case cases[] = {{KIVO::MOUSE::LOCKED, GLFW_CURSOR_DISABLED},
+                        {KIVO::MOUSE::NORMAL, GLFW_CURSOR_NORMAL},
+                        {KIVO::MOUSE::HIDDEN, GLFW_CURSOR_HIDDEN},
+                        {static_cast<KIVO::MOUSE::CursorMode>(7), GLFW_CURSOR_HIDDEN},
+                        {KIVO::MOUSE::NORMAL, GLFW_CURSOR_NORMAL}};
+  for (const Case& c : cases) {
+    input->setCursorMode(c.mode);
+    EXPECT_EQ(glfwGetInputMode(window, GLFW_CURSOR), c.expected) << c.mode;
+  }
+}
+
+TEST_F(GLInputTest, ThreadedDispatchFromAWindowCallback) {
+  input->use_threads = true;
+  std::thread::id seen;
+  bool done = false;
+  input->registerCallback(KIVO::E_KEY, [&](KIVO::SharedEventData) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    seen = std::this_thread::get_id();
+    done = true;
+  });
+  GLFWkeyfun key = glfwSetKeyCallback(window, nullptr);
+  glfwSetKeyCallback(window, key);
+  key(window, KIVO::KEYS::KEY_A, 38, KIVO::KEYS::KEY_PRESSED, 0);
+  EXPECT_TRUE(done);
+  EXPECT_NE(seen, std::this_thread::get_id());
+}
+
+TEST_F(GLInputTest, DestroyingTheInputDetachesTheWindow) {
+  input.reset();
+  EXPECT_EQ(glfwGetWindowUserPointer(window), nullptr);
+  EXPECT_EQ(glfwSetKeyCallback(window, nullptr), nullptr);
+  EXPECT_EQ(glfwSetCursorPosCallback(window, nullptr), nullptr);
+  glfwPollEvents();
+}
+
+// Sends real X events through the XTEST extension.
+bool xdotool(const std::string& args) {
+  return std::system(("xdotool " + args + " > /dev/null 2>&1").c_str()) == 0;
+}
+
+// The X window id of the window titled title, or "".
+std::string findWindow(const std::string& title) {
+  std::string id;
+  if (FILE* out =
+          popen(("xdotool search --sync --name '^" + title + "$' 2>/dev/null").c_str(), "r")) {
+    char line[64] = {};
+    if (fgets(line, sizeof line, out) != nullptr) {
+      id = std::string(line).substr(0, std::string(line).find_first_not_of("0123456789"));
+    }
+    pclose(out);
+  }
+  return id;
+}
+
+TEST_F(GLInputTest, RealWindowEventsArriveAsRecords) {
+  if (std::system("command -v xdotool > /dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "xdotool is not installed";
+  }
+  doubleViewport();
+  const std::string title = "glinput-test-" + std::to_string(getpid());
+  renderer.setWindowTitle(title.c_str());
+  ASSERT_TRUE(pollUntil([] { return true; }));
+  const std::string id = findWindow(title);
+  ASSERT_FALSE(id.empty());
+  ASSERT_TRUE(xdotool("windowfocus --sync " + id));
+
+  ASSERT_TRUE(xdotool("mousemove --window " + id + " 200 100"));
+  ASSERT_TRUE(
+      pollUntil([this] { return !recorder.moves.empty() && recorder.moves.back().xpos == 100.0; }));
+  EXPECT_DOUBLE_EQ(recorder.moves.back().ypos, 50.0);
+
+  ASSERT_TRUE(xdotool("click 1"));
+  ASSERT_TRUE(pollUntil([this] { return recorder.clicks.size() >= 2; }));
+  EXPECT_EQ(recorder.clicks[0].button, KIVO::MOUSE::MOUSE_BTN1);
+  EXPECT_EQ(recorder.clicks[0].action, KIVO::MOUSE::BUTTON_PRESSED);
+  EXPECT_EQ(recorder.clicks[1].action, KIVO::MOUSE::BUTTON_RELEASED);
+  EXPECT_DOUBLE_EQ(recorder.clicks[0].xpos, 100.0);
+  EXPECT_DOUBLE_EQ(recorder.clicks[0].ypos, 50.0);
+
+  ASSERT_TRUE(xdotool("key --window " + id + " a"));
+  ASSERT_TRUE(pollUntil([this] { return recorder.keys.size() >= 2; }));
+  EXPECT_EQ(recorder.keys[0].key, KIVO::KEYS::KEY_A);
+  EXPECT_EQ(recorder.keys[0].action, KIVO::KEYS::KEY_PRESSED);
+  EXPECT_EQ(recorder.keys[1].action, KIVO::KEYS::KEY_RELEASED);
+}
+
+// OGLGame's own frame brackets around a real renderer.
+class LoopGame : public KIVO::OGLGame {
+public:
+  LoopGame() {
+    game_width = GAME_WIDTH;
+    game_height = GAME_HEIGHT;
+  }
+  bool init() override { return initAPI(KIVO::Renderer::WINDOWED); }
+  void update(const KIVO::GameTime&) override {
+    if (++frames == 5) {
+      signalExit();
+    }
+  }
+  void render(const KIVO::GameTime&) override { renderer->renderText("frame", 10, 30); }
+  bool hasInput() const { return inputs != nullptr; }
+  int frames = 0;
+};
+
+TEST(OGLGame, OpensTheWindowAndRunsFramesWithTheOverlay) {
+  LoopGame game;
+  ASSERT_TRUE(game.init());
+  EXPECT_TRUE(game.hasInput());
+  game.toggleFPS();
+  EXPECT_EQ(game.run(), 0);
+  EXPECT_EQ(game.frames, 5);
+  EXPECT_TRUE(game.exitAPI());
+}
+
+TEST(OGLGame, NoDisplayMakesInitFail) {
+  const char* display = std::getenv("DISPLAY");
+  const std::string saved = display ? display : "";
+  setenv("DISPLAY", ":4242", 1);
+  {
+    LoopGame game;
+    EXPECT_FALSE(game.init());
+    EXPECT_FALSE(game.hasInput());
+  }
+  setenv("DISPLAY", saved.c_str(), 1);
+}
+
+} // namespace

@@ -1,0 +1,297 @@
+#include <GL/glew.h>
+#include <GLFW/glfw3.h>
+
+#include "Engine/FileIO.h"
+#include "Engine/Input.h"
+#include "Engine/OpenGL/GLShader.h"
+#include "Engine/OpenGL/GLSprite.h"
+#include "Engine/OpenGL/GLSpriteRenderer.h"
+#include "GLTestHarness.h"
+
+namespace kivo_gl_test {
+namespace {
+
+using KIVO::Renderer;
+
+class GLRendererTest : public GLRenderTest {};
+
+TEST_F(GLRendererTest, OpensAWindowedCoreContextAtTheLogicalSize) {
+  EXPECT_EQ(renderer->getWindowMode(), Renderer::WINDOWED);
+  EXPECT_EQ(renderer->getRenderLibrary(), Renderer::GLEW);
+  int width = 0;
+  int height = 0;
+  glfwGetWindowSize(renderer->getWindow(), &width, &height);
+  EXPECT_EQ(width, WIDTH);
+  EXPECT_EQ(height, HEIGHT);
+  GLint major = 0;
+  GLint minor = 0;
+  GLint profile = 0;
+  glGetIntegerv(GL_MAJOR_VERSION, &major);
+  glGetIntegerv(GL_MINOR_VERSION, &minor);
+  glGetIntegerv(GL_CONTEXT_PROFILE_MASK, &profile);
+  EXPECT_GE(major * 10 + minor, 41);
+  EXPECT_TRUE(profile & GL_CONTEXT_CORE_PROFILE_BIT);
+  EXPECT_FALSE(renderer->exit());
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(GLRendererTest, ProjectionPutsEachLogicalPixelAtItsWindowPixel) {
+  auto dot = spriteOf("dot.png", Picture::filled(1, 1, WHITE));
+  const int points[][2] = {{0, 0}, {WIDTH - 1, 0}, {0, HEIGHT - 1}, {WIDTH - 1, HEIGHT - 1},
+                           {37, 81}};
+  for (const auto& p : points) {
+    renderer->preRender();
+    dot->xPos(static_cast<float>(p[0]));
+    dot->yPos(static_cast<float>(p[1]));
+    renderer->renderSprite(*dot);
+    renderer->postRender();
+    const Frame frame = Frame::grab();
+    const Frame::Box box = frame.litBox(BLACK);
+    EXPECT_EQ(box.left, p[0]);
+    EXPECT_EQ(box.right, p[0]);
+    EXPECT_EQ(box.top, p[1]) << "y grows downward from the top-left corner";
+    EXPECT_EQ(box.bottom, p[1]);
+    EXPECT_TRUE(near(frame.at(p[0], p[1]), WHITE)) << str(frame.at(p[0], p[1]));
+  }
+}
+
+TEST_F(GLRendererTest, ProjectionMatrixIsTheTopLeftOrthographicOne) {
+  const glm::mat4& m = renderer->getProjectionMatrix();
+  const glm::vec4 top_left = m * glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
+  const glm::vec4 bottom_right = m * glm::vec4(WIDTH, HEIGHT, 0.0f, 1.0f);
+  EXPECT_FLOAT_EQ(top_left.x, -1.0f);
+  EXPECT_FLOAT_EQ(top_left.y, 1.0f);
+  EXPECT_FLOAT_EQ(bottom_right.x, 1.0f);
+  EXPECT_FLOAT_EQ(bottom_right.y, -1.0f);
+}
+
+TEST_F(GLRendererTest, SettingTheCurrentModeChangesNothing) {
+  GLint before[4];
+  glGetIntegerv(GL_VIEWPORT, before);
+  glViewport(1, 2, 3, 4); // a marker the call must leave alone
+  renderer->setWindowedMode(Renderer::WINDOWED);
+  GLint after[4];
+  glGetIntegerv(GL_VIEWPORT, after);
+  EXPECT_EQ(after[0], 1);
+  EXPECT_EQ(after[1], 2);
+  EXPECT_EQ(after[2], 3);
+  EXPECT_EQ(after[3], 4);
+  EXPECT_EQ(glfwGetWindowMonitor(renderer->getWindow()), nullptr);
+  EXPECT_EQ(renderer->getWindowMode(), Renderer::WINDOWED);
+  glViewport(before[0], before[1], before[2], before[3]);
+}
+
+TEST_F(GLRendererTest, SwitchesBetweenAllThreeModes) {
+  const GLFWvidmode* desktop = glfwGetVideoMode(glfwGetPrimaryMonitor());
+  ASSERT_NE(desktop, nullptr);
+  struct Case {
+    Renderer::WindowMode mode;
+    bool on_monitor;
+    int viewport_w;
+    int viewport_h;
+  };
+  const Case cases[] = {{Renderer::BORDERLESS, true, desktop->width, desktop->height},
+                        {Renderer::WINDOWED, false, WIDTH, HEIGHT},
+                        {Renderer::FULLSCREEN, true, WIDTH, HEIGHT},
+                        {Renderer::WINDOWED, false, WIDTH, HEIGHT}};
+  for (const Case& c : cases) {
+    renderer->setWindowedMode(c.mode);
+    EXPECT_EQ(renderer->getWindowMode(), c.mode);
+    EXPECT_EQ(glfwGetWindowMonitor(renderer->getWindow()) != nullptr, c.on_monitor);
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[2], c.viewport_w) << "mode " << c.mode;
+    EXPECT_EQ(viewport[3], c.viewport_h) << "mode " << c.mode;
+  }
+}
+
+// The window system resizes the window asynchronously.
+bool waitForFramebuffer(GLFWwindow* window, int width, int height) {
+  for (int attempt = 0; attempt < 200; ++attempt) {
+    glfwPollEvents();
+    int w = 0;
+    int h = 0;
+    glfwGetFramebufferSize(window, &w, &h);
+    if (w == width && h == height) {
+      return true;
+    }
+    glfwWaitEventsTimeout(0.01);
+  }
+  return false;
+}
+
+TEST_F(GLRendererTest, BorderlessStretchesTheLogicalAreaOverTheDesktop) {
+  renderer->setWindowedMode(Renderer::BORDERLESS);
+  GLint viewport[4];
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  ASSERT_TRUE(waitForFramebuffer(renderer->getWindow(), viewport[2], viewport[3]));
+  // The driver picks up the new back-buffer size at a swap, as in a frame loop.
+  renderer->swapBuffers();
+  auto block = spriteOf("block.png", Picture::filled(1, 1, WHITE));
+  block->width(WIDTH / 2.0f);
+  block->height(HEIGHT / 2.0f);
+  renderer->preRender();
+  renderer->renderSprite(*block);
+  renderer->postRender();
+  const Frame frame = Frame::grab();
+  const Frame::Box box = frame.litBox(BLACK);
+  EXPECT_EQ(box.left, 0);
+  EXPECT_EQ(box.top, 0);
+  EXPECT_NEAR(box.right + 1, viewport[2] / 2, 1);
+  EXPECT_NEAR(box.bottom + 1, viewport[3] / 2, 1);
+}
+
+TEST(GLRendererInitTest, RecordsTheModeItOpenedWith) {
+  KIVO::GLRenderer renderer;
+  ASSERT_TRUE(renderer.init(200, 100, Renderer::BORDERLESS));
+  EXPECT_EQ(renderer.getWindowMode(), Renderer::BORDERLESS);
+  renderer.setWindowedMode(Renderer::WINDOWED);
+  EXPECT_EQ(glfwGetWindowMonitor(renderer.getWindow()), nullptr);
+  int width = 0;
+  int height = 0;
+  glfwGetWindowSize(renderer.getWindow(), &width, &height);
+  EXPECT_EQ(width, 200);
+  EXPECT_EQ(height, 100);
+}
+
+TEST_F(GLRendererTest, ClearsToTheClearColour) {
+  renderer->setClearColour(KIVO::Colour(KIVO::COLOURS::STEELBLUE));
+  renderer->preRender();
+  renderer->postRender();
+  EXPECT_TRUE(near(Frame::grab().at(5, 5), Rgba{70, 130, 180, 255}, 2));
+}
+
+TEST_F(GLRendererTest, InputIsAttachedToTheWindow) {
+  std::unique_ptr<KIVO::Input> input = renderer->inputPtr();
+  ASSERT_NE(input, nullptr);
+}
+
+TEST_F(GLRendererTest, CreatesSpritesOfTheGLKind) {
+  std::unique_ptr<KIVO::Sprite> unique = renderer->createUniqueSprite();
+  std::unique_ptr<KIVO::Sprite> raw(renderer->createRawSprite());
+  EXPECT_NE(dynamic_cast<KIVO::GLSprite*>(unique.get()), nullptr);
+  EXPECT_NE(dynamic_cast<KIVO::GLSprite*>(raw.get()), nullptr);
+  EXPECT_EQ(unique->getTexture(), nullptr);
+}
+
+// A pixel shader that paints every sprite pixel green.
+constexpr const char* GREEN_SHADER = R"(
+#version 330 core
+in VertexData { vec2 uvs; vec4 rgba; } fs_in;
+uniform sampler2D image;
+out vec4 color;
+void main() { color = vec4(0.0, 1.0, 0.0, 1.0) + 0.0 * texture(image, fs_in.uvs); }
+)";
+
+TEST_F(GLRendererTest, PixelShaderIsFoundByItsIdAndDrawsTheSprites) {
+  EXPECT_EQ(renderer->initPixelShader(""), -1);
+  const int id = renderer->initPixelShader(GREEN_SHADER);
+  ASSERT_GT(id, 0);
+  KIVO::SHADER_LIB::Shader* shader = renderer->findShader(id);
+  ASSERT_NE(shader, nullptr);
+  EXPECT_EQ(dynamic_cast<KIVO::SHADER_LIB::GLShader*>(shader)->getShaderID(), id);
+  EXPECT_EQ(renderer->findShader(id + 1000), nullptr);
+  EXPECT_EQ(renderer->findShader(-1), nullptr);
+
+  auto sprite = spriteOf("red.png", Picture::filled(4, 4, RED));
+  renderer->preRender();
+  renderer->setActiveShader(nullptr); // ignored
+  renderer->renderSprite(*sprite);
+  renderer->setActiveShader(shader);
+  sprite->xPos(10.0f);
+  renderer->renderSprite(*sprite);
+  renderer->postRender();
+  const Frame frame = Frame::grab();
+  EXPECT_TRUE(near(frame.at(1, 1), RED)) << str(frame.at(1, 1));
+  EXPECT_TRUE(near(frame.at(11, 1), GREEN)) << str(frame.at(11, 1));
+}
+
+TEST_F(GLRendererTest, BrokenPixelShaderGivesMinusOne) {
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(renderer->initPixelShader("#version 330 core\nvoid main() { oops }\n"), -1);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("ERROR::SHADER: compile-time error: Type: FRAGMENT"), std::string::npos);
+}
+
+TEST_F(GLRendererTest, PixelShaderFromFileReadsThroughTheFileSystem) {
+  ASSERT_TRUE(data->writeFile("Shaders/green.frag", GREEN_SHADER));
+  ASSERT_TRUE(data->writeFile("Shaders/empty.frag", ""));
+  EXPECT_EQ(renderer->initPixelShaderFromFile("/data/Shaders/missing.frag"), -1);
+  EXPECT_EQ(renderer->initPixelShaderFromFile("/data/Shaders/empty.frag"), -1);
+  const int id = renderer->initPixelShaderFromFile("data/Shaders/green.frag");
+  EXPECT_GT(id, 0);
+  EXPECT_NE(renderer->findShader(id), nullptr);
+}
+
+TEST_F(GLRendererTest, ShaderListRefusesToGrowPastItsFixedSize) {
+  std::vector<KIVO::SHADER_LIB::Shader*> found;
+  int built = 0;
+  testing::internal::CaptureStdout();
+  for (size_t i = 0; i < KIVO::GLRenderer::MAX_SHADERS + 3; ++i) {
+    const int id = renderer->initPixelShader(GREEN_SHADER);
+    if (id > 0) {
+      ++built;
+      found.push_back(renderer->findShader(id));
+    }
+  }
+  const std::string out = testing::internal::GetCapturedStdout();
+  // The sprite renderer's own program takes one place.
+  EXPECT_EQ(built, static_cast<int>(KIVO::GLRenderer::MAX_SHADERS) - 1);
+  EXPECT_NE(out.find("shader list full"), std::string::npos);
+  EXPECT_EQ(found.front(), &KIVO::GLRenderer::shaders[1]) << "pointers stay valid";
+}
+
+TEST_F(GLRendererTest, DefaultTextColourAndShortOverloadsDraw) {
+  renderer->preRender();
+  renderer->renderText("M", 10, 40);
+  renderer->postRender();
+  const Frame frame = Frame::grab();
+  // Yellow-green (154, 205, 50) at full coverage somewhere in the glyph.
+  EXPECT_GT(frame.countColour(Rgba{154, 205, 50, 255}, 6), 0);
+  renderer->setDefaultTextColour(KIVO::Colour(0.0f, 0.0f, 1.0f));
+  renderer->preRender();
+  renderer->renderText("M", 10, 40);
+  renderer->postRender();
+  EXPECT_GT(Frame::grab().countColour(BLUE, 6), 0);
+}
+
+TEST_F(GLRendererTest, DebugOverlayShowsBelowTheFpsFigureInPink) {
+  auto sprite = spriteOf("white.png", Picture::filled(4, 4, WHITE));
+  sprite->xPos(100.0f);
+  renderer->preRender();
+  renderer->renderSprite(*sprite);
+  renderer->renderDebug();
+  EXPECT_GE(renderer->getBatch().current_draw_count, 1u) << "flushed before counting";
+  renderer->postRender();
+  const Frame frame = Frame::grab();
+  const Rgba pink{255, 192, 203, 255};
+  EXPECT_GT(frame.countColour(pink, 6), 20);
+  // Two lines: the first baseline at y = 50, the second one line below.
+  int lowest = -1;
+  for (int y = 0; y < HEIGHT; ++y) {
+    for (int x = 0; x < 90; ++x) {
+      if (near(frame.at(x, y), pink, 6)) {
+        lowest = y;
+      }
+    }
+  }
+  const int line = renderer->getActiveFont().line_height;
+  EXPECT_GT(lowest, 50);
+  EXPECT_LE(lowest, 50 + line + 6);
+}
+
+TEST_F(GLRendererTest, FpsFigureIsDrawnAtItsLineHeight) {
+  renderer->setFont(0);
+  const int line = renderer->getActiveFont().line_height;
+  renderer->preRender();
+  renderer->renderText("60", 0, line, 1.0f, KIVO::Colour(1.0f, 0.2f, 0.5f), 5.0f);
+  renderer->postRender();
+  const Frame::Box box = Frame::grab().litBox(BLACK);
+  ASSERT_FALSE(box.empty());
+  EXPECT_LT(box.bottom, line);
+  EXPECT_GE(box.top, 0);
+  EXPECT_LT(box.left, 4);
+}
+
+} // namespace
+} // namespace kivo_gl_test

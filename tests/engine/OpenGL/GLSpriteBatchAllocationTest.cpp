@@ -1,0 +1,73 @@
+// Counts every operator new of the test program, to show that drawing sprites
+// allocates nothing per sprite. Kept in its own file: the replacement is global.
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "GLTestHarness.h"
+
+namespace {
+std::atomic<long> allocations{0};
+
+void* allocate(std::size_t size) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size == 0 ? 1 : size)) {
+    return p;
+  }
+  throw std::bad_alloc();
+}
+} // namespace
+
+void* operator new(std::size_t size) { return allocate(size); }
+void* operator new[](std::size_t size) { return allocate(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  return std::malloc(size == 0 ? 1 : size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  return std::malloc(size == 0 ? 1 : size);
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+
+namespace kivo_gl_test {
+namespace {
+
+class GLSpriteBatchAllocationTest : public GLRenderTest,
+                                    public testing::WithParamInterface<KIVO::SpriteSortMode> {};
+
+TEST_P(GLSpriteBatchAllocationTest, AFrameOfTenThousandSpritesAllocatesNothing) {
+  constexpr int SPRITES = 10000;
+  auto a = spriteOf("a.png", Picture::filled(8, 8, RED));
+  auto b = spriteOf("b.png", Picture::filled(8, 8, GREEN));
+  renderer->setSpriteMode(GetParam());
+
+  auto frame = [&] {
+    renderer->preRender();
+    for (int i = 0; i < SPRITES; ++i) {
+      KIVO::Sprite& s = (i / 100) % 2 ? *a : *b; // texture changes too
+      s.xPos(static_cast<float>(i % WIDTH));
+      s.yPos(static_cast<float>(i % HEIGHT));
+      s.rotationInRadians(0.001f * static_cast<float>(i));
+      renderer->renderSprite(s);
+    }
+    renderer->postRender();
+  };
+  frame(); // warm-up: the driver compiles and sizes what it needs once
+  const long before = allocations.load();
+  frame();
+  const long during = allocations.load() - before;
+  EXPECT_EQ(during, 0) << "allocations in one frame of " << SPRITES << " sprites";
+  EXPECT_FALSE(Frame::grab().litBox(BLACK).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, GLSpriteBatchAllocationTest,
+                         testing::Values(KIVO::DEFERRED, KIVO::IMMEDIATE));
+
+} // namespace
+} // namespace kivo_gl_test
