@@ -495,6 +495,13 @@ void Map::handleObjectCollision(std::vector<GameObject*> colliders)
         fixCollision(collider, door, box->getCollisionSide(*door));
       }
     }
+    // A beaten axe psycho walks straight back to its door; were crates to
+    // stop it, one standing in the way would keep it, and the locked doors,
+    // in the room for good.
+    if (collider == &axe_psycho && axe_psycho.health() <= 0)
+    {
+      continue;
+    }
     for (InteractableObjects* crate : crates)
     {
       CollisionComponent* crate_box = crate->collisionComponent();

@@ -498,3 +498,40 @@ TEST_F(MapCollisionTest, RoomIsDrawnBackgroundFirstThenContentsThenFlashOrAxePsy
   EXPECT_EQ(renderer.sprites().back().texture, "/data/white.png");
   EXPECT_EQ(renderer.countSprites("data/Characters/axe-man.png"), 0u);
 }
+
+TEST_F(MapCollisionTest, BeatenAxePsychoWalksPastCratesBackToItsDoor)
+{
+  // A crate stands between the axe psycho and its west entry point. While
+  // it chases, the crate stops it; once beaten it must still get out,
+  // otherwise the doors would stay locked for good.
+  useStartRoom(true, true, true, true);
+  std::string picture = "data/Rooms/NESW.png";
+  std::srand(3);
+  map->getRoom(12)->setup(&renderer, &picture);
+  InteractableObjects* crate = map->getCurrentRoom()->getObjectsInRoom()[0];
+  AxePsycho* axe = map->axePsycho();
+  axe->setSpawnedLocation(150.0f, 336.0f);
+  axe->inRoom(true);
+  placeAt(crate, 260.0f, 330.0f);
+  placeAt(axe, 330.0f, 336.0f);
+  placeAt(&player, 800.0f, 300.0f);
+
+  // Pushed against the crate it cannot pass while chasing towards it.
+  axe->update(FRAME, 100.0f, 336.0f);
+  map->handleObjectCollision(map->getEnemies(true));
+  EXPECT_GE(spriteOf(axe)->xPos(), 260.0f + spriteOf(crate)->width());
+
+  axe->takeDamage(nullptr, 500);
+  int frames = 0;
+  while (axe->inRoom() && frames < 600)
+  {
+    axe->update(FRAME, x(), y());
+    map->handlePlayerCollision(&player);
+    map->handleObjectCollision(map->getEnemies(true));
+    map->updateCurrentRoom(&renderer, &audio, FRAME, &player, GAME_WIDTH, GAME_HEIGHT);
+    ++frames;
+  }
+  EXPECT_FALSE(axe->inRoom());
+  EXPECT_EQ(axe->health(), 500);
+  EXPECT_TRUE(map->getCurrentRoom()->canMove());
+}
