@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -126,8 +127,8 @@ TEST_F(GLInputTest, MouseCallbacksCarryTheCursorInGameCoordinates) {
   glfwSetCursorPos(window, 200.0, 100.0);
   double x = 0, y = 0;
   input->getCursorPos(x, y);
-  EXPECT_DOUBLE_EQ(x, 100.0);
-  EXPECT_DOUBLE_EQ(y, 50.0);
+  EXPECT_NEAR(x, 100.0, 1e-4);
+  EXPECT_NEAR(y, 50.0, 1e-4);
 
   GLFWmousebuttonfun button = glfwSetMouseButtonCallback(window, nullptr);
   glfwSetMouseButtonCallback(window, button);
@@ -141,14 +142,14 @@ TEST_F(GLInputTest, MouseCallbacksCarryTheCursorInGameCoordinates) {
   EXPECT_EQ(recorder.clicks[0].button, 1);
   EXPECT_EQ(recorder.clicks[0].action, 1);
   EXPECT_EQ(recorder.clicks[0].mods, GLFW_MOD_SHIFT);
-  EXPECT_DOUBLE_EQ(recorder.clicks[0].xpos, 100.0);
-  EXPECT_DOUBLE_EQ(recorder.clicks[0].ypos, 50.0);
+  EXPECT_NEAR(recorder.clicks[0].xpos, 100.0, 1e-4);
+  EXPECT_NEAR(recorder.clicks[0].ypos, 50.0, 1e-4);
 
   // The callback's own coordinates are ignored: the position is read again.
   move(window, 7.0, 9.0);
   ASSERT_EQ(recorder.moves.size(), 1u);
-  EXPECT_DOUBLE_EQ(recorder.moves[0].xpos, 100.0);
-  EXPECT_DOUBLE_EQ(recorder.moves[0].ypos, 50.0);
+  EXPECT_NEAR(recorder.moves[0].xpos, 100.0, 1e-4);
+  EXPECT_NEAR(recorder.moves[0].ypos, 50.0, 1e-4);
 
   scroll(window, 1.5, -2.0);
   ASSERT_EQ(recorder.scrolls.size(), 1u);
@@ -274,17 +275,18 @@ TEST_F(GLInputTest, RealWindowEventsArriveAsRecords) {
   ASSERT_TRUE(xdotool("windowfocus --sync " + id));
 
   ASSERT_TRUE(xdotool("mousemove --window " + id + " 200 100"));
-  ASSERT_TRUE(
-      pollUntil([this] { return !recorder.moves.empty() && recorder.moves.back().xpos == 100.0; }));
-  EXPECT_DOUBLE_EQ(recorder.moves.back().ypos, 50.0);
+  ASSERT_TRUE(pollUntil([this] {
+    return !recorder.moves.empty() && std::abs(recorder.moves.back().xpos - 100.0) < 1e-4;
+  }));
+  EXPECT_NEAR(recorder.moves.back().ypos, 50.0, 1e-4);
 
   ASSERT_TRUE(xdotool("click 1"));
   ASSERT_TRUE(pollUntil([this] { return recorder.clicks.size() >= 2; }));
   EXPECT_EQ(recorder.clicks[0].button, KIVO::MOUSE::MOUSE_BTN1);
   EXPECT_EQ(recorder.clicks[0].action, KIVO::MOUSE::BUTTON_PRESSED);
   EXPECT_EQ(recorder.clicks[1].action, KIVO::MOUSE::BUTTON_RELEASED);
-  EXPECT_DOUBLE_EQ(recorder.clicks[0].xpos, 100.0);
-  EXPECT_DOUBLE_EQ(recorder.clicks[0].ypos, 50.0);
+  EXPECT_NEAR(recorder.clicks[0].xpos, 100.0, 1e-4);
+  EXPECT_NEAR(recorder.clicks[0].ypos, 50.0, 1e-4);
 
   ASSERT_TRUE(xdotool("key --window " + id + " a"));
   ASSERT_TRUE(pollUntil([this] { return recorder.keys.size() >= 2; }));

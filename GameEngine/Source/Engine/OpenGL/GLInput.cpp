@@ -133,13 +133,12 @@ void GLInput::unProjectCursor(double& xpos, double& ypos) const {
   if (viewport[2] <= 0 || viewport[3] <= 0) {
     return; // no drawable area: nothing to map from
   }
-  // Window y runs downward, the viewport's upward.
-  const glm::vec3 window_point(static_cast<float>(xpos),
-                               static_cast<float>(static_cast<double>(viewport[3]) - ypos), 0.0f);
-  const glm::vec4 view(static_cast<float>(viewport[0]), static_cast<float>(viewport[1]),
-                       static_cast<float>(viewport[2]), static_cast<float>(viewport[3]));
-  const glm::vec3 game_point =
-      glm::unProjectNO(window_point, glm::mat4(1.0f), *projection_matrix, view);
+  // Window y runs downward, the viewport's upward. Worked in double
+  // precision so that exact pixels map to exact game positions.
+  const glm::dvec3 window_point(xpos, static_cast<double>(viewport[3]) - ypos, 0.0);
+  const glm::dvec4 view(viewport[0], viewport[1], viewport[2], viewport[3]);
+  const glm::dvec3 game_point =
+      glm::unProjectNO(window_point, glm::dmat4(1.0), glm::dmat4(*projection_matrix), view);
   xpos = game_point.x;
   ypos = game_point.y;
 }
