@@ -11,8 +11,8 @@ using Wave = Track::Wave;
 
 constexpr int BARS = 36;
 constexpr int BEATS_PER_BAR = 4;
-// The tempo is chosen so that the whole tune lasts exactly LOOP_SECONDS.
-constexpr double BEAT = LOOP_SECONDS / (BARS * BEATS_PER_BAR); // seconds
+// The tempo is chosen so that the tune lasts exactly TUNE_SECONDS.
+constexpr double BEAT = TUNE_SECONDS / (BARS * BEATS_PER_BAR); // seconds
 constexpr double EIGHTH = BEAT / 2;
 constexpr double SIXTEENTH = BEAT / 4;
 constexpr double BAR = BEAT * BEATS_PER_BAR;
@@ -133,7 +133,7 @@ void playDrums(Track& track, double start, Section section) {
 } // namespace
 
 Track composeMusic() {
-  Track track(LOOP_SECONDS);
+  Track track(TUNE_SECONDS + SILENT_TAIL_SECONDS);
   const std::vector<Bar> bars = arrangement();
   for (size_t i = 0; i < bars.size(); ++i) {
     const double start = static_cast<double>(i) * BAR;

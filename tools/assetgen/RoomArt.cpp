@@ -113,7 +113,7 @@ void paintBase(Image& room, const Doors& doors, int seed) {
 }
 
 // The ledge where wall meets floor, and the wall's shadow on the floor.
-void paintRim(Image& room, const Doors& doors) {
+void paintRim(Image& room) {
   for (int i = 0; i < 3; ++i) {
     const Rgba shade = PALETTE::FLOOR_SHADOW.withAlpha(static_cast<std::uint8_t>(170 - 50 * i));
     room.fillRect(T, T + i, W - 2 * T, 1, shade);
@@ -130,7 +130,6 @@ void paintRim(Image& room, const Doors& doors) {
     const Rgba dark = PALETTE::INK.withAlpha(static_cast<std::uint8_t>(230 - 70 * i));
     room.frameRect(i, i, W - 2 * i, H - 2 * i, dark);
   }
-  (void)doors;
 }
 
 // The next darker colour of the wall ramp, for shading without new colours.
@@ -366,7 +365,7 @@ Image drawRoom(const Doors& doors, const Look& look) {
     paintBones(room, T + 60, H - T - 40);
     paintBones(room, W - T - 110, T + 30);
   }
-  paintRim(room, doors);
+  paintRim(room);
   paintWallShade(room, doors);
   paintDoorways(room, doors, look.seed);
   paintCornerBlocks(room);

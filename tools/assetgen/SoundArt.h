@@ -7,10 +7,14 @@
 namespace SOUNDART {
 // Every effect, written as MP3 under Audio/.
 void writeEffects(AssetSink& sink);
-// The looping tune; its length is LOOP_SECONDS.
+// The looping tune: TUNE_SECONDS of music and a short silent tail.
 Track composeMusic();
 void writeMusic(AssetSink& sink);
 
-// The game restarts the music every 86 seconds; the tune ends just after.
-constexpr double LOOP_SECONDS = 86.2;
+// The game starts the music again after 86 seconds of play (plus a frame),
+// so the tune itself lasts exactly that long and the file ends with a short
+// silence: the new start follows the last beat in time and the tail of the
+// old playback, still running, adds nothing audible.
+constexpr double TUNE_SECONDS = 86.0;
+constexpr double SILENT_TAIL_SECONDS = 0.2;
 } // namespace SOUNDART
