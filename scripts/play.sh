@@ -72,8 +72,8 @@ kivo_shot "$shots/07-shop.png"
 
 step "Escape: quit"
 kivo_key Escape
-status="$(kivo_wait_exit 10)"
-KIVO_PID=""
+kivo_wait_exit 10 || true
+status="$KIVO_STATUS"
 echo "The game exited with status $status."
 echo "Screenshots of the session are in $shots"
 ls "$shots"

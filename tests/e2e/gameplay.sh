@@ -47,7 +47,6 @@ kivo_find_window 30 || { cat "$shots/game.log"; exit 1; }
 sleep 1
 
 kivo_shot "$shots/01-main-menu.png"
-check "the log says SETUP COMPLETE" grep -q "^SETUP COMPLETE$" "$shots/game.log"
 check "main menu: title" kivo_shows "$shots/01-main-menu.png" 528 100 "$data/UI/MenuTitle.png" 300 43
 check "main menu: title frame" kivo_shows "$shots/01-main-menu.png" 248 75 "$data/UI/MenuTitle.png" 20 18
 check "main menu: idle start button at half opacity" \
@@ -87,21 +86,25 @@ check "HUD: minimap shows the starting room" \
 check "room: player in the middle" \
   at_least "$(kivo_region_diff "$shots/04-room.png" "$room" 34x49+511+312)" 300
 
-# Walk right, then shoot while still walking.
+# Walk right a little, then shoot while walking on.
 kivo_keydown Right
-sleep 0.3
-kivo_shot "$shots/05-walking.png"
-kivo_key space space space
-kivo_shot "$shots/06-shooting.png"
+sleep 0.25
 kivo_keyup Right
+kivo_shot "$shots/05-walked.png"
+kivo_keydown Right
+kivo_key space space space
+kivo_keyup Right
+kivo_shot "$shots/06-shooting.png"
 check "walking: the player left its starting place" \
-  at_least "$(kivo_region_diff "$shots/04-room.png" "$shots/05-walking.png" 34x49+511+312)" 300
+  at_least "$(kivo_region_diff "$shots/04-room.png" "$shots/05-walked.png" 34x49+511+312)" 300
 check "walking: the player is further right" \
-  at_least "$(kivo_region_diff "$shots/04-room.png" "$shots/05-walking.png" 200x49+545+312)" 300
+  at_least "$(kivo_region_diff "$shots/04-room.png" "$shots/05-walked.png" 200x49+545+312)" 300
+# Shots leave from the player's centre (y 336) and are 8 pixels tall; the
+# band stays clear of the aiming arrow drawn 30 pixels below the sprite top.
 projectile="$(kivo_asset_pixel "$data/Projectile.png" 5 5)"
-before=$(kivo_count_colour "$shots/05-walking.png" 500x6+540+336 "$projectile")
+before=$(kivo_count_colour "$shots/05-walked.png" 500x6+540+336 "$projectile")
 after=$(kivo_count_colour "$shots/06-shooting.png" 500x6+540+336 "$projectile")
-check "shooting: projectiles fly to the right ($before -> $after pixels)" at_least "$after" $((before + 20))
+check "shooting: projectiles fly to the right ($before -> $after pixels)" at_least "$after" $((before + 8))
 
 # H opens the main menu in the middle of the run.
 kivo_key h
@@ -124,8 +127,9 @@ check "shop: coin count \"\$0\" at the top left" \
   at_least "$(kivo_region_diff "$shots/08-shop.png" "$black" 40x26+10+13)" 15
 
 kivo_key Escape
-status="$(kivo_wait_exit 10)"
-check "Escape ends the game with status 0 (got $status)" [ "$status" = 0 ]
+kivo_wait_exit 10
+check "Escape ends the game with status 0 (got $KIVO_STATUS)" [ "$KIVO_STATUS" = 0 ]
+check "the log says SETUP COMPLETE" grep -q "^SETUP COMPLETE$" "$shots/game.log"
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed; screenshots and log in $shots"

@@ -115,19 +115,22 @@ kivo_count_colour() {
     -fill black +opaque white -colorspace gray -format '%[fx:int(mean*w*h+.5)]' info:
 }
 
-# Waits up to $1 seconds for the game to exit; prints its exit status.
+# Waits up to $1 seconds for the game to exit and sets KIVO_STATUS to its
+# exit status ("timeout" if it is still running). Not for use inside $(...):
+# only the shell that started the game can collect its status.
 kivo_wait_exit() {
   local timeout="$1" _
+  KIVO_STATUS="timeout"
   for _ in $(seq $((timeout * 10))); do
     if ! kill -0 "$KIVO_PID" 2>/dev/null; then
-      local status=0
-      wait "$KIVO_PID" || status=$?
-      echo "$status"
+      KIVO_STATUS=0
+      wait "$KIVO_PID" || KIVO_STATUS=$?
+      KIVO_PID=""
       return 0
     fi
     sleep 0.1
   done
-  echo "timeout"
+  return 1
 }
 
 # Colour of picture $1 at (x, y) composited over black and scaled by the
