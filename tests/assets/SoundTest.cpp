@@ -17,6 +17,10 @@ constexpr double MUSIC_MAX_SECONDS = 87.0;
 constexpr double EFFECT_MIN_SECONDS = 0.05;
 constexpr double EFFECT_MAX_SECONDS = 3.0;
 constexpr int FULL_SCALE = 32767;
+// The game starts a new playback of the music after 86 s while the old one
+// still runs; the file ends in silence so that the two never overlap audibly.
+constexpr double TAIL_SECONDS = 0.15;
+constexpr int SILENCE = FULL_SCALE / 100;
 
 const std::string MUSIC = "/data/Audio/Game Music.mp3";
 const std::vector<std::string> EFFECTS = {
@@ -28,7 +32,8 @@ const std::vector<std::string> EFFECTS = {
 struct Decoded {
   bool ok = false;
   double seconds = 0;
-  int peak = 0; // largest sample magnitude
+  int peak = 0;      // largest sample magnitude
+  int tail_peak = 0; // largest magnitude in the last TAIL_SECONDS
 };
 
 // Decodes with the audio library the game uses, on its silent device.
@@ -68,6 +73,10 @@ protected:
     for (size_t i = 0; i < count; ++i) {
       result.peak = std::max(result.peak, std::abs(static_cast<int>(samples[i])));
     }
+    const size_t tail = static_cast<size_t>(TAIL_SECONDS * frequency) * channels;
+    for (size_t i = count > tail ? count - tail : 0; i < count; ++i) {
+      result.tail_peak = std::max(result.tail_peak, std::abs(static_cast<int>(samples[i])));
+    }
     result.seconds = static_cast<double>(count) / channels / frequency;
     result.ok = true;
     Mix_FreeChunk(chunk);
@@ -100,6 +109,7 @@ TEST_F(SoundTest, TheMusicLoopsEveryEightySixSecondsWithoutClipping) {
   EXPECT_LE(music.seconds, MUSIC_MAX_SECONDS);
   EXPECT_LT(music.peak, FULL_SCALE);
   EXPECT_GT(music.peak, FULL_SCALE / 8) << "the music is nearly silent";
+  EXPECT_LT(music.tail_peak, SILENCE) << "the music does not end in silence";
 }
 
 TEST_F(SoundTest, EveryEffectIsShortAudibleAndUnclipped) {
