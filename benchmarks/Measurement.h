@@ -1,0 +1,91 @@
+#pragma once
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <string>
+#include <vector>
+
+namespace kivo_bench {
+
+// Figures of one scenario at one size.
+struct Measurement {
+  std::string name;
+  int items = 0;  // sprites or characters per frame
+  int frames = 0; // measured frames (warm-up excluded)
+  double median_frame_ms = 0.0;
+  double draws_per_frame = 0.0;
+  double submit_cpu_ns_per_item = 0.0;  // main thread CPU time, submission path
+  double submit_wall_ns_per_item = 0.0; // wall time, submission path
+
+  void print() const {
+    std::printf("%-34s %8d %6d %11.3f %11.1f %12.1f %12.1f\n", name.c_str(), items, frames,
+                median_frame_ms, draws_per_frame, submit_cpu_ns_per_item,
+                submit_wall_ns_per_item);
+    std::fflush(stdout);
+  }
+  static void printHeader() {
+    std::printf("%-34s %8s %6s %11s %11s %12s %12s\n", "scenario", "N", "frames", "median ms",
+                "draws/frame", "cpu ns/item", "wall ns/item");
+  }
+};
+
+// Seconds of CPU time used by the calling thread (the GL driver's own
+// rasteriser threads are not counted).
+inline double threadCpuSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+inline double wallSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+inline double median(std::vector<double> values) {
+  if (values.empty()) {
+    return 0.0;
+  }
+  std::sort(values.begin(), values.end());
+  const size_t mid = values.size() / 2;
+  return values.size() % 2 ? values[mid] : 0.5 * (values[mid - 1] + values[mid]);
+}
+
+// Sprites drift and bounce inside the game area, one step per frame.
+struct Mover {
+  float x, y;   // pixels
+  float vx, vy; // pixels per frame
+};
+
+inline std::vector<Mover> makeMovers(int count, float width, float height, float size) {
+  std::vector<Mover> movers(static_cast<size_t>(count));
+  unsigned int seed = 12345u;
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+  };
+  for (Mover& m : movers) {
+    m.x = next() * (width - size);
+    m.y = next() * (height - size);
+    m.vx = (next() - 0.5f) * 6.0f;
+    m.vy = (next() - 0.5f) * 6.0f;
+  }
+  return movers;
+}
+
+inline void step(std::vector<Mover>& movers, float width, float height, float size) {
+  for (Mover& m : movers) {
+    m.x += m.vx;
+    m.y += m.vy;
+    if (m.x < 0.0f || m.x > width - size) {
+      m.vx = -m.vx;
+    }
+    if (m.y < 0.0f || m.y > height - size) {
+      m.vy = -m.vy;
+    }
+  }
+}
+
+} // namespace kivo_bench

@@ -1,0 +1,180 @@
+#include "RawInstancing.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include <GL/glew.h>
+#include <GLFW/glfw3.h>
+
+#include "BenchmarkScene.h"
+#include "Engine/OpenGL/Shaders/InstancingShaders.h"
+
+namespace kivo_bench {
+
+namespace {
+constexpr int WARM_UP_FRAMES = 3;
+constexpr double BUDGET_SECONDS = 20.0;
+constexpr float QUAD[12] = {0, 1, 1, 0, 0, 0, 0, 1, 1, 1, 1, 0};
+constexpr float FULL_UVS[12] = {0, 1, 1, 0, 0, 0, 0, 1, 1, 1, 1, 0};
+
+GLuint compileStage(GLenum type, const char* source) {
+  const GLuint shader = glCreateShader(type);
+  glShaderSource(shader, 1, &source, nullptr);
+  glCompileShader(shader);
+  GLint ok = GL_FALSE;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (ok != GL_TRUE) {
+    char log[1024];
+    glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
+    std::fprintf(stderr, "raw path: shader failed: %s\n", log);
+  }
+  return shader;
+}
+
+void orphanAndUpload(GLuint buffer, GLsizeiptr capacity, GLsizeiptr bytes, const void* data) {
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  glBufferData(GL_ARRAY_BUFFER, capacity, nullptr, GL_STREAM_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, data);
+}
+} // namespace
+
+RawInstancing::~RawInstancing() {
+  if (vao != 0) {
+    glDeleteBuffers(4, buffers);
+    glDeleteVertexArrays(1, &vao);
+    glDeleteProgram(program);
+  }
+}
+
+bool RawInstancing::init() {
+  const GLuint vs = compileStage(GL_VERTEX_SHADER, KIVO::vs_instancing);
+  const GLuint fs = compileStage(GL_FRAGMENT_SHADER, KIVO::fs_instancing);
+  program = glCreateProgram();
+  glAttachShader(program, vs);
+  glAttachShader(program, fs);
+  glLinkProgram(program);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint linked = GL_FALSE;
+  glGetProgramiv(program, GL_LINK_STATUS, &linked);
+  if (linked != GL_TRUE) {
+    return false;
+  }
+  glUniformBlockBinding(program, glGetUniformBlockIndex(program, "shader_data"), 0);
+
+  glGenVertexArrays(1, &vao);
+  glBindVertexArray(vao);
+  glGenBuffers(4, buffers);
+  const GLint position = glGetAttribLocation(program, "position");
+  const GLint uv = glGetAttribLocation(program, "uvs");
+  const GLint colour = glGetAttribLocation(program, "colour");
+  const GLint matrix = glGetAttribLocation(program, "model_matrix");
+
+  glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
+  glBufferData(GL_ARRAY_BUFFER, sizeof(QUAD), QUAD, GL_STATIC_DRAW);
+  glEnableVertexAttribArray(position);
+  glVertexAttribPointer(position, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+
+  glBindBuffer(GL_ARRAY_BUFFER, buffers[1]);
+  glBufferData(GL_ARRAY_BUFFER, INSTANCES * 48, nullptr, GL_STREAM_DRAW);
+  for (int c = 0; c < 3; ++c) {
+    glEnableVertexAttribArray(uv + c);
+    glVertexAttribPointer(uv + c, 4, GL_FLOAT, GL_FALSE, 48, reinterpret_cast<void*>(c * 16));
+    glVertexAttribDivisor(uv + c, 1);
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, buffers[2]);
+  glBufferData(GL_ARRAY_BUFFER, INSTANCES * 16, nullptr, GL_STREAM_DRAW);
+  glEnableVertexAttribArray(colour);
+  glVertexAttribPointer(colour, 4, GL_FLOAT, GL_FALSE, 0, nullptr);
+  glVertexAttribDivisor(colour, 1);
+  glBindBuffer(GL_ARRAY_BUFFER, buffers[3]);
+  glBufferData(GL_ARRAY_BUFFER, INSTANCES * 64, nullptr, GL_STREAM_DRAW);
+  for (int c = 0; c < 4; ++c) {
+    glEnableVertexAttribArray(matrix + c);
+    glVertexAttribPointer(matrix + c, 4, GL_FLOAT, GL_FALSE, 64, reinterpret_cast<void*>(c * 16));
+    glVertexAttribDivisor(matrix + c, 1);
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  glBindVertexArray(0);
+
+  uvs.resize(INSTANCES * 12);
+  colours.assign(INSTANCES * 4, 1.0f);
+  matrices.assign(INSTANCES * 16, 0.0f);
+  for (int i = 0; i < INSTANCES; ++i) {
+    std::copy(std::begin(FULL_UVS), std::end(FULL_UVS), uvs.begin() + i * 12);
+  }
+  return glGetError() == GL_NO_ERROR;
+}
+
+Measurement RawInstancing::spriteStorm(GLFWwindow* window, unsigned int texture, int count,
+                                       int frames, float width, float height, float size) {
+  std::vector<Mover> movers = makeMovers(count, width, height, size);
+  std::vector<double> frame_ms;
+  double cpu = 0.0;
+  double wall = 0.0;
+  double draws = 0.0;
+  const double started = wallSeconds();
+  for (int frame = -WARM_UP_FRAMES; keepGoing(frame, frames, started, BUDGET_SECONDS); ++frame) {
+    const bool measured = frame >= 0;
+    const double frame_start = wallSeconds();
+    step(movers, width, height, size);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+
+    collect(measured);
+    const double cpu_start = threadCpuSeconds();
+    const double wall_start = wallSeconds();
+    glUseProgram(program);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glBindVertexArray(vao);
+    int frame_draws = 0;
+    for (int first = 0; first < count; first += INSTANCES) {
+      const int n = std::min(INSTANCES, count - first);
+      for (int i = 0; i < n; ++i) {
+        const Mover& m = movers[static_cast<size_t>(first + i)];
+        float* mat = &matrices[static_cast<size_t>(i) * 16];
+        mat[0] = size;
+        mat[5] = size;
+        mat[10] = 1.0f;
+        mat[12] = m.x;
+        mat[13] = m.y;
+        mat[15] = 1.0f;
+      }
+      orphanAndUpload(buffers[2], INSTANCES * 16, n * 16, colours.data());
+      orphanAndUpload(buffers[1], INSTANCES * 48, n * 48, uvs.data());
+      orphanAndUpload(buffers[3], INSTANCES * 64, n * 64, matrices.data());
+      glBindBuffer(GL_ARRAY_BUFFER, 0);
+      glDrawArraysInstanced(GL_TRIANGLES, 0, 6, n);
+      ++frame_draws;
+    }
+    glBindVertexArray(0);
+    const double cpu_end = threadCpuSeconds();
+    const double wall_end = wallSeconds();
+    collect(false);
+
+    glfwSwapBuffers(window);
+    glfwPollEvents();
+    if (measured) {
+      frame_ms.push_back((wallSeconds() - frame_start) * 1e3);
+      cpu += cpu_end - cpu_start;
+      wall += wall_end - wall_start;
+      draws += frame_draws;
+    }
+  }
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glUseProgram(0);
+
+  Measurement m;
+  m.items = count;
+  m.frames = static_cast<int>(frame_ms.size());
+  m.median_frame_ms = median(frame_ms);
+  const double per_item = 1e9 / (static_cast<double>(count) * m.frames);
+  m.draws_per_frame = draws / m.frames;
+  m.submit_cpu_ns_per_item = cpu * per_item;
+  m.submit_wall_ns_per_item = wall * per_item;
+  return m;
+}
+
+} // namespace kivo_bench

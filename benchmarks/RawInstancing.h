@@ -1,0 +1,38 @@
+#pragma once
+
+#include <vector>
+
+#include "Measurement.h"
+
+struct GLFWwindow;
+
+namespace kivo_bench {
+
+// The floor to compare the engine with: the same sprites drawn by a minimal
+// program of its own with the same method (the same shader, per-instance
+// matrix, colour and six UV pairs, 1000-instance draws from orphaned stream
+// buffers) and nothing else.
+class RawInstancing {
+ public:
+  static constexpr int INSTANCES = 1000;
+
+  RawInstancing() = default;
+  ~RawInstancing();
+  RawInstancing(const RawInstancing&) = delete;
+  RawInstancing& operator=(const RawInstancing&) = delete;
+
+  // Needs the window's context current and the projection at uniform binding 0.
+  bool init();
+  Measurement spriteStorm(GLFWwindow* window, unsigned int texture, int sprites, int frames,
+                          float width, float height, float size);
+
+ private:
+  unsigned int program = 0;
+  unsigned int vao = 0;
+  unsigned int buffers[4] = {0, 0, 0, 0}; // quad, uvs, colours, matrices
+  std::vector<float> uvs;      // 12 per instance
+  std::vector<float> colours;  // 4 per instance
+  std::vector<float> matrices; // 16 per instance
+};
+
+} // namespace kivo_bench
