@@ -41,13 +41,21 @@ struct Doors {
   bool north, east, south, west;
 };
 
+// What lies on the floor besides the flagstones.
+enum class Centrepiece { NONE, RUG, RUNE_CIRCLE };
+
 struct Look {
   int seed;
-  bool rug;
+  Centrepiece centre;
   bool moss;
-  bool bones;
+  int bones; // how many bone piles
   bool puddle;
 };
+
+// Floor spots for small remains, clear of the doorways (grid pixels).
+constexpr int REMAINS_SPOTS[][2] = {{108, 248}, {370, 78}, {88, 78},
+                                    {390, 238}, {200, 92}, {320, 252}};
+constexpr int REMAINS_SPOT_COUNT = 6;
 
 bool inWall(int x, int y) {
   return x < T || y < T || x >= W - T || y >= H - T;
@@ -329,6 +337,36 @@ void paintRug(Image& room) {
   }
 }
 
+// A circle of inlaid stones with glyphs: an old summoning floor.
+void paintRuneCircle(Image& room) {
+  const int cx = W / 2;
+  const int cy = H / 2;
+  room.fillCircle(cx, cy, 46, PALETTE::WALL_RIM);
+  room.fillCircle(cx, cy, 44, PALETTE::WALL_MID);
+  room.fillCircle(cx, cy, 40, PALETTE::WALL_RIM);
+  room.fillCircle(cx, cy, 38, PALETTE::FLOOR_SHADOW);
+  for (int i = 0; i < 8; ++i) {
+    const double angle = i * 0.7853981633974483;
+    const int gx = cx + static_cast<int>(std::lround(42 * std::cos(angle)));
+    const int gy = cy + static_cast<int>(std::lround(42 * std::sin(angle)));
+    room.fillRect(gx - 1, gy - 1, 3, 3, PALETTE::GOLD_DARK);
+    room.set(gx, gy, PALETTE::GOLD);
+  }
+  // A five-pointed star joining points on the inner ring.
+  int px[5];
+  int py[5];
+  for (int i = 0; i < 5; ++i) {
+    const double angle = -1.5707963267948966 + i * 1.2566370614359172;
+    px[i] = cx + static_cast<int>(std::lround(36 * std::cos(angle)));
+    py[i] = cy + static_cast<int>(std::lround(36 * std::sin(angle)));
+  }
+  for (int i = 0; i < 5; ++i) {
+    const int j = (i + 2) % 5;
+    room.line(px[i], py[i], px[j], py[j], PALETTE::GOLD_DARK);
+  }
+  room.fillCircle(cx, cy, 3, PALETTE::DEMON_DARK);
+}
+
 void paintBones(Image& room, int x, int y) {
   room.fillRect(x, y + 2, 10, 2, PALETTE::BONE);
   room.fillRect(x - 1, y + 1, 2, 2, PALETTE::BONE);
@@ -355,15 +393,19 @@ Image drawRoom(const Doors& doors, const Look& look) {
   if (look.moss) {
     paintMoss(room, look.seed);
   }
-  if (look.rug) {
+  if (look.centre == Centrepiece::RUG) {
     paintRug(room);
   }
-  if (look.puddle) {
-    paintPuddle(room, W - T - 120, H - T - 50);
+  if (look.centre == Centrepiece::RUNE_CIRCLE) {
+    paintRuneCircle(room);
   }
-  if (look.bones) {
-    paintBones(room, T + 60, H - T - 40);
-    paintBones(room, W - T - 110, T + 30);
+  if (look.puddle) {
+    paintPuddle(room, W - T - 120 - pick(1, 1, look.seed, 60), H - T - 50);
+  }
+  const int first = pick(2, 2, look.seed, REMAINS_SPOT_COUNT);
+  for (int i = 0; i < look.bones; ++i) {
+    const auto& spot = REMAINS_SPOTS[(first + i * 2) % REMAINS_SPOT_COUNT];
+    paintBones(room, spot[0], spot[1]);
   }
   paintRim(room);
   paintWallShade(room, doors);
@@ -398,11 +440,13 @@ void drawRooms(AssetSink& sink) {
   for (int pattern = 1; pattern < PATTERNS; ++pattern) {
     const Doors doors = doorsOf(pattern);
     const std::string name = doorName(doors);
-    sink.picture("Rooms/" + name + ".png",
-                 drawRoom(doors, {pattern * 31 + 5, false, false, true, pattern % 3 == 0}));
+    const Look plain{pattern * 31 + 5, Centrepiece::NONE, pattern % 4 == 1, 1 + pattern % 3,
+                     pattern % 3 == 0};
+    sink.picture("Rooms/" + name + ".png", drawRoom(doors, plain));
     if (hasSecondLook(pattern)) {
-      sink.picture("Rooms/" + name + "2.png",
-                   drawRoom(doors, {pattern * 57 + 11, true, true, false, false}));
+      const Centrepiece centre = pattern % 2 == 0 ? Centrepiece::RUG : Centrepiece::RUNE_CIRCLE;
+      const Look furnished{pattern * 57 + 11, centre, true, pattern % 2, false};
+      sink.picture("Rooms/" + name + "2.png", drawRoom(doors, furnished));
     }
   }
 }
