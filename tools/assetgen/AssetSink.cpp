@@ -13,6 +13,11 @@ std::string AssetSink::prepare(const std::string& relative_path) {
   return path.string();
 }
 
+void AssetSink::clearFolder(const std::string& relative_path) {
+  std::error_code error;
+  std::filesystem::remove_all(std::filesystem::path(root) / relative_path, error);
+}
+
 bool AssetSink::picture(const std::string& relative_path, const Image& image) {
   const std::string path = prepare(relative_path);
   if (!image.writePng(path)) {

@@ -11,6 +11,9 @@ class AssetSink {
 public:
   explicit AssetSink(std::string data_dir);
 
+  // Removes a folder below the data folder with everything in it, so that no
+  // file from an older build stays behind in a folder the game lists.
+  void clearFolder(const std::string& relative_path);
   // Writes data_dir/relative_path; false (and a message) on failure.
   bool picture(const std::string& relative_path, const Image& image);
   bool bytes(const std::string& relative_path, const std::vector<unsigned char>& content);

@@ -437,6 +437,8 @@ bool hasSecondLook(int pattern) {
 } // namespace
 
 void drawRooms(AssetSink& sink) {
+  // The game picks rooms from whatever this folder holds.
+  sink.clearFolder("Rooms");
   for (int pattern = 1; pattern < PATTERNS; ++pattern) {
     const Doors doors = doorsOf(pattern);
     const std::string name = doorName(doors);
