@@ -60,19 +60,17 @@ Image drawDamagedCrate() {
   Image c = crateBody();
   c.frameRect(0, 0, 32, 32, P::INK);
   // A corner knocked off, with raw light wood along the break.
-  for (int i = 0; i < 8; ++i) {
-    c.eraseRect(24 + i, 0, 1, 8 - i);
-  }
-  for (int i = 0; i < 8; ++i) {
-    c.set(24 + i, 8 - i, P::WOOD_HIGHLIGHT);
-    c.set(24 + i, 9 - i, P::WOOD_DARK);
+  for (int row = 0; row < 9; ++row) {
+    c.eraseRect(0, row, 9 - row, 1);
+    c.set(9 - row, row, P::WOOD_HIGHLIGHT);
+    c.set(10 - row, row, P::WOOD_DARK);
   }
   // Cracks running through the boards, and a gap where a plank split.
-  c.line(8, 5, 11, 12, P::WOOD_DARK);
-  c.line(11, 12, 9, 18, P::WOOD_DARK);
-  c.line(9, 18, 12, 25, P::WOOD_DARK);
-  c.line(20, 9, 22, 15, P::WOOD_DARK);
-  c.line(22, 15, 19, 21, P::WOOD_DARK);
+  c.line(8, 5, 11, 12, P::NIGHT);
+  c.line(11, 12, 9, 18, P::NIGHT);
+  c.line(9, 18, 12, 25, P::NIGHT);
+  c.line(20, 9, 22, 15, P::NIGHT);
+  c.line(22, 15, 19, 21, P::NIGHT);
   c.fillRect(15, 17, 3, 8, P::NIGHT);
   c.set(15, 16, P::WOOD_HIGHLIGHT);
   c.set(17, 25, P::WOOD_HIGHLIGHT);
