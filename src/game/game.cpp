@@ -1,7 +1,11 @@
 #include "game.h"
 
+#include <array>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,7 +45,68 @@ std::string doorPattern(int mask) {
   return pattern;
 }
 
+// CRC-32 as PNG chunks use it (polynomial 0xEDB88320).
+uint32_t crc32(const unsigned char* bytes, size_t length) {
+  static const std::array<uint32_t, 256> table = [] {
+    std::array<uint32_t, 256> t{};
+    for (uint32_t n = 0; n < 256; ++n) {
+      uint32_t c = n;
+      for (int k = 0; k < 8; ++k) {
+        c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      }
+      t[n] = c;
+    }
+    return t;
+  }();
+  uint32_t crc = 0xFFFFFFFFu;
+  for (size_t i = 0; i < length; ++i) {
+    crc = table[(crc ^ bytes[i]) & 0xFFu] ^ (crc >> 8);
+  }
+  return crc ^ 0xFFFFFFFFu;
+}
+
+uint32_t bigEndian(const unsigned char* bytes) {
+  return (uint32_t(bytes[0]) << 24) | (uint32_t(bytes[1]) << 16) | (uint32_t(bytes[2]) << 8) |
+         uint32_t(bytes[3]);
+}
+
 } // namespace
+
+bool MyKIVOGame::isIntactPng(const std::string& path) {
+  KIVO::FILEIO::File file;
+  if (!file.open(path, KIVO::FILEIO::File::READ)) {
+    return false;
+  }
+  KIVO::FILEIO::IOBuffer buffer = file.read();
+  const unsigned char* bytes = buffer.as_unsigned_char();
+  const size_t length = buffer.length;
+  static const unsigned char SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (bytes == nullptr || length < 8 || std::memcmp(bytes, SIGNATURE, 8) != 0) {
+    return false;
+  }
+  // Chunks: length, type, data, CRC of type and data; IHDR first, IEND last.
+  size_t at = 8;
+  bool first = true;
+  while (length - at >= 12) {
+    const uint32_t data_length = bigEndian(bytes + at);
+    if (data_length > length - at - 12) {
+      return false;
+    }
+    const unsigned char* type = bytes + at + 4;
+    if (crc32(type, 4 + data_length) != bigEndian(type + 4 + data_length)) {
+      return false;
+    }
+    if (first && (std::memcmp(type, "IHDR", 4) != 0 || data_length != 13)) {
+      return false;
+    }
+    first = false;
+    at += 12 + data_length;
+    if (std::memcmp(type, "IEND", 4) == 0) {
+      return at == length;
+    }
+  }
+  return false;
+}
 
 MyKIVOGame::MyKIVOGame() {
   game_name = "KIVO Game";
@@ -109,10 +174,25 @@ bool MyKIVOGame::loadWorldImages() {
   for (int mask = 1; mask < 16; ++mask) {
     complete = probe->loadTexture(MINIMAP_FOLDER + doorPattern(mask) + ".png") && complete;
   }
+  return checkRoomImages() && complete;
+}
 
+bool MyKIVOGame::checkRoomImages() {
   const std::vector<std::string> rooms = KIVO::FILEIO::enumerateFiles(ROOM_FOLDER);
+  bool complete = true;
+  // Room pictures are large: decoding all of them here would double the
+  // start-up time. Their files are checked whole (every chunk's checksum)
+  // now and decoded while the menus run.
+  room_images_to_load.clear();
   for (const std::string& room : rooms) {
-    complete = probe->loadTexture(std::string(ROOM_FOLDER) + "/" + room) && complete;
+    const std::string path = std::string(ROOM_FOLDER) + "/" + room;
+    if (isIntactPng(path)) {
+      room_images_to_load.push_back(path);
+    } else {
+      KIVO::DebugPrinter{} << "ERROR::ASSETS:Failed to load " << path
+                           << " (not a complete PNG file)" << std::endl;
+      complete = false;
+    }
   }
   // Every door set a floor can ask for needs at least one room picture.
   for (int mask = 1; mask < 16; ++mask) {
@@ -122,12 +202,23 @@ bool MyKIVOGame::loadWorldImages() {
       found = found || room.compare(0, 4, pattern) == 0;
     }
     if (!found) {
-      KIVO::DebugPrinter{} << "Missing room picture " << ROOM_FOLDER << "/" << pattern << ".png"
-                           << std::endl;
+      KIVO::DebugPrinter{} << "ERROR::ASSETS:Missing room picture " << ROOM_FOLDER << "/" << pattern
+                           << ".png" << std::endl;
       complete = false;
     }
   }
   return complete;
+}
+
+void MyKIVOGame::loadNextRoomImage() {
+  if (room_images_to_load.empty()) {
+    return;
+  }
+  const std::unique_ptr<KIVO::Sprite> probe = renderer->createUniqueSprite();
+  if (probe) {
+    probe->loadTexture(room_images_to_load.back());
+  }
+  room_images_to_load.pop_back();
 }
 
 void MyKIVOGame::resetGame() {
@@ -237,6 +328,7 @@ void MyKIVOGame::update(const KIVO::GameTime& game_time) {
   audio_manager.replayGameMusic(delta_time);
 
   if (scene_handler.inMenu()) {
+    loadNextRoomImage();
     const SceneManager::ReturnValue request = scene_handler.update(delta_time, inputs.get());
     if (request == SceneManager::START_GAME) {
       resetGame();

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include <Engine/GameTime.h>
 #include <Engine/Input.h>
 #include <Engine/InputEvents.h>
@@ -41,6 +44,14 @@ private:
   // Loads every picture the floors use, so that a missing or broken one stops
   // the game at start-up instead of in the middle of a run.
   bool loadWorldImages();
+  // Checks that a picture for every door set exists and that each room
+  // picture is a whole PNG file, and queues them for loading.
+  bool checkRoomImages();
+  // Decodes one queued room picture into the texture cache; called once per
+  // menu frame, so the first floor starts without a pause.
+  void loadNextRoomImage();
+  // Whether the file is a PNG whose chunks are all present and undamaged.
+  static bool isIntactPng(const std::string& path);
   void buyPowerup(SceneManager::ReturnValue request);
   void advanceFloor(double delta_time);
   void fireFromPlayer();
@@ -54,6 +65,7 @@ private:
   float last_shoot_dir[2] = {0, 0};
   bool controller_connected = false;
   int key_callback_id = -1;
+  std::vector<std::string> room_images_to_load;
 
   static constexpr int FLOORS_PER_RUN = 3;
   static constexpr float STICK_DEAD_ZONE = 0.2f;

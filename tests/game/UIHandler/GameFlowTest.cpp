@@ -1,15 +1,22 @@
+#include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
+#include <iterator>
+#include <set>
 #include <string>
+#include <vector>
 
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include "Components/ShootingComponent.h"
 #include "Components/SpriteComponent.h"
+#include "Engine/FileIO.h"
 #include "Engine/Keys.h"
 #include "SceneObjects/Item.h"
 #include "SceneObjects/Projectile.h"
+#include "support/TempDataFolder.h"
 #include "support/TestFileSystem.h"
 
 #include "TestGame.h"
@@ -343,6 +350,73 @@ INSTANTIATE_TEST_SUITE_P(
                       "data/UI/Shop/HealthPowerup.png", "data/UI/GameWonTitle.png",
                       "/data/Characters/Orrin.png", "/data/aiming_arrow.png",
                       "data/Characters/Ghost.png", "data/Items/staircase.png",
-                      "data/MiniMap/N_S_.png", "data/Rooms/NESW.png"));
+                      "data/MiniMap/N_S_.png", "data/Objects/crate3.png"));
+
+TEST_F(GameFlowTest, RoomPicturesLoadWhileTheMenusRun) {
+  const auto room_loads = [this] {
+    std::set<std::string> rooms;
+    for (const std::string& path : game->screen->loadedPaths()) {
+      if (path.rfind("data/Rooms/", 0) == 0) {
+        rooms.insert(path);
+      }
+    }
+    return rooms;
+  };
+  EXPECT_TRUE(room_loads().empty()); // not decoded during set-up
+  const std::vector<std::string> files = KIVO::FILEIO::enumerateFiles("data/Rooms");
+  ASSERT_GE(files.size(), 15u);
+  for (size_t frame = 0; frame < files.size(); ++frame) {
+    game->frame();
+  }
+  EXPECT_EQ(room_loads().size(), files.size());
+  EXPECT_TRUE(game->screen->failedPaths().empty());
+}
+
+// A room picture that is not a whole PNG file stops the set-up.
+struct Damage {
+  const char* name;
+  std::string (*apply)(std::string bytes);
+  bool starts;
+};
+
+const Damage DAMAGES[] = {
+    {"intact", [](std::string bytes) { return bytes; }, true},
+    {"truncated", [](std::string bytes) { return bytes.substr(0, bytes.size() - 20); }, false},
+    {"one byte changed",
+     [](std::string bytes) {
+       bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 0x10);
+       return bytes;
+     },
+     false},
+    {"not a picture", [](std::string) { return std::string("room"); }, false},
+    {"empty", [](std::string) { return std::string(); }, false},
+};
+
+class DamagedRoomTest : public ::testing::TestWithParam<Damage> {};
+
+TEST_P(DamagedRoomTest, SetUpChecksEveryRoomPictureWhole) {
+  TestGame game;
+  std::ifstream real(kivotest::gameDataFolder() + "/Rooms/NES_.png", std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(real)), {});
+  ASSERT_GT(bytes.size(), 100u);
+  kivotest::TempDataFolder folder;
+  ASSERT_TRUE(folder.writeFile("Rooms/NES_.png", GetParam().apply(bytes)));
+  ASSERT_TRUE(kivotest::mountAtData(folder.path(), true));
+
+  testing::internal::CaptureStdout();
+  const bool ready = game.init();
+  std::cout.flush();
+  const std::string log = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(ready, GetParam().starts) << log;
+  EXPECT_EQ(log.find("Failed to load data/Rooms/NES_.png") == std::string::npos, GetParam().starts)
+      << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(Damages, DamagedRoomTest, ::testing::ValuesIn(DAMAGES),
+                         [](const auto& info) {
+                           std::string name = info.param.name;
+                           std::replace(name.begin(), name.end(), ' ', '_');
+                           return name;
+                         });
 
 } // namespace
