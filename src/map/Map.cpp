@@ -16,27 +16,26 @@
 #include "SceneObjects/Item.h"
 #include "SceneObjects/Player.h"
 
-namespace
-{
-  const char* const ROOM_FOLDER = "data/Rooms";
-  const char* const STARTING_ROOM_IMAGE = "data/Rooms/NESW.png";
-  const char* const MINIMAP_FOLDER = "data/MiniMap/";
+namespace {
+const char* const ROOM_FOLDER = "data/Rooms";
+const char* const STARTING_ROOM_IMAGE = "data/Rooms/NESW.png";
+const char* const MINIMAP_FOLDER = "data/MiniMap/";
 
-  // The axe psycho's size on every floor, pixels.
-  constexpr float AXE_PSYCHO_SIZE = 92.0f;
+// The axe psycho's size on every floor, pixels.
+constexpr float AXE_PSYCHO_SIZE = 92.0f;
 
-  // Item positions in item rooms: (rand() & (size - 192)) + 96.
-  constexpr int ITEM_MARGIN = 96;
-  // Enemy positions: x in 102 .. width - 103, y in 118 .. height - 119.
-  constexpr int DEMON_X_MIN = 102;
-  constexpr int DEMON_Y_MIN = 118;
+// Item positions in item rooms: (rand() & (size - 192)) + 96.
+constexpr int ITEM_MARGIN = 96;
+// Enemy positions: x in 102 .. width - 103, y in 118 .. height - 119.
+constexpr int DEMON_X_MIN = 102;
+constexpr int DEMON_Y_MIN = 118;
 
-  // Minimap cells, pixels.
-  constexpr int MINIMAP_CELL = 30;
+// Minimap cells, pixels.
+constexpr int MINIMAP_CELL = 30;
 
-  // Every room picture shares one layout: 96-pixel walls with a 96-pixel door
-  // gap in the middle of each; x, y, width, height.
-  constexpr float WALL_BOXES[Map::WALL_COUNT][4] = {
+// Every room picture shares one layout: 96-pixel walls with a 96-pixel door
+// gap in the middle of each; x, y, width, height.
+constexpr float WALL_BOXES[Map::WALL_COUNT][4] = {
     {0, 0, 96, 288},     // west wall, upper
     {0, 0, 480, 96},     // north wall, left
     {576, 0, 480, 96},   // north wall, right
@@ -45,61 +44,49 @@ namespace
     {0, 576, 480, 96},   // south wall, left
     {576, 576, 480, 96}, // south wall, right
     {960, 384, 96, 288}, // east wall, lower
-  };
-  constexpr float DOOR_BOXES[Map::DOOR_COUNT][4] = {
+};
+constexpr float DOOR_BOXES[Map::DOOR_COUNT][4] = {
     {480, 0, 96, 96},   // north
     {960, 288, 96, 96}, // east
     {480, 576, 96, 96}, // south
     {0, 288, 96, 96},   // west
-  };
-  enum Door : int
-  {
-    NORTH_DOOR = 0,
-    EAST_DOOR = 1,
-    SOUTH_DOOR = 2,
-    WEST_DOOR = 3
-  };
+};
+enum Door : int { NORTH_DOOR = 0, EAST_DOOR = 1, SOUTH_DOOR = 2, WEST_DOOR = 3 };
 
-  // Where a player walking through an open door is handed to the next room,
-  // and where one walking into a closed door stops.
-  constexpr float DOOR_EDGE = 10.0f;
-  constexpr float FAR_EDGE_RIGHT = 1041.0f;
-  constexpr float FAR_EDGE_BOTTOM = 657.0f;
-  constexpr float ARRIVE_FROM_SOUTH_Y = 576.0f;
-  constexpr float ARRIVE_FROM_EAST_X = 960.0f;
-  constexpr float ARRIVE_NEAR_EDGE = 15.0f;
+// Where a player walking through an open door is handed to the next room,
+// and where one walking into a closed door stops.
+constexpr float DOOR_EDGE = 10.0f;
+constexpr float FAR_EDGE_RIGHT = 1041.0f;
+constexpr float FAR_EDGE_BOTTOM = 657.0f;
+constexpr float ARRIVE_FROM_SOUTH_Y = 576.0f;
+constexpr float ARRIVE_FROM_EAST_X = 960.0f;
+constexpr float ARRIVE_NEAR_EDGE = 15.0f;
 
-  KIVO::Sprite* spriteOf(GameObject* object)
-  {
-    SpriteComponent* component = object->spriteComponent();
-    return component ? component->getSprite() : nullptr;
-  }
-
-  // Names with "*" replaced by "_": the doors a cell gets when no picture fits.
-  std::string strictDoors(const std::string& doors_needed)
-  {
-    std::string doors = doors_needed;
-    for (char& side : doors)
-    {
-      if (side == '*')
-      {
-        side = '_';
-      }
-    }
-    return doors;
-  }
+KIVO::Sprite* spriteOf(GameObject* object) {
+  SpriteComponent* component = object->spriteComponent();
+  return component ? component->getSprite() : nullptr;
 }
+
+// Names with "*" replaced by "_": the doors a cell gets when no picture fits.
+std::string strictDoors(const std::string& doors_needed) {
+  std::string doors = doors_needed;
+  for (char& side : doors) {
+    if (side == '*') {
+      side = '_';
+    }
+  }
+  return doors;
+}
+} // namespace
 
 Map::Map() = default;
 
-Map::~Map()
-{
+Map::~Map() {
   destroyMinimap();
   releaseCollisionBoxes();
 }
 
-void Map::generateRooms(KIVO::Renderer* renderer, int game_width, int game_height)
-{
+void Map::generateRooms(KIVO::Renderer* renderer, int game_width, int game_height) {
   axe_psycho.setup(renderer, 0, 0, AXE_PSYCHO_SIZE, AXE_PSYCHO_SIZE, static_cast<float>(game_width),
                    static_cast<float>(game_height));
   generateStartingRoom(renderer);
@@ -120,29 +107,23 @@ void Map::generateRooms(KIVO::Renderer* renderer, int game_width, int game_heigh
   };
 
   int last_created = STARTING_ROOM;
-  while (!rooms_to_generate.empty())
-  {
+  while (!rooms_to_generate.empty()) {
     const int row = rooms_to_generate.front().first;
     const int column = rooms_to_generate.front().second;
-    if (is_empty(row, column))
-    {
+    if (is_empty(row, column)) {
       generateNewRoom(renderer, row, column);
       Room& room = rooms[row][column];
       last_created = room.getId();
-      if (room.getNorth() && is_empty(row - 1, column))
-      {
+      if (room.getNorth() && is_empty(row - 1, column)) {
         rooms_to_generate.push({row - 1, column});
       }
-      if (room.getEast() && is_empty(row, column + 1))
-      {
+      if (room.getEast() && is_empty(row, column + 1)) {
         rooms_to_generate.push({row, column + 1});
       }
-      if (room.getSouth() && is_empty(row + 1, column))
-      {
+      if (room.getSouth() && is_empty(row + 1, column)) {
         rooms_to_generate.push({row + 1, column});
       }
-      if (room.getWest() && is_empty(row, column - 1))
-      {
+      if (room.getWest() && is_empty(row, column - 1)) {
         rooms_to_generate.push({row, column - 1});
       }
     }
@@ -162,13 +143,10 @@ void Map::generateRooms(KIVO::Renderer* renderer, int game_width, int game_heigh
   setupMinimap(renderer, game_width, game_height);
 }
 
-void Map::generateStartingRoom(KIVO::Renderer* renderer)
-{
+void Map::generateStartingRoom(KIVO::Renderer* renderer) {
   current_room = STARTING_ROOM;
-  for (int row = 0; row < map_size; ++row)
-  {
-    for (int column = 0; column < map_size; ++column)
-    {
+  for (int row = 0; row < map_size; ++row) {
+    for (int column = 0; column < map_size; ++column) {
       rooms[row][column] = Room();
     }
   }
@@ -181,18 +159,16 @@ void Map::generateStartingRoom(KIVO::Renderer* renderer)
   start.found(true);
 }
 
-void Map::generateNewRoom(KIVO::Renderer* renderer, int x_index, int y_index)
-{
-  const std::string doors_needed = needNorthDoor(x_index, y_index) + needEastDoor(x_index, y_index) +
+void Map::generateNewRoom(KIVO::Renderer* renderer, int x_index, int y_index) {
+  const std::string doors_needed = needNorthDoor(x_index, y_index) +
+                                   needEastDoor(x_index, y_index) +
                                    needSouthDoor(x_index, y_index) + needWestDoor(x_index, y_index);
 
   const std::vector<std::string> files =
-    floor_listing ? *floor_listing : KIVO::FILEIO::enumerateFiles(ROOM_FOLDER);
+      floor_listing ? *floor_listing : KIVO::FILEIO::enumerateFiles(ROOM_FOLDER);
   std::vector<std::string> possible_rooms;
-  for (const std::string& name : files)
-  {
-    if (checkRoomName(name, doors_needed))
-    {
+  for (const std::string& name : files) {
+    if (checkRoomName(name, doors_needed)) {
       possible_rooms.push_back(name);
     }
   }
@@ -202,10 +178,9 @@ void Map::generateNewRoom(KIVO::Renderer* renderer, int x_index, int y_index)
   // made. Its picture is looked for under the plain pattern name, whose
   // failure to load is logged.
   std::string name = strictDoors(doors_needed) + ".png";
-  if (!possible_rooms.empty())
-  {
+  if (!possible_rooms.empty()) {
     const unsigned index =
-      static_cast<unsigned>(rand()) % static_cast<unsigned>(possible_rooms.size());
+        static_cast<unsigned>(rand()) % static_cast<unsigned>(possible_rooms.size());
     name = possible_rooms[index];
   }
 
@@ -216,119 +191,96 @@ void Map::generateNewRoom(KIVO::Renderer* renderer, int x_index, int y_index)
   room.setup(renderer, &file);
 }
 
-std::string Map::needNorthDoor(int x_pos, int y_pos)
-{
-  if (x_pos <= 0 || y_pos < 0 || y_pos >= map_size)
-  {
+std::string Map::needNorthDoor(int x_pos, int y_pos) {
+  if (x_pos <= 0 || y_pos < 0 || y_pos >= map_size) {
     return "_";
   }
   Room& neighbour = rooms[x_pos - 1][y_pos];
-  if (neighbour.getId() == -1)
-  {
+  if (neighbour.getId() == -1) {
     return "*";
   }
   return neighbour.getSouth() ? "N" : "_";
 }
 
-std::string Map::needEastDoor(int x_pos, int y_pos)
-{
-  if (y_pos + 1 >= map_size || x_pos < 0 || x_pos >= map_size)
-  {
+std::string Map::needEastDoor(int x_pos, int y_pos) {
+  if (y_pos + 1 >= map_size || x_pos < 0 || x_pos >= map_size) {
     return "_";
   }
   Room& neighbour = rooms[x_pos][y_pos + 1];
-  if (neighbour.getId() == -1)
-  {
+  if (neighbour.getId() == -1) {
     return "*";
   }
   return neighbour.getWest() ? "E" : "_";
 }
 
-std::string Map::needSouthDoor(int x_pos, int y_pos)
-{
-  if (x_pos + 1 >= map_size || y_pos < 0 || y_pos >= map_size)
-  {
+std::string Map::needSouthDoor(int x_pos, int y_pos) {
+  if (x_pos + 1 >= map_size || y_pos < 0 || y_pos >= map_size) {
     return "_";
   }
   Room& neighbour = rooms[x_pos + 1][y_pos];
-  if (neighbour.getId() == -1)
-  {
+  if (neighbour.getId() == -1) {
     return "*";
   }
   return neighbour.getNorth() ? "S" : "_";
 }
 
-std::string Map::needWestDoor(int x_pos, int y_pos)
-{
-  if (y_pos <= 0 || x_pos < 0 || x_pos >= map_size)
-  {
+std::string Map::needWestDoor(int x_pos, int y_pos) {
+  if (y_pos <= 0 || x_pos < 0 || x_pos >= map_size) {
     return "_";
   }
   Room& neighbour = rooms[x_pos][y_pos - 1];
-  if (neighbour.getId() == -1)
-  {
+  if (neighbour.getId() == -1) {
     return "*";
   }
   return neighbour.getEast() ? "W" : "_";
 }
 
-bool Map::checkRoomName(std::string name, std::string required_doors)
-{
-  if (name.size() < 4 || required_doors.size() < 4)
-  {
+bool Map::checkRoomName(std::string name, std::string required_doors) {
+  if (name.size() < 4 || required_doors.size() < 4) {
     return false;
   }
   bool matches = true;
-  for (int side = 0; side < 4; ++side)
-  {
+  for (int side = 0; side < 4; ++side) {
     const char required = required_doors[side];
     matches = matches && (required == '*' || required == name[side]);
   }
   return matches;
 }
 
-void Map::generateItemRooms(KIVO::Renderer* renderer, int game_width, int game_height)
-{
+void Map::generateItemRooms(KIVO::Renderer* renderer, int game_width, int game_height) {
   int item_room_num = rand() % 3 + 2;
 
   // The search below only ends while an ordinary room is left, so a small
   // floor gets fewer item rooms.
   int available = 0;
-  for (int id = 0; id < map_size * map_size; ++id)
-  {
+  for (int id = 0; id < map_size * map_size; ++id) {
     Room* room = getRoom(id);
-    if (id != STARTING_ROOM && room->getId() != -1 && room->getType() == Room::NORMAL)
-    {
+    if (id != STARTING_ROOM && room->getId() != -1 && room->getType() == Room::NORMAL) {
       ++available;
     }
   }
-  if (item_room_num > available)
-  {
+  if (item_room_num > available) {
     item_room_num = available;
   }
 
-  for (int i = 0; i < item_room_num; ++i)
-  {
+  for (int i = 0; i < item_room_num; ++i) {
     int id = STARTING_ROOM;
     while (id == STARTING_ROOM || getRoom(id)->getId() == -1 ||
-           getRoom(id)->getType() != Room::NORMAL)
-    {
+           getRoom(id)->getType() != Room::NORMAL) {
       id = rand() % (map_size * map_size);
     }
     Room* room = getRoom(id);
     room->setType(Room::ITEM);
 
     int coin_num = rand() & 3;
-    for (int coin = 0; coin < coin_num; ++coin)
-    {
+    for (int coin = 0; coin < coin_num; ++coin) {
       const int y = (rand() & (game_height - 2 * ITEM_MARGIN)) + ITEM_MARGIN;
       const int x = (rand() & (game_width - 2 * ITEM_MARGIN)) + ITEM_MARGIN;
       room->addItemToRoom(renderer, "data/Items/coin.png", Item::COIN, static_cast<float>(x),
                           static_cast<float>(y));
     }
     int heart_num = rand() & 1;
-    for (int heart = 0; heart < heart_num; ++heart)
-    {
+    for (int heart = 0; heart < heart_num; ++heart) {
       const int y = (rand() & (game_height - 2 * ITEM_MARGIN)) + ITEM_MARGIN;
       const int x = (rand() & (game_width - 2 * ITEM_MARGIN)) + ITEM_MARGIN;
       room->addItemToRoom(renderer, "data/Items/heart.png", Item::HEART, static_cast<float>(x),
@@ -337,29 +289,24 @@ void Map::generateItemRooms(KIVO::Renderer* renderer, int game_width, int game_h
   }
 }
 
-void Map::generateEnemies(KIVO::Renderer* renderer, int game_width, int game_height)
-{
+void Map::generateEnemies(KIVO::Renderer* renderer, int game_width, int game_height) {
   // Guarded so that an unusually small game area cannot divide by zero.
   const int x_span = game_width - 2 * DEMON_X_MIN > 0 ? game_width - 2 * DEMON_X_MIN : 1;
   const int y_span = game_height - 2 * DEMON_Y_MIN > 0 ? game_height - 2 * DEMON_Y_MIN : 1;
 
-  for (int id = 0; id < map_size * map_size; ++id)
-  {
+  for (int id = 0; id < map_size * map_size; ++id) {
     Room* room = getRoom(id);
-    if (room->getId() == -1 || id == STARTING_ROOM || room->getType() != Room::NORMAL)
-    {
+    if (room->getId() == -1 || id == STARTING_ROOM || room->getType() != Room::NORMAL) {
       continue;
     }
     int demon_num = rand() % 2 + 1;
-    for (int i = 0; i < demon_num; ++i)
-    {
+    for (int i = 0; i < demon_num; ++i) {
       const int x = rand() % x_span + DEMON_X_MIN;
       const int y = rand() % y_span + DEMON_Y_MIN;
       room->addDemonToRoom(renderer, static_cast<float>(x), static_cast<float>(y));
     }
     int ghost_num = rand() % 2;
-    for (int i = 0; i < ghost_num; ++i)
-    {
+    for (int i = 0; i < ghost_num; ++i) {
       const int x = rand() % x_span + DEMON_X_MIN;
       const int y = rand() % y_span + DEMON_Y_MIN;
       room->addGhostToRoom(renderer, static_cast<float>(x), static_cast<float>(y));
@@ -367,29 +314,24 @@ void Map::generateEnemies(KIVO::Renderer* renderer, int game_width, int game_hei
   }
 }
 
-Room* Map::getRoom(int id)
-{
+Room* Map::getRoom(int id) {
   return &rooms[id / map_size][id % map_size];
 }
 
-Room* Map::getCurrentRoom()
-{
+Room* Map::getCurrentRoom() {
   return getRoom(current_room);
 }
 
-void Map::setupRoomCollision(int width, int height)
-{
+void Map::setupRoomCollision(int width, int height) {
   game_width = width;
   game_height = height;
   releaseCollisionBoxes();
-  for (int i = 0; i < WALL_COUNT; ++i)
-  {
+  for (int i = 0; i < WALL_COUNT; ++i) {
     room_wall_collision[i] = new CollisionComponent();
     setupBoundingBox(room_wall_collision[i], WALL_BOXES[i][0], WALL_BOXES[i][1], WALL_BOXES[i][2],
                      WALL_BOXES[i][3]);
   }
-  for (int i = 0; i < DOOR_COUNT; ++i)
-  {
+  for (int i = 0; i < DOOR_COUNT; ++i) {
     room_door_collision[i] = new CollisionComponent();
     setupBoundingBox(room_door_collision[i], DOOR_BOXES[i][0], DOOR_BOXES[i][1], DOOR_BOXES[i][2],
                      DOOR_BOXES[i][3]);
@@ -397,63 +339,51 @@ void Map::setupRoomCollision(int width, int height)
 }
 
 void Map::setupBoundingBox(CollisionComponent* component, float x_pos, float y_pos, float width,
-                           float height)
-{
+                           float height) {
   const float rect[4] = {x_pos, y_pos, width, height};
   component->updateBoundingBox(rect);
 }
 
-void Map::releaseCollisionBoxes()
-{
-  for (CollisionComponent*& box : room_wall_collision)
-  {
+void Map::releaseCollisionBoxes() {
+  for (CollisionComponent*& box : room_wall_collision) {
     delete box;
     box = nullptr;
   }
-  for (CollisionComponent*& box : room_door_collision)
-  {
+  for (CollisionComponent*& box : room_door_collision) {
     delete box;
     box = nullptr;
   }
 }
 
-void Map::handlePlayerCollision(Player* player)
-{
+void Map::handlePlayerCollision(Player* player) {
   player->updateCollisionComponent();
   axe_psycho.updateCollisionComponent();
   CollisionComponent* player_box = player->collisionComponent();
-  if (player_box == nullptr || room_wall_collision[0] == nullptr)
-  {
+  if (player_box == nullptr || room_wall_collision[0] == nullptr) {
     return;
   }
 
-  for (CollisionComponent* wall : room_wall_collision)
-  {
-    if (player_box->hasCollided(*wall))
-    {
+  for (CollisionComponent* wall : room_wall_collision) {
+    if (player_box->hasCollided(*wall)) {
       fixCollision(player, wall, player_box->getCollisionSide(*wall));
     }
   }
 
   CollisionComponent* axe_box = axe_psycho.collisionComponent();
   if (axe_psycho.inRoom() && !axe_psycho.isPaused() && axe_box && spriteOf(&axe_psycho) &&
-      (player_box->hasCollided(*axe_box) || axe_box->hasCollided(*player_box)))
-  {
+      (player_box->hasCollided(*axe_box) || axe_box->hasCollided(*player_box))) {
     player->takeDamage(axe_psycho.attackDamage());
     axe_psycho.isPaused(true);
   }
 
-  for (InteractableObjects* crate : getCurrentRoom()->getObjectsInRoom())
-  {
+  for (InteractableObjects* crate : getCurrentRoom()->getObjectsInRoom()) {
     CollisionComponent* crate_box = crate->collisionComponent();
     if (crate_box == nullptr ||
-        !(crate_box->hasCollided(*player_box) || player_box->hasCollided(*crate_box)))
-    {
+        !(crate_box->hasCollided(*player_box) || player_box->hasCollided(*crate_box))) {
       continue;
     }
     fixCollision(player, crate_box, player_box->getCollisionSide(*crate_box));
-    if (crate->isGrabbed() && crate->canDamage())
-    {
+    if (crate->isGrabbed() && crate->canDamage()) {
       player->takeDamage(crate->damage());
       crate->canDamage(false);
     }
@@ -465,48 +395,37 @@ void Map::handlePlayerCollision(Player* player)
   checkWestDoorCollision(player);
 }
 
-void Map::handleObjectCollision(std::vector<GameObject*> colliders)
-{
-  if (room_wall_collision[0] == nullptr)
-  {
+void Map::handleObjectCollision(std::vector<GameObject*> colliders) {
+  if (room_wall_collision[0] == nullptr) {
     return;
   }
   std::vector<InteractableObjects*> crates = getCurrentRoom()->getObjectsInRoom();
-  for (GameObject* collider : colliders)
-  {
+  for (GameObject* collider : colliders) {
     collider->updateCollisionComponent();
     CollisionComponent* box = collider->collisionComponent();
-    if (box == nullptr || spriteOf(collider) == nullptr)
-    {
+    if (box == nullptr || spriteOf(collider) == nullptr) {
       continue;
     }
-    for (CollisionComponent* wall : room_wall_collision)
-    {
-      if (box->hasCollided(*wall))
-      {
+    for (CollisionComponent* wall : room_wall_collision) {
+      if (box->hasCollided(*wall)) {
         fixCollision(collider, wall, box->getCollisionSide(*wall));
       }
     }
     // Enemies and crates never pass through door gaps, open or not.
-    for (CollisionComponent* door : room_door_collision)
-    {
-      if (box->hasCollided(*door))
-      {
+    for (CollisionComponent* door : room_door_collision) {
+      if (box->hasCollided(*door)) {
         fixCollision(collider, door, box->getCollisionSide(*door));
       }
     }
     // A beaten axe psycho walks straight back to its door; were crates to
     // stop it, one standing in the way would keep it, and the locked doors,
     // in the room for good.
-    if (collider == &axe_psycho && axe_psycho.health() <= 0)
-    {
+    if (collider == &axe_psycho && axe_psycho.health() <= 0) {
       continue;
     }
-    for (InteractableObjects* crate : crates)
-    {
+    for (InteractableObjects* crate : crates) {
       CollisionComponent* crate_box = crate->collisionComponent();
-      if (crate_box && (box->hasCollided(*crate_box) || crate_box->hasCollided(*box)))
-      {
+      if (crate_box && (box->hasCollided(*crate_box) || crate_box->hasCollided(*box))) {
         fixCollision(collider, crate_box, box->getCollisionSide(*crate_box));
       }
     }
@@ -514,141 +433,105 @@ void Map::handleObjectCollision(std::vector<GameObject*> colliders)
 }
 
 void Map::fixCollision(GameObject* object, CollisionComponent* collided,
-                       CollisionComponent::CollisionSide side)
-{
+                       CollisionComponent::CollisionSide side) {
   KIVO::Sprite* sprite = spriteOf(object);
-  if (sprite == nullptr || collided == nullptr)
-  {
+  if (sprite == nullptr || collided == nullptr) {
     return;
   }
   float box[4];
   collided->getBoundingBox(box);
-  switch (side)
-  {
-    case CollisionComponent::SIDE_LEFT:
-      sprite->xPos(box[0] - sprite->width());
-      break;
-    case CollisionComponent::SIDE_RIGHT:
-      sprite->xPos(box[0] + box[2]);
-      break;
-    case CollisionComponent::SIDE_TOP:
-      sprite->yPos(box[1] - sprite->height());
-      break;
-    case CollisionComponent::SIDE_BOTTOM:
-      sprite->yPos(box[1] + box[3]);
-      break;
-    default:
-      break;
+  switch (side) {
+  case CollisionComponent::SIDE_LEFT:
+    sprite->xPos(box[0] - sprite->width());
+    break;
+  case CollisionComponent::SIDE_RIGHT:
+    sprite->xPos(box[0] + box[2]);
+    break;
+  case CollisionComponent::SIDE_TOP:
+    sprite->yPos(box[1] - sprite->height());
+    break;
+  case CollisionComponent::SIDE_BOTTOM:
+    sprite->yPos(box[1] + box[3]);
+    break;
+  default:
+    break;
   }
 }
 
 // A side without a door is a wall: the player is pushed out of its gap.
-void Map::pushOutOfDoor(Player* player, int door)
-{
+void Map::pushOutOfDoor(Player* player, int door) {
   CollisionComponent* player_box = player->collisionComponent();
   fixCollision(player, room_door_collision[door],
                player_box->getCollisionSide(*room_door_collision[door]));
 }
 
-void Map::checkNorthDoorCollision(Player* player)
-{
+void Map::checkNorthDoorCollision(Player* player) {
   KIVO::Sprite* sprite = spriteOf(player);
   CollisionComponent* player_box = player->collisionComponent();
-  if (!sprite || !player_box || !player_box->hasCollided(*room_door_collision[NORTH_DOOR]))
-  {
+  if (!sprite || !player_box || !player_box->hasCollided(*room_door_collision[NORTH_DOOR])) {
     return;
   }
-  if (!getCurrentRoom()->getNorth())
-  {
+  if (!getCurrentRoom()->getNorth()) {
     pushOutOfDoor(player, NORTH_DOOR);
-  }
-  else if (sprite->yPos() < DOOR_EDGE)
-  {
-    if (moveNorth())
-    {
+  } else if (sprite->yPos() < DOOR_EDGE) {
+    if (moveNorth()) {
       sprite->yPos(ARRIVE_FROM_SOUTH_Y);
       clearShots(player);
-    }
-    else
-    {
+    } else {
       sprite->yPos(DOOR_EDGE);
     }
   }
 }
 
-void Map::checkEastDoorCollision(Player* player)
-{
+void Map::checkEastDoorCollision(Player* player) {
   KIVO::Sprite* sprite = spriteOf(player);
   CollisionComponent* player_box = player->collisionComponent();
-  if (!sprite || !player_box || !player_box->hasCollided(*room_door_collision[EAST_DOOR]))
-  {
+  if (!sprite || !player_box || !player_box->hasCollided(*room_door_collision[EAST_DOOR])) {
     return;
   }
-  if (!getCurrentRoom()->getEast())
-  {
+  if (!getCurrentRoom()->getEast()) {
     pushOutOfDoor(player, EAST_DOOR);
-  }
-  else if (sprite->xPos() > FAR_EDGE_RIGHT - sprite->width())
-  {
-    if (moveEast())
-    {
+  } else if (sprite->xPos() > FAR_EDGE_RIGHT - sprite->width()) {
+    if (moveEast()) {
       sprite->xPos(ARRIVE_NEAR_EDGE);
       clearShots(player);
-    }
-    else
-    {
+    } else {
       sprite->xPos(FAR_EDGE_RIGHT - sprite->width());
     }
   }
 }
 
-void Map::checkSouthDoorCollision(Player* player)
-{
+void Map::checkSouthDoorCollision(Player* player) {
   KIVO::Sprite* sprite = spriteOf(player);
   CollisionComponent* player_box = player->collisionComponent();
-  if (!sprite || !player_box || !player_box->hasCollided(*room_door_collision[SOUTH_DOOR]))
-  {
+  if (!sprite || !player_box || !player_box->hasCollided(*room_door_collision[SOUTH_DOOR])) {
     return;
   }
-  if (!getCurrentRoom()->getSouth())
-  {
+  if (!getCurrentRoom()->getSouth()) {
     pushOutOfDoor(player, SOUTH_DOOR);
-  }
-  else if (sprite->yPos() > FAR_EDGE_BOTTOM - sprite->height())
-  {
-    if (moveSouth())
-    {
+  } else if (sprite->yPos() > FAR_EDGE_BOTTOM - sprite->height()) {
+    if (moveSouth()) {
       sprite->yPos(ARRIVE_NEAR_EDGE);
       clearShots(player);
-    }
-    else
-    {
+    } else {
       sprite->yPos(FAR_EDGE_BOTTOM - sprite->height());
     }
   }
 }
 
-void Map::checkWestDoorCollision(Player* player)
-{
+void Map::checkWestDoorCollision(Player* player) {
   KIVO::Sprite* sprite = spriteOf(player);
   CollisionComponent* player_box = player->collisionComponent();
-  if (!sprite || !player_box || !player_box->hasCollided(*room_door_collision[WEST_DOOR]))
-  {
+  if (!sprite || !player_box || !player_box->hasCollided(*room_door_collision[WEST_DOOR])) {
     return;
   }
-  if (!getCurrentRoom()->getWest())
-  {
+  if (!getCurrentRoom()->getWest()) {
     pushOutOfDoor(player, WEST_DOOR);
-  }
-  else if (sprite->xPos() < DOOR_EDGE)
-  {
-    if (moveWest())
-    {
+  } else if (sprite->xPos() < DOOR_EDGE) {
+    if (moveWest()) {
       sprite->xPos(ARRIVE_FROM_EAST_X);
       clearShots(player);
-    }
-    else
-    {
+    } else {
       sprite->xPos(DOOR_EDGE);
     }
   }
@@ -656,38 +539,30 @@ void Map::checkWestDoorCollision(Player* player)
 
 // Shots fired in one room never fly on into the next, however quickly the
 // player passes through rooms.
-void Map::clearShots(Player* player)
-{
-  if (ShootingComponent* weapon = player->weaponComponent())
-  {
+void Map::clearShots(Player* player) {
+  if (ShootingComponent* weapon = player->weaponComponent()) {
     weapon->reset();
   }
 }
 
-bool Map::moveNorth()
-{
+bool Map::moveNorth() {
   return moveBy(getCurrentRoom()->getNorth(), -1, 0);
 }
 
-bool Map::moveEast()
-{
+bool Map::moveEast() {
   return moveBy(getCurrentRoom()->getEast(), 0, 1);
 }
 
-bool Map::moveSouth()
-{
+bool Map::moveSouth() {
   return moveBy(getCurrentRoom()->getSouth(), 1, 0);
 }
 
-bool Map::moveWest()
-{
+bool Map::moveWest() {
   return moveBy(getCurrentRoom()->getWest(), 0, -1);
 }
 
-bool Map::moveBy(bool has_door, int row_step, int column_step)
-{
-  if (!has_door || !getCurrentRoom()->canMove())
-  {
+bool Map::moveBy(bool has_door, int row_step, int column_step) {
+  if (!has_door || !getCurrentRoom()->canMove()) {
     return false;
   }
   // Generated floors never have a door to the outside or to an empty cell;
@@ -695,8 +570,7 @@ bool Map::moveBy(bool has_door, int row_step, int column_step)
   const int row = current_room / map_size + row_step;
   const int column = current_room % map_size + column_step;
   if (row < 0 || row >= map_size || column < 0 || column >= map_size ||
-      rooms[row][column].getId() == -1)
-  {
+      rooms[row][column].getId() == -1) {
     return false;
   }
   current_room = row * map_size + column;
@@ -705,115 +579,90 @@ bool Map::moveBy(bool has_door, int row_step, int column_step)
   return true;
 }
 
-std::vector<GameObject*> Map::getEnemies(bool include_objects)
-{
+std::vector<GameObject*> Map::getEnemies(bool include_objects) {
   std::vector<GameObject*> enemies = getCurrentRoom()->getEnemies(include_objects);
   FlashComponent* flash = axe_psycho.flashComponent();
-  if (axe_psycho.inRoom() || (flash && flash->isFlashing()))
-  {
+  if (axe_psycho.inRoom() || (flash && flash->isFlashing())) {
     getCurrentRoom()->canMove(false);
     enemies.push_back(&axe_psycho);
   }
   return enemies;
 }
 
-AxePsycho* Map::axePsycho()
-{
+AxePsycho* Map::axePsycho() {
   return &axe_psycho;
 }
 
-bool Map::roomChanged()
-{
+bool Map::roomChanged() {
   return current_room != last_room;
 }
 
 bool Map::updateCurrentRoom(KIVO::Renderer* renderer, AudioManager* audio, double delta_time,
-                            Player* player, int width, int height)
-{
+                            Player* player, int width, int height) {
   Room* room = getCurrentRoom();
   const bool descend =
-    room->updateObjectsInRoom(renderer, audio, delta_time, player, width, height);
+      room->updateObjectsInRoom(renderer, audio, delta_time, player, width, height);
 
-  if (getEnemies(false).empty())
-  {
+  if (getEnemies(false).empty()) {
     room->canMove(true);
   }
 
-  for (InteractableObjects* crate : room->getObjectsInRoom())
-  {
-    if (!crate->canDamage())
-    {
+  for (InteractableObjects* crate : room->getObjectsInRoom()) {
+    if (!crate->canDamage()) {
       crate->tickDamage(static_cast<float>(delta_time));
     }
   }
 
   FlashComponent* flash = axe_psycho.flashComponent();
-  if (roomChanged())
-  {
+  if (roomChanged()) {
     ShootingComponent* weapon = player->weaponComponent();
-    if (weapon && !weapon->hasReset())
-    {
+    if (weapon && !weapon->hasReset()) {
       weapon->reset();
       weapon->hasReset(true);
     }
     if (AxePsycho::spawnTimerEnd(delta_time, axe_psycho.flashAimTime(),
-                                 *axe_psycho.currentFlashTime()))
-    {
+                                 *axe_psycho.currentFlashTime())) {
       last_room = current_room;
       const bool coming = room->axeManPresent(&axe_psycho, width, height);
-      if (flash)
-      {
+      if (flash) {
         flash->isFlashing(coming);
       }
-      if (weapon)
-      {
+      if (weapon) {
         weapon->hasReset(false);
       }
     }
-  }
-  else if (flash && flash->isFlashing())
-  {
+  } else if (flash && flash->isFlashing()) {
     axe_psycho.inRoom(flash->flash(static_cast<float>(delta_time)));
   }
   return descend;
 }
 
-void Map::renderCurrentRoom(KIVO::Renderer* renderer)
-{
+void Map::renderCurrentRoom(KIVO::Renderer* renderer) {
   Room* room = getCurrentRoom();
   // A room whose picture failed to load shows the clear colour behind its
   // contents; walls and doors still work, as their boxes are fixed.
-  if (KIVO::Sprite* background = spriteOf(room))
-  {
+  if (KIVO::Sprite* background = spriteOf(room)) {
     renderer->renderSprite(*background);
   }
   room->renderObjectsInRoom(renderer);
 
   FlashComponent* flash = axe_psycho.flashComponent();
-  if (flash && flash->isVisible())
-  {
-    if (KIVO::Sprite* flash_sprite = spriteOf(flash))
-    {
+  if (flash && flash->isVisible()) {
+    if (KIVO::Sprite* flash_sprite = spriteOf(flash)) {
       renderer->renderSprite(*flash_sprite);
     }
-  }
-  else if (axe_psycho.inRoom())
-  {
-    if (KIVO::Sprite* axe_sprite = spriteOf(&axe_psycho))
-    {
+  } else if (axe_psycho.inRoom()) {
+    if (KIVO::Sprite* axe_sprite = spriteOf(&axe_psycho)) {
       renderer->renderSprite(*axe_sprite);
     }
   }
 }
 
-void Map::setupMinimap(KIVO::Renderer* renderer, int width, int height)
-{
+void Map::setupMinimap(KIVO::Renderer* renderer, int width, int height) {
   destroyMinimap();
-  for (int id = 0; id < map_size * map_size; ++id)
-  {
+  for (int id = 0; id < map_size * map_size; ++id) {
     Room* room = getRoom(id);
-    if (room->getId() == -1)
-    {
+    if (room->getId() == -1) {
       continue;
     }
     std::string name = MINIMAP_FOLDER;
@@ -828,8 +677,7 @@ void Map::setupMinimap(KIVO::Renderer* renderer, int width, int height)
     mini_map_ids.push_back(room->getId());
     // A cell whose picture failed to load stays in the list (so the cells
     // keep matching their IDs) but has nothing to colour or draw.
-    if (cell->addSpriteComponent(renderer, name))
-    {
+    if (cell->addSpriteComponent(renderer, name)) {
       KIVO::Sprite* sprite = spriteOf(cell);
       const int row = id / map_size;
       const int column = id % map_size;
@@ -840,52 +688,37 @@ void Map::setupMinimap(KIVO::Renderer* renderer, int width, int height)
   updateMiniMap();
 }
 
-void Map::updateMiniMap()
-{
-  for (size_t i = 0; i < mini_map.size(); ++i)
-  {
+void Map::updateMiniMap() {
+  for (size_t i = 0; i < mini_map.size(); ++i) {
     KIVO::Sprite* sprite = spriteOf(mini_map[i]);
-    if (sprite == nullptr)
-    {
+    if (sprite == nullptr) {
       continue;
     }
     const int id = mini_map_ids[i];
     Room* room = getRoom(id);
-    if (id == current_room)
-    {
+    if (id == current_room) {
       sprite->colour(KIVO::Colour(KIVO::COLOURS::RED));
-    }
-    else if (room->getType() == Room::EXIT)
-    {
+    } else if (room->getType() == Room::EXIT) {
       sprite->colour(KIVO::Colour(KIVO::COLOURS::BLUE));
-    }
-    else if (room->getType() == Room::ITEM)
-    {
+    } else if (room->getType() == Room::ITEM) {
       sprite->colour(KIVO::Colour(KIVO::COLOURS::GREEN));
-    }
-    else
-    {
+    } else {
       sprite->colour(KIVO::Colour(KIVO::COLOURS::GREY));
     }
   }
 }
 
-void Map::renderMiniMap(KIVO::Renderer* renderer)
-{
-  for (size_t i = 0; i < mini_map.size(); ++i)
-  {
+void Map::renderMiniMap(KIVO::Renderer* renderer) {
+  for (size_t i = 0; i < mini_map.size(); ++i) {
     KIVO::Sprite* sprite = spriteOf(mini_map[i]);
-    if (sprite && getRoom(mini_map_ids[i])->found())
-    {
+    if (sprite && getRoom(mini_map_ids[i])->found()) {
       renderer->renderSprite(*sprite);
     }
   }
 }
 
-void Map::destroyMinimap()
-{
-  for (GameObject* cell : mini_map)
-  {
+void Map::destroyMinimap() {
+  for (GameObject* cell : mini_map) {
     delete cell;
   }
   mini_map.clear();

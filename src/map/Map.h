@@ -11,16 +11,14 @@
 class AudioManager;
 class Player;
 
-namespace KIVO
-{
-  class Renderer;
+namespace KIVO {
+class Renderer;
 }
 
 // One floor: a 5 by 5 grid of rooms grown outwards from the centre, the shared
 // wall and door boxes, room transitions, the floor's axe psycho and the minimap.
-class Map
-{
- public:
+class Map {
+public:
   Map();
   ~Map();
   Map(const Map&) = delete;
@@ -91,7 +89,7 @@ class Map
   static constexpr int WALL_COUNT = 8;
   static constexpr int DOOR_COUNT = 4;
 
- private:
+private:
   void destroyMinimap();
   void releaseCollisionBoxes();
   bool moveBy(bool has_door, int row_step, int column_step);

@@ -14,51 +14,42 @@
 #include "SceneObjects/InteractableObjects.h"
 #include "SceneObjects/Player.h"
 
-namespace
-{
-  // Crates are placed with their top-left corner in x 100..549, y 100..349.
-  constexpr int CRATE_MIN = 100;
-  constexpr int CRATE_X_SPAN = 450;
-  constexpr int CRATE_Y_SPAN = 250;
+namespace {
+// Crates are placed with their top-left corner in x 100..549, y 100..349.
+constexpr int CRATE_MIN = 100;
+constexpr int CRATE_X_SPAN = 450;
+constexpr int CRATE_Y_SPAN = 250;
 
-  constexpr int COIN_VALUE = 2;
-  constexpr int HEART_VALUE = 20;
+constexpr int COIN_VALUE = 2;
+constexpr int HEART_VALUE = 20;
 
-  // Distance of the axe psycho's entry point from the wall it comes through.
-  constexpr int AXE_ENTRY_INSET = 150;
+// Distance of the axe psycho's entry point from the wall it comes through.
+constexpr int AXE_ENTRY_INSET = 150;
 
-  KIVO::Sprite* spriteOf(GameObject* object)
-  {
-    SpriteComponent* component = object->spriteComponent();
-    return component ? component->getSprite() : nullptr;
-  }
-
-  template <typename T>
-  void deleteAll(std::vector<T*>& list)
-  {
-    for (T* entry : list)
-    {
-      delete entry;
-    }
-    list.clear();
-  }
+KIVO::Sprite* spriteOf(GameObject* object) {
+  SpriteComponent* component = object->spriteComponent();
+  return component ? component->getSprite() : nullptr;
 }
+
+template <typename T> void deleteAll(std::vector<T*>& list) {
+  for (T* entry : list) {
+    delete entry;
+  }
+  list.clear();
+}
+} // namespace
 
 Room::Room() = default;
 
 Room::Room(int id, RoomType room_type, bool n_door, bool e_door, bool s_door, bool w_door)
-  : ID(id), type(room_type), north(n_door), east(e_door), south(s_door), west(w_door),
-    movement_enabled(false), revealed(false)
-{
-}
+    : ID(id), type(room_type), north(n_door), east(e_door), south(s_door), west(w_door),
+      movement_enabled(false), revealed(false) {}
 
-Room::~Room()
-{
+Room::~Room() {
   destroyContents();
 }
 
-Room::Room(Room&& other) noexcept : GameObject(std::move(other))
-{
+Room::Room(Room&& other) noexcept : GameObject(std::move(other)) {
   ID = other.ID;
   type = other.type;
   north = other.north;
@@ -74,10 +65,8 @@ Room::Room(Room&& other) noexcept : GameObject(std::move(other))
   broken_objs.swap(other.broken_objs);
 }
 
-Room& Room::operator=(Room&& other) noexcept
-{
-  if (this == &other)
-  {
+Room& Room::operator=(Room&& other) noexcept {
+  if (this == &other) {
     return *this;
   }
   destroyContents();
@@ -100,8 +89,7 @@ Room& Room::operator=(Room&& other) noexcept
 
 // Ghosts go before the crates: a ghost that dies lets go of the crate it
 // carries, so that crate must still exist.
-void Room::destroyContents()
-{
+void Room::destroyContents() {
   deleteAll(demons);
   deleteAll(ghosts);
   deleteAll(items);
@@ -109,14 +97,12 @@ void Room::destroyContents()
   deleteAll(broken_objs);
 }
 
-bool Room::setup(KIVO::Renderer* renderer, std::string* filename)
-{
+bool Room::setup(KIVO::Renderer* renderer, std::string* filename) {
   // A missing picture leaves the room without a background; it still works.
   bool loaded = addSpriteComponent(renderer, *filename);
 
   int num_objs = rand() % 3 + 1;
-  for (int i = 0; i < num_objs; ++i)
-  {
+  for (int i = 0; i < num_objs; ++i) {
     auto* crate = new InteractableObjects();
     int x_rand = rand() % CRATE_X_SPAN + CRATE_MIN;
     int y_rand = rand() % CRATE_Y_SPAN + CRATE_MIN;
@@ -126,131 +112,105 @@ bool Room::setup(KIVO::Renderer* renderer, std::string* filename)
   return loaded;
 }
 
-int Room::getId()
-{
+int Room::getId() {
   return ID;
 }
 
-Room::RoomType Room::getType()
-{
+Room::RoomType Room::getType() {
   return type;
 }
 
-void Room::setType(RoomType room_type)
-{
+void Room::setType(RoomType room_type) {
   type = room_type;
 }
 
-bool Room::getNorth()
-{
+bool Room::getNorth() {
   return north;
 }
 
-bool Room::getEast()
-{
+bool Room::getEast() {
   return east;
 }
 
-bool Room::getSouth()
-{
+bool Room::getSouth() {
   return south;
 }
 
-bool Room::getWest()
-{
+bool Room::getWest() {
   return west;
 }
 
-bool Room::canMove()
-{
+bool Room::canMove() {
   return movement_enabled;
 }
 
-void Room::canMove(bool movement)
-{
+void Room::canMove(bool movement) {
   movement_enabled = movement;
 }
 
-bool Room::found()
-{
+bool Room::found() {
   return revealed;
 }
 
-void Room::found(bool found)
-{
+void Room::found(bool found) {
   revealed = found;
 }
 
-void Room::renderObjectsInRoom(KIVO::Renderer* renderer)
-{
-  for (Demon* demon : demons)
-  {
+void Room::renderObjectsInRoom(KIVO::Renderer* renderer) {
+  for (Demon* demon : demons) {
     demon->render(renderer);
   }
-  for (Ghost* ghost : ghosts)
-  {
+  for (Ghost* ghost : ghosts) {
     ghost->render(renderer);
   }
-  for (Item* item : items)
-  {
+  for (Item* item : items) {
     item->renderItem(renderer);
   }
-  for (InteractableObjects* crate : interactable_objs)
-  {
-    if (KIVO::Sprite* sprite = spriteOf(crate))
-    {
+  for (InteractableObjects* crate : interactable_objs) {
+    if (KIVO::Sprite* sprite = spriteOf(crate)) {
       renderer->renderSprite(*sprite);
     }
   }
 }
 
 bool Room::updateObjectsInRoom(KIVO::Renderer* renderer, AudioManager* audio, double delta_time,
-                               Player* player, int game_width, int game_height)
-{
-  for (Demon* demon : demons)
-  {
+                               Player* player, int game_width, int game_height) {
+  for (Demon* demon : demons) {
     demon->update(renderer, delta_time, player, interactable_objs);
   }
 
   bool doors[4] = {north, east, south, west};
-  for (Ghost* ghost : ghosts)
-  {
+  for (Ghost* ghost : ghosts) {
     ghost->update(delta_time, interactable_objs, doors, game_width, game_height);
   }
 
   bool descend = false;
-  for (Item* item : items)
-  {
-    if (!item->hasCollidedWithPlayer(player))
-    {
+  for (Item* item : items) {
+    if (!item->hasCollidedWithPlayer(player)) {
       continue;
     }
     item->hasPickedUpItem();
-    switch (item->itemType())
-    {
-      case Item::COIN:
-        player->addCoins(COIN_VALUE);
-        if (audio)
-        {
-          audio->playCoin();
-        }
-        break;
-      case Item::HEART:
-        player->addHealth(HEART_VALUE);
-        if (audio)
-        {
-          audio->playHeart();
-        }
-        break;
-      case Item::STAIRCASE:
-        descend = true;
-        if (audio)
-        {
-          audio->playDownAFloor();
-        }
-        break;
-      default:
-        break;
+    switch (item->itemType()) {
+    case Item::COIN:
+      player->addCoins(COIN_VALUE);
+      if (audio) {
+        audio->playCoin();
+      }
+      break;
+    case Item::HEART:
+      player->addHealth(HEART_VALUE);
+      if (audio) {
+        audio->playHeart();
+      }
+      break;
+    case Item::STAIRCASE:
+      descend = true;
+      if (audio) {
+        audio->playDownAFloor();
+      }
+      break;
+    default:
+      break;
     }
   }
 
@@ -260,20 +220,15 @@ bool Room::updateObjectsInRoom(KIVO::Renderer* renderer, AudioManager* audio, do
   // leave the room.
   std::vector<InteractableObjects*> intact;
   intact.reserve(interactable_objs.size());
-  for (InteractableObjects* crate : interactable_objs)
-  {
-    if (!crate->checkHealth(renderer))
-    {
+  for (InteractableObjects* crate : interactable_objs) {
+    if (!crate->checkHealth(renderer)) {
       intact.push_back(crate);
       continue;
     }
     chanceForItem(renderer, spriteOf(crate));
-    if (crate->isGrabbed())
-    {
+    if (crate->isGrabbed()) {
       broken_objs.push_back(crate);
-    }
-    else
-    {
+    } else {
       delete crate;
     }
   }
@@ -285,89 +240,67 @@ bool Room::updateObjectsInRoom(KIVO::Renderer* renderer, AudioManager* audio, do
 
 // A broken crate that a ghost still carries is freed once the ghost has let
 // go of it (or the ghost itself is gone, which also lets go).
-void Room::releaseDroppedCrates()
-{
+void Room::releaseDroppedCrates() {
   std::vector<InteractableObjects*> still_carried;
-  for (InteractableObjects* crate : broken_objs)
-  {
-    if (crate->isGrabbed())
-    {
+  for (InteractableObjects* crate : broken_objs) {
+    if (crate->isGrabbed()) {
       still_carried.push_back(crate);
-    }
-    else
-    {
+    } else {
       delete crate;
     }
   }
   broken_objs.swap(still_carried);
 }
 
-void Room::addDemonToRoom(KIVO::Renderer* renderer, float x_pos, float y_pos)
-{
+void Room::addDemonToRoom(KIVO::Renderer* renderer, float x_pos, float y_pos) {
   auto* demon = new Demon();
   demon->setup(renderer, x_pos, y_pos);
   demons.push_back(demon);
 }
 
-void Room::addGhostToRoom(KIVO::Renderer* renderer, float x_pos, float y_pos)
-{
+void Room::addGhostToRoom(KIVO::Renderer* renderer, float x_pos, float y_pos) {
   auto* ghost = new Ghost();
   ghost->setup(renderer, x_pos, y_pos);
   ghosts.push_back(ghost);
 }
 
-std::vector<InteractableObjects*> Room::getObjectsInRoom()
-{
+std::vector<InteractableObjects*> Room::getObjectsInRoom() {
   return interactable_objs;
 }
 
-std::vector<GameObject*> Room::getEnemies(bool include_objects)
-{
+std::vector<GameObject*> Room::getEnemies(bool include_objects) {
   std::vector<GameObject*> enemies;
   enemies.reserve(demons.size() + ghosts.size() + (include_objects ? interactable_objs.size() : 0));
-  for (Demon* demon : demons)
-  {
+  for (Demon* demon : demons) {
     enemies.push_back(demon);
   }
-  for (Ghost* ghost : ghosts)
-  {
+  for (Ghost* ghost : ghosts) {
     enemies.push_back(ghost);
   }
-  if (include_objects)
-  {
-    for (InteractableObjects* crate : interactable_objs)
-    {
+  if (include_objects) {
+    for (InteractableObjects* crate : interactable_objs) {
       enemies.push_back(crate);
     }
   }
   return enemies;
 }
 
-void Room::checkEnemyHealth()
-{
+void Room::checkEnemyHealth() {
   std::vector<Ghost*> living_ghosts;
-  for (Ghost* ghost : ghosts)
-  {
-    if (ghost->health() < 1)
-    {
+  for (Ghost* ghost : ghosts) {
+    if (ghost->health() < 1) {
       delete ghost;
-    }
-    else
-    {
+    } else {
       living_ghosts.push_back(ghost);
     }
   }
   ghosts.swap(living_ghosts);
 
   std::vector<Demon*> living_demons;
-  for (Demon* demon : demons)
-  {
-    if (demon->health() < 1)
-    {
+  for (Demon* demon : demons) {
+    if (demon->health() < 1) {
       delete demon;
-    }
-    else
-    {
+    } else {
       living_demons.push_back(demon);
     }
   }
@@ -375,37 +308,30 @@ void Room::checkEnemyHealth()
 }
 
 void Room::addItemToRoom(KIVO::Renderer* renderer, std::string filename, Item::GameItems item_type,
-                         float x_pos, float y_pos)
-{
+                         float x_pos, float y_pos) {
   auto* item = new Item();
   item->setUpItem(renderer, filename, item_type, x_pos, y_pos);
   items.push_back(item);
 }
 
-void Room::addItemToRoom(Item* new_item)
-{
-  if (new_item)
-  {
+void Room::addItemToRoom(Item* new_item) {
+  if (new_item) {
     items.push_back(new_item);
   }
 }
 
-bool Room::axeManPresent(AxePsycho* axe_man, int game_width, int game_height)
-{
-  if (rand() % 5 != 0)
-  {
+bool Room::axeManPresent(AxePsycho* axe_man, int game_width, int game_height) {
+  if (rand() % 5 != 0) {
     return false;
   }
 
   bool doors[4] = {north, east, south, west};
-  if (!(north || east || south || west))
-  {
+  if (!(north || east || south || west)) {
     // Nowhere to come in through; the drawing below would never end.
     return false;
   }
   int door_spawned = rand() % 4;
-  while (!doors[door_spawned])
-  {
+  while (!doors[door_spawned]) {
     door_spawned = rand() % 4;
   }
 
@@ -413,53 +339,46 @@ bool Room::axeManPresent(AxePsycho* axe_man, int game_width, int game_height)
   int w = sprite ? static_cast<int>(sprite->width()) : 0;
   int x = 0;
   int y = 0;
-  switch (door_spawned)
-  {
-    case 0:
-      x = game_width / 2 - w;
-      y = AXE_ENTRY_INSET;
-      break;
-    case 1:
-      x = game_width - AXE_ENTRY_INSET;
-      y = game_height / 2;
-      break;
-    case 2:
-      x = game_width / 2 - w;
-      y = game_height - AXE_ENTRY_INSET;
-      break;
-    default:
-      x = AXE_ENTRY_INSET;
-      y = game_height / 2;
-      break;
+  switch (door_spawned) {
+  case 0:
+    x = game_width / 2 - w;
+    y = AXE_ENTRY_INSET;
+    break;
+  case 1:
+    x = game_width - AXE_ENTRY_INSET;
+    y = game_height / 2;
+    break;
+  case 2:
+    x = game_width / 2 - w;
+    y = game_height - AXE_ENTRY_INSET;
+    break;
+  default:
+    x = AXE_ENTRY_INSET;
+    y = game_height / 2;
+    break;
   }
 
   axe_man->setSpawnedLocation(static_cast<float>(x), static_cast<float>(y));
-  if (sprite)
-  {
+  if (sprite) {
     sprite->xPos(static_cast<float>(x));
     sprite->yPos(static_cast<float>(y));
   }
   return true;
 }
 
-void Room::chanceForItem(KIVO::Renderer* renderer, KIVO::Sprite* sprite)
-{
+void Room::chanceForItem(KIVO::Renderer* renderer, KIVO::Sprite* sprite) {
   int chance = rand() % 10;
   const char* file = nullptr;
   Item::GameItems kind = Item::NONE;
-  if (chance == 1)
-  {
+  if (chance == 1) {
     file = "data/Items/heart.png";
     kind = Item::HEART;
-  }
-  else if (chance > 7)
-  {
+  } else if (chance > 7) {
     file = "data/Items/coin.png";
     kind = Item::COIN;
   }
   // A crate without a picture has no place to drop at.
-  if (file == nullptr || sprite == nullptr)
-  {
+  if (file == nullptr || sprite == nullptr) {
     return;
   }
   addItemToRoom(renderer, file, kind, sprite->xPos(), sprite->yPos());

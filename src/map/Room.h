@@ -13,24 +13,17 @@ class Ghost;
 class InteractableObjects;
 class Player;
 
-namespace KIVO
-{
-  class Renderer;
-  class Sprite;
-}
+namespace KIVO {
+class Renderer;
+class Sprite;
+} // namespace KIVO
 
 // One cell of a floor: a background picture with up to four doors and the
 // demons, ghosts, crates and items inside it. Only the room the player is in is
 // updated and drawn.
-class Room : public GameObject
-{
- public:
-  enum RoomType : int
-  {
-    NORMAL = 0,
-    ITEM = 1,
-    EXIT = 2
-  };
+class Room : public GameObject {
+public:
+  enum RoomType : int { NORMAL = 0, ITEM = 1, EXIT = 2 };
 
   // An empty cell: ID -1, no doors, doors open, not revealed.
   Room();
@@ -99,7 +92,7 @@ class Room : public GameObject
   const std::vector<Ghost*>& getGhosts() const { return ghosts; }
   const std::vector<Item*>& getItems() const { return items; }
 
- private:
+private:
   void destroyContents();
   void releaseDroppedCrates();
 

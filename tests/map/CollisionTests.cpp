@@ -19,11 +19,9 @@
 
 using namespace world_test;
 
-class MapCollisionTest : public kivotest::GameDataTest
-{
- protected:
-  void SetUp() override
-  {
+class MapCollisionTest : public kivotest::GameDataTest {
+protected:
+  void SetUp() override {
     kivotest::GameDataTest::SetUp();
     map->setupRoomCollision(GAME_WIDTH, GAME_HEIGHT);
     map->generateRooms(&renderer, GAME_WIDTH, GAME_HEIGHT);
@@ -40,20 +38,17 @@ class MapCollisionTest : public kivotest::GameDataTest
 
   // Replaces the start with a room that has exactly the given doors, open and
   // without crates.
-  void useStartRoom(bool n, bool e, bool s, bool wst)
-  {
+  void useStartRoom(bool n, bool e, bool s, bool wst) {
     *map->getRoom(12) = Room(12, Room::NORMAL, n, e, s, wst);
     map->getRoom(12)->canMove(true);
     map->getRoom(12)->found(true);
   }
 
   // One frame in the order the game runs it.
-  bool frame()
-  {
+  bool frame() {
     player.update(&audio, FRAME, map->getEnemies(true));
     AxePsycho* axe = map->axePsycho();
-    if (axe->inRoom())
-    {
+    if (axe->inRoom()) {
       axe->update(FRAME, x(), y());
     }
     map->handlePlayerCollision(&player);
@@ -68,60 +63,52 @@ class MapCollisionTest : public kivotest::GameDataTest
   float h = 0.0f;
 };
 
-TEST_F(MapCollisionTest, WallAndDoorBoxesFollowTheRoomLayout)
-{
-  const float walls[8][4] = {{0, 0, 96, 288},     {0, 0, 480, 96},   {576, 0, 480, 96},
-                             {960, 0, 96, 288},   {0, 384, 96, 288}, {0, 576, 480, 96},
+TEST_F(MapCollisionTest, WallAndDoorBoxesFollowTheRoomLayout) {
+  const float walls[8][4] = {{0, 0, 96, 288},     {0, 0, 480, 96},    {576, 0, 480, 96},
+                             {960, 0, 96, 288},   {0, 384, 96, 288},  {0, 576, 480, 96},
                              {576, 576, 480, 96}, {960, 384, 96, 288}};
-  const float doors[4][4] = {{480, 0, 96, 96}, {960, 288, 96, 96}, {480, 576, 96, 96}, {0, 288, 96, 96}};
-  for (int i = 0; i < 8; ++i)
-  {
+  const float doors[4][4] = {
+      {480, 0, 96, 96}, {960, 288, 96, 96}, {480, 576, 96, 96}, {0, 288, 96, 96}};
+  for (int i = 0; i < 8; ++i) {
     float box[4];
     map->wallBox(i)->getBoundingBox(box);
-    for (int k = 0; k < 4; ++k)
-    {
+    for (int k = 0; k < 4; ++k) {
       EXPECT_EQ(box[k], walls[i][k]) << "wall " << i;
     }
   }
-  for (int i = 0; i < 4; ++i)
-  {
+  for (int i = 0; i < 4; ++i) {
     float box[4];
     map->doorBox(i)->getBoundingBox(box);
-    for (int k = 0; k < 4; ++k)
-    {
+    for (int k = 0; k < 4; ++k) {
       EXPECT_EQ(box[k], doors[i][k]) << "door " << i;
     }
   }
 }
 
-struct DoorCase
-{
+struct DoorCase {
   const char* side;
   float x;
   float y;
-  bool moves_x;         // which coordinate the door sets
-  float stop;           // where a closed door stops the player (w/h added below)
-  float stop_per_size;  // multiple of w or h subtracted from `stop`
-  float arrive;         // where the player arrives in the next room
+  bool moves_x;        // which coordinate the door sets
+  float stop;          // where a closed door stops the player (w/h added below)
+  float stop_per_size; // multiple of w or h subtracted from `stop`
+  float arrive;        // where the player arrives in the next room
   int next_room;
 };
 
 // Positions inside each door gap, just past the point where the door acts.
-std::vector<DoorCase> doorCases(float w, float h)
-{
+std::vector<DoorCase> doorCases(float w, float h) {
   return {
-    {"north", 500.0f, 5.0f, false, 10.0f, 0.0f, 576.0f, 7},
-    {"east", 1041.0f - w + 5.0f, 310.0f, true, 1041.0f, 1.0f, 15.0f, 13},
-    {"south", 500.0f, 657.0f - h + 5.0f, false, 657.0f, 1.0f, 15.0f, 17},
-    {"west", 5.0f, 310.0f, true, 10.0f, 0.0f, 960.0f, 11},
+      {"north", 500.0f, 5.0f, false, 10.0f, 0.0f, 576.0f, 7},
+      {"east", 1041.0f - w + 5.0f, 310.0f, true, 1041.0f, 1.0f, 15.0f, 13},
+      {"south", 500.0f, 657.0f - h + 5.0f, false, 657.0f, 1.0f, 15.0f, 17},
+      {"west", 5.0f, 310.0f, true, 10.0f, 0.0f, 960.0f, 11},
   };
 }
 
-TEST_F(MapCollisionTest, ClosedDoorsStopThePlayerAtTheirEdge)
-{
+TEST_F(MapCollisionTest, ClosedDoorsStopThePlayerAtTheirEdge) {
   map->getRoom(12)->canMove(false);
-  for (const DoorCase& c : doorCases(w, h))
-  {
+  for (const DoorCase& c : doorCases(w, h)) {
     SCOPED_TRACE(c.side);
     placeAt(&player, c.x, c.y);
     map->handlePlayerCollision(&player);
@@ -132,10 +119,8 @@ TEST_F(MapCollisionTest, ClosedDoorsStopThePlayerAtTheirEdge)
   }
 }
 
-TEST_F(MapCollisionTest, OpenDoorsTakeThePlayerToTheMatchingGapOfTheNextRoom)
-{
-  for (const DoorCase& c : doorCases(w, h))
-  {
+TEST_F(MapCollisionTest, OpenDoorsTakeThePlayerToTheMatchingGapOfTheNextRoom) {
+  for (const DoorCase& c : doorCases(w, h)) {
     SCOPED_TRACE(c.side);
     std::srand(kivotest::FIXED_SEED);
     map->generateRooms(&renderer, GAME_WIDTH, GAME_HEIGHT);
@@ -149,27 +134,23 @@ TEST_F(MapCollisionTest, OpenDoorsTakeThePlayerToTheMatchingGapOfTheNextRoom)
   }
 }
 
-TEST_F(MapCollisionTest, SidesWithoutADoorBlockLikeWalls)
-{
-  struct Case
-  {
+TEST_F(MapCollisionTest, SidesWithoutADoorBlockLikeWalls) {
+  struct Case {
     const char* side;
     float x;
     float y;
     bool moves_x;
-    float blocked;  // the door box's edge
+    float blocked; // the door box's edge
   };
   const Case cases[] = {
-    {"north", 520.0f, 90.0f, false, 96.0f},
-    {"east", 960.0f - w + 6.0f, 310.0f, true, 960.0f - w},
-    {"south", 520.0f, 576.0f - h + 6.0f, false, 576.0f - h},
-    {"west", 90.0f, 310.0f, true, 96.0f},
+      {"north", 520.0f, 90.0f, false, 96.0f},
+      {"east", 960.0f - w + 6.0f, 310.0f, true, 960.0f - w},
+      {"south", 520.0f, 576.0f - h + 6.0f, false, 576.0f - h},
+      {"west", 90.0f, 310.0f, true, 96.0f},
   };
-  for (bool has_doors : {false, true})
-  {
+  for (bool has_doors : {false, true}) {
     useStartRoom(has_doors, has_doors, has_doors, has_doors);
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.side) + (has_doors ? " with a door" : " without a door"));
       placeAt(&player, c.x, c.y);
       map->handlePlayerCollision(&player);
@@ -182,23 +163,20 @@ TEST_F(MapCollisionTest, SidesWithoutADoorBlockLikeWalls)
   }
 }
 
-TEST_F(MapCollisionTest, WallsPushThePlayerOut)
-{
+TEST_F(MapCollisionTest, WallsPushThePlayerOut) {
   useStartRoom(true, true, true, true);
-  struct Case
-  {
+  struct Case {
     float x, y;
     float ex, ey;
   };
   const Case cases[] = {
-    {200.0f, 90.0f, 200.0f, 96.0f},               // north wall, left
-    {700.0f, 90.0f, 700.0f, 96.0f},               // north wall, right
-    {90.0f, 150.0f, 96.0f, 150.0f},               // west wall, upper
-    {960.0f - w + 4.0f, 450.0f, 960.0f - w, 450.0f},  // east wall, lower
-    {300.0f, 576.0f - h + 3.0f, 300.0f, 576.0f - h},  // south wall, left
+      {200.0f, 90.0f, 200.0f, 96.0f},                  // north wall, left
+      {700.0f, 90.0f, 700.0f, 96.0f},                  // north wall, right
+      {90.0f, 150.0f, 96.0f, 150.0f},                  // west wall, upper
+      {960.0f - w + 4.0f, 450.0f, 960.0f - w, 450.0f}, // east wall, lower
+      {300.0f, 576.0f - h + 3.0f, 300.0f, 576.0f - h}, // south wall, left
   };
-  for (const Case& c : cases)
-  {
+  for (const Case& c : cases) {
     placeAt(&player, c.x, c.y);
     map->handlePlayerCollision(&player);
     EXPECT_EQ(x(), c.ex) << c.x << ", " << c.y;
@@ -206,8 +184,7 @@ TEST_F(MapCollisionTest, WallsPushThePlayerOut)
   }
 }
 
-TEST_F(MapCollisionTest, EnemiesAndCratesStopAtDoorGapsEvenWhenTheDoorIsOpen)
-{
+TEST_F(MapCollisionTest, EnemiesAndCratesStopAtDoorGapsEvenWhenTheDoorIsOpen) {
   useStartRoom(true, true, true, true);
   Room* room = map->getCurrentRoom();
   room->addDemonToRoom(&renderer, 0.0f, 0.0f);
@@ -217,21 +194,19 @@ TEST_F(MapCollisionTest, EnemiesAndCratesStopAtDoorGapsEvenWhenTheDoorIsOpen)
   // The gap is 96 pixels wide; the positions below need the demon to fit.
   ASSERT_LE(dw, 94.0f);
   ASSERT_LE(dh, 94.0f);
-  struct Case
-  {
+  struct Case {
     const char* side;
     float x, y;
     bool moves_x;
     float blocked;
   };
   const Case cases[] = {
-    {"north", 481.0f, 90.0f, false, 96.0f},
-    {"east", 960.0f - dw + 6.0f, 289.0f, true, 960.0f - dw},
-    {"south", 481.0f, 576.0f - dh + 6.0f, false, 576.0f - dh},
-    {"west", 90.0f, 289.0f, true, 96.0f},
+      {"north", 481.0f, 90.0f, false, 96.0f},
+      {"east", 960.0f - dw + 6.0f, 289.0f, true, 960.0f - dw},
+      {"south", 481.0f, 576.0f - dh + 6.0f, false, 576.0f - dh},
+      {"west", 90.0f, 289.0f, true, 96.0f},
   };
-  for (const Case& c : cases)
-  {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.side);
     placeAt(demon, c.x, c.y);
     map->handleObjectCollision(map->getEnemies(true));
@@ -250,8 +225,7 @@ TEST_F(MapCollisionTest, EnemiesAndCratesStopAtDoorGapsEvenWhenTheDoorIsOpen)
   EXPECT_EQ(spriteOf(crate)->xPos(), 500.0f);
 }
 
-TEST_F(MapCollisionTest, CratesAreSolidAndACarriedCrateHurtsOnceEveryTwoSeconds)
-{
+TEST_F(MapCollisionTest, CratesAreSolidAndACarriedCrateHurtsOnceEveryTwoSeconds) {
   std::srand(kivotest::FIXED_SEED);
   useStartRoom(true, true, true, true);
   std::string picture = "data/Rooms/NESW.png";
@@ -270,14 +244,12 @@ TEST_F(MapCollisionTest, CratesAreSolidAndACarriedCrateHurtsOnceEveryTwoSeconds)
   crate->setIsGrabbed(true);
   std::vector<int> hurt_frames;
   int health = player.getHealth();
-  for (int i = 0; i < 300; ++i)
-  {
+  for (int i = 0; i < 300; ++i) {
     placeAt(&player, cx + cw - 4.0f, cy + 2.0f);
     map->handlePlayerCollision(&player);
     EXPECT_EQ(x(), cx + cw);
     map->updateCurrentRoom(&renderer, &audio, FRAME, &player, GAME_WIDTH, GAME_HEIGHT);
-    if (player.getHealth() != health)
-    {
+    if (player.getHealth() != health) {
       EXPECT_EQ(health - player.getHealth(), 25);
       health = player.getHealth();
       hurt_frames.push_back(i);
@@ -290,8 +262,7 @@ TEST_F(MapCollisionTest, CratesAreSolidAndACarriedCrateHurtsOnceEveryTwoSeconds)
   EXPECT_NEAR(hurt_frames[2] - hurt_frames[1], 120, 2);
 }
 
-TEST_F(MapCollisionTest, AxePsychoHitsOnceThenPausesBeforeTheNextHit)
-{
+TEST_F(MapCollisionTest, AxePsychoHitsOnceThenPausesBeforeTheNextHit) {
   useStartRoom(true, true, true, true);
   AxePsycho* axe = map->axePsycho();
   axe->inRoom(true);
@@ -301,13 +272,11 @@ TEST_F(MapCollisionTest, AxePsychoHitsOnceThenPausesBeforeTheNextHit)
 
   std::vector<int> hits;
   int health = player.getHealth();
-  for (int i = 0; i < 200; ++i)
-  {
+  for (int i = 0; i < 200; ++i) {
     placeAt(&player, 500.0f, 300.0f);
     axe->update(FRAME, x(), y());
     map->handlePlayerCollision(&player);
-    if (player.getHealth() != health)
-    {
+    if (player.getHealth() != health) {
       EXPECT_EQ(health - player.getHealth(), 25) << "frame " << i;
       health = player.getHealth();
       hits.push_back(i);
@@ -317,15 +286,13 @@ TEST_F(MapCollisionTest, AxePsychoHitsOnceThenPausesBeforeTheNextHit)
   ASSERT_GE(hits.size(), 2u);
   EXPECT_EQ(hits[0], 0);
   // Each hit is followed by a 1.5-second pause without contact damage.
-  for (size_t i = 1; i < hits.size(); ++i)
-  {
+  for (size_t i = 1; i < hits.size(); ++i) {
     EXPECT_GE(hits[i] - hits[i - 1], 89);
     EXPECT_LE(hits[i] - hits[i - 1], 92);
   }
 }
 
-TEST_F(MapCollisionTest, WarningClosesTheDoorsUntilTheAxePsychoLeaves)
-{
+TEST_F(MapCollisionTest, WarningClosesTheDoorsUntilTheAxePsychoLeaves) {
   useStartRoom(true, true, true, true);
   AxePsycho* axe = map->axePsycho();
   FlashComponent* flash = axe->flashComponent();
@@ -340,8 +307,7 @@ TEST_F(MapCollisionTest, WarningClosesTheDoorsUntilTheAxePsychoLeaves)
   // The room is empty, but the doors stay shut through the warning: walking
   // into the north gap stops at y = 10.
   int frames = 0;
-  while (flash->isFlashing() && frames < 600)
-  {
+  while (flash->isFlashing() && frames < 600) {
     placeAt(&player, 500.0f, 5.0f);
     frame();
     EXPECT_EQ(map->currentRoomId(), 12);
@@ -357,8 +323,7 @@ TEST_F(MapCollisionTest, WarningClosesTheDoorsUntilTheAxePsychoLeaves)
   placeAt(&player, 500.0f, 400.0f);
   axe->takeDamage(nullptr, 500);
   int more = 0;
-  while (axe->inRoom() && more < 600)
-  {
+  while (axe->inRoom() && more < 600) {
     EXPECT_FALSE(map->getCurrentRoom()->canMove());
     frame();
     ++more;
@@ -368,15 +333,13 @@ TEST_F(MapCollisionTest, WarningClosesTheDoorsUntilTheAxePsychoLeaves)
   EXPECT_TRUE(map->getCurrentRoom()->canMove());
 }
 
-TEST_F(MapCollisionTest, EnteringARoomClearsThePlayersProjectiles)
-{
+TEST_F(MapCollisionTest, EnteringARoomClearsThePlayersProjectiles) {
   ShootingComponent* weapon = player.weaponComponent();
   ASSERT_NE(weapon, nullptr);
 
   // Through a door.
   placeAt(&player, 1041.0f - w + 5.0f, 310.0f);
-  for (int i = 0; i < 3; ++i)
-  {
+  for (int i = 0; i < 3; ++i) {
     weapon->Fire(&renderer, 500.0f, 300.0f, -1.0f, 0.0f);
   }
   ASSERT_EQ(weapon->getProjectiles().size(), 3u);
@@ -385,8 +348,7 @@ TEST_F(MapCollisionTest, EnteringARoomClearsThePlayersProjectiles)
   EXPECT_TRUE(weapon->getProjectiles().empty());
 
   // And again right after, before the spawn timer has fired.
-  for (int i = 0; i < 5; ++i)
-  {
+  for (int i = 0; i < 5; ++i) {
     frame();
   }
   weapon->Fire(&renderer, 500.0f, 300.0f, 1.0f, 0.0f);
@@ -400,8 +362,7 @@ TEST_F(MapCollisionTest, EnteringARoomClearsThePlayersProjectiles)
   // caught by the room update.
   std::srand(kivotest::FIXED_SEED);
   map->generateRooms(&renderer, GAME_WIDTH, GAME_HEIGHT);
-  for (int i = 0; i < 200 && map->roomChanged(); ++i)
-  {
+  for (int i = 0; i < 200 && map->roomChanged(); ++i) {
     frame();
   }
   weapon->hasReset(false);
@@ -412,13 +373,11 @@ TEST_F(MapCollisionTest, EnteringARoomClearsThePlayersProjectiles)
   EXPECT_TRUE(weapon->hasReset());
 }
 
-TEST_F(MapCollisionTest, SpawnTimerDecidesAfterOneAndAHalfSecondsInANewRoom)
-{
+TEST_F(MapCollisionTest, SpawnTimerDecidesAfterOneAndAHalfSecondsInANewRoom) {
   ASSERT_TRUE(map->moveWest());
   EXPECT_TRUE(map->roomChanged());
   int frames = 0;
-  while (map->roomChanged() && frames < 200)
-  {
+  while (map->roomChanged() && frames < 200) {
     placeAt(&player, 500.0f, 300.0f);
     player.addHealth(100);
     frame();
@@ -429,26 +388,22 @@ TEST_F(MapCollisionTest, SpawnTimerDecidesAfterOneAndAHalfSecondsInANewRoom)
   EXPECT_NEAR(frames, 90, 1);
   // Whether it comes or not, a coming axe psycho always shuts the doors.
   FlashComponent* flash = map->axePsycho()->flashComponent();
-  if (flash->isFlashing())
-  {
+  if (flash->isFlashing()) {
     EXPECT_FALSE(map->getCurrentRoom()->canMove());
   }
 }
 
-TEST_F(MapCollisionTest, AxePsychoComesToAboutOneRoomInFive)
-{
+TEST_F(MapCollisionTest, AxePsychoComesToAboutOneRoomInFive) {
   int comes = 0;
   const int trials = 300;
-  for (int t = 0; t < trials; ++t)
-  {
+  for (int t = 0; t < trials; ++t) {
     // A fresh map each time: the last room is kept across floors.
     map = std::make_unique<Map>();
     map->setupRoomCollision(GAME_WIDTH, GAME_HEIGHT);
     std::srand(1000 + t);
     map->generateRooms(&renderer, GAME_WIDTH, GAME_HEIGHT);
     ASSERT_TRUE(map->moveEast());
-    for (int i = 0; i < 95 && map->roomChanged(); ++i)
-    {
+    for (int i = 0; i < 95 && map->roomChanged(); ++i) {
       placeAt(&player, 500.0f, 300.0f);
       player.addHealth(100);
       frame();
@@ -458,8 +413,7 @@ TEST_F(MapCollisionTest, AxePsychoComesToAboutOneRoomInFive)
   EXPECT_NEAR(comes / static_cast<double>(trials), 0.2, 0.07);
 }
 
-TEST_F(MapCollisionTest, MovesNeedADoorOpenDoorsAndARoomBehind)
-{
+TEST_F(MapCollisionTest, MovesNeedADoorOpenDoorsAndARoomBehind) {
   useStartRoom(true, false, true, false);
   EXPECT_FALSE(map->moveEast());
   EXPECT_FALSE(map->moveWest());
@@ -477,8 +431,7 @@ TEST_F(MapCollisionTest, MovesNeedADoorOpenDoorsAndARoomBehind)
   EXPECT_EQ(map->currentRoomId(), 7);
 }
 
-TEST_F(MapCollisionTest, RoomIsDrawnBackgroundFirstThenContentsThenFlashOrAxePsycho)
-{
+TEST_F(MapCollisionTest, RoomIsDrawnBackgroundFirstThenContentsThenFlashOrAxePsycho) {
   AxePsycho* axe = map->axePsycho();
   Room* room = map->getCurrentRoom();
   renderer.clearFrame();
@@ -499,8 +452,7 @@ TEST_F(MapCollisionTest, RoomIsDrawnBackgroundFirstThenContentsThenFlashOrAxePsy
   EXPECT_EQ(renderer.countSprites("data/Characters/axe-man.png"), 0u);
 }
 
-TEST_F(MapCollisionTest, BeatenAxePsychoWalksPastCratesBackToItsDoor)
-{
+TEST_F(MapCollisionTest, BeatenAxePsychoWalksPastCratesBackToItsDoor) {
   // A crate stands between the axe psycho and its west entry point. While
   // it chases, the crate stops it; once beaten it must still get out,
   // otherwise the doors would stay locked for good.
@@ -523,8 +475,7 @@ TEST_F(MapCollisionTest, BeatenAxePsychoWalksPastCratesBackToItsDoor)
 
   axe->takeDamage(nullptr, 500);
   int frames = 0;
-  while (axe->inRoom() && frames < 600)
-  {
+  while (axe->inRoom() && frames < 600) {
     axe->update(FRAME, x(), y());
     map->handlePlayerCollision(&player);
     map->handleObjectCollision(map->getEnemies(true));

@@ -12,30 +12,24 @@
 
 using namespace world_test;
 
-class MiniMapTest : public kivotest::GameDataTest
-{
- protected:
-  void SetUp() override
-  {
+class MiniMapTest : public kivotest::GameDataTest {
+protected:
+  void SetUp() override {
     kivotest::GameDataTest::SetUp();
     map->setupRoomCollision(GAME_WIDTH, GAME_HEIGHT);
     map->generateRooms(&renderer, GAME_WIDTH, GAME_HEIGHT);
   }
 
-  const kivotest::DrawnSprite* drawnCell(float x, float y)
-  {
-    for (const kivotest::DrawnSprite& drawn : renderer.sprites())
-    {
-      if (drawn.x == x && drawn.y == y)
-      {
+  const kivotest::DrawnSprite* drawnCell(float x, float y) {
+    for (const kivotest::DrawnSprite& drawn : renderer.sprites()) {
+      if (drawn.x == x && drawn.y == y) {
         return &drawn;
       }
     }
     return nullptr;
   }
 
-  static std::string cellPicture(Room* room)
-  {
+  static std::string cellPicture(Room* room) {
     std::string name = "data/MiniMap/";
     name += room->getNorth() ? "N" : "_";
     name += room->getEast() ? "E" : "_";
@@ -47,10 +41,8 @@ class MiniMapTest : public kivotest::GameDataTest
   std::unique_ptr<Map> map = std::make_unique<Map>();
 };
 
-TEST_F(MiniMapTest, OnlyTheStartingCellIsDrawnRightAfterGeneration)
-{
-  for (unsigned seed : {1u, 2u, 3u, 500u})
-  {
+TEST_F(MiniMapTest, OnlyTheStartingCellIsDrawnRightAfterGeneration) {
+  for (unsigned seed : {1u, 2u, 3u, 500u}) {
     std::srand(seed);
     map->generateRooms(&renderer, GAME_WIDTH, GAME_HEIGHT);
     renderer.clearFrame();
@@ -64,12 +56,10 @@ TEST_F(MiniMapTest, OnlyTheStartingCellIsDrawnRightAfterGeneration)
   }
 }
 
-TEST_F(MiniMapTest, CellsSitOnTheGridWithTheirRoomsDoorPicture)
-{
+TEST_F(MiniMapTest, CellsSitOnTheGridWithTheirRoomsDoorPicture) {
   const auto& ids = map->miniMapIds();
   ASSERT_EQ(map->miniMap().size(), ids.size());
-  for (size_t i = 0; i < ids.size(); ++i)
-  {
+  for (size_t i = 0; i < ids.size(); ++i) {
     const int id = ids[i];
     KIVO::Sprite* sprite = spriteOf(map->miniMap()[i]);
     ASSERT_NE(sprite, nullptr);
@@ -79,12 +69,10 @@ TEST_F(MiniMapTest, CellsSitOnTheGridWithTheirRoomsDoorPicture)
   }
 }
 
-TEST_F(MiniMapTest, ColoursFollowThePlayersRoomAndTheRoomTypes)
-{
+TEST_F(MiniMapTest, ColoursFollowThePlayersRoomAndTheRoomTypes) {
   auto expectColours = [this]() {
     const auto& ids = map->miniMapIds();
-    for (size_t i = 0; i < ids.size(); ++i)
-    {
+    for (size_t i = 0; i < ids.size(); ++i) {
       Room* room = map->getRoom(ids[i]);
       const float* expected = KIVO::COLOURS::GREY;
       if (ids[i] == map->currentRoomId())
@@ -94,17 +82,15 @@ TEST_F(MiniMapTest, ColoursFollowThePlayersRoomAndTheRoomTypes)
       else if (room->getType() == Room::ITEM)
         expected = KIVO::COLOURS::GREEN;
       EXPECT_TRUE(sameColour(spriteOf(map->miniMap()[i])->colour(), KIVO::Colour(expected)))
-        << "room " << ids[i] << " while in " << map->currentRoomId();
+          << "room " << ids[i] << " while in " << map->currentRoomId();
     }
   };
   int exits_seen = 0, item_rooms_seen = 0;
-  for (unsigned seed = 1; seed <= 30; ++seed)
-  {
+  for (unsigned seed = 1; seed <= 30; ++seed) {
     std::srand(seed);
     map->generateRooms(&renderer, GAME_WIDTH, GAME_HEIGHT);
     expectColours();
-    for (int id : map->miniMapIds())
-    {
+    for (int id : map->miniMapIds()) {
       exits_seen += map->getRoom(id)->getType() == Room::EXIT ? 1 : 0;
       item_rooms_seen += map->getRoom(id)->getType() == Room::ITEM ? 1 : 0;
     }
@@ -119,8 +105,7 @@ TEST_F(MiniMapTest, ColoursFollowThePlayersRoomAndTheRoomTypes)
   EXPECT_GT(item_rooms_seen, 0);
 }
 
-TEST_F(MiniMapTest, WalkingEastRevealsTheNextCellInRedAndGreysTheStart)
-{
+TEST_F(MiniMapTest, WalkingEastRevealsTheNextCellInRedAndGreysTheStart) {
   ASSERT_TRUE(map->moveEast());
   renderer.clearFrame();
   map->renderMiniMap(&renderer);
@@ -143,17 +128,15 @@ TEST_F(MiniMapTest, WalkingEastRevealsTheNextCellInRedAndGreysTheStart)
   renderer.clearFrame();
   map->renderMiniMap(&renderer);
   ASSERT_EQ(renderer.sprites().size(), 3u);
-  EXPECT_EQ(renderer.sprites()[0].y, 552.0f);  // room 7, row 1
+  EXPECT_EQ(renderer.sprites()[0].y, 552.0f); // room 7, row 1
   EXPECT_TRUE(sameColour(renderer.sprites()[0].colour, KIVO::Colour(KIVO::COLOURS::RED)));
 }
 
-TEST_F(MiniMapTest, NewFloorReplacesTheCells)
-{
+TEST_F(MiniMapTest, NewFloorReplacesTheCells) {
   std::srand(77);
   map->generateRooms(&renderer, GAME_WIDTH, GAME_HEIGHT);
   int rooms = 0;
-  for (int id = 0; id < 25; ++id)
-  {
+  for (int id = 0; id < 25; ++id) {
     rooms += map->getRoom(id)->getId() != -1 ? 1 : 0;
   }
   EXPECT_EQ(static_cast<int>(map->miniMap().size()), rooms);

@@ -5,76 +5,59 @@
 
 #include "Components/AudioManager.h"
 
-namespace world_test
-{
-  SoundCounts& soundCounts()
-  {
-    static SoundCounts counts;
-    return counts;
-  }
+namespace world_test {
+SoundCounts& soundCounts() {
+  static SoundCounts counts;
+  return counts;
 }
+} // namespace world_test
 
 AudioManager::~AudioManager() = default;
 
-bool AudioManager::audioSetUp()
-{
+bool AudioManager::audioSetUp() {
   return true;
 }
 
-void AudioManager::playGameMusic()
-{
+void AudioManager::playGameMusic() {
   ++world_test::soundCounts().music;
 }
 
-void AudioManager::playAxeMan()
-{
+void AudioManager::playAxeMan() {
   ++world_test::soundCounts().axe_man;
 }
 
-void AudioManager::playBox()
-{
+void AudioManager::playBox() {
   ++world_test::soundCounts().box;
 }
 
-void AudioManager::playCoin()
-{
+void AudioManager::playCoin() {
   ++world_test::soundCounts().coin;
 }
 
-void AudioManager::playDownAFloor()
-{
+void AudioManager::playDownAFloor() {
   ++world_test::soundCounts().down_a_floor;
 }
 
-void AudioManager::playHeart()
-{
+void AudioManager::playHeart() {
   ++world_test::soundCounts().heart;
 }
 
-void AudioManager::playHit()
-{
+void AudioManager::playHit() {
   ++world_test::soundCounts().hit;
 }
 
-void AudioManager::playPowerUp()
-{
+void AudioManager::playPowerUp() {
   ++world_test::soundCounts().power_up;
 }
 
-void AudioManager::replayGameMusic(double deltaTime)
-{
+void AudioManager::replayGameMusic(double deltaTime) {
   time += static_cast<float>(deltaTime);
 }
 
-void AudioManager::ChunkFree::operator()(Mix_Chunk*) const
-{
-}
+void AudioManager::ChunkFree::operator()(Mix_Chunk*) const {}
 
-bool AudioManager::loadSound(KIVO::FILEIO::File&, Sound&, const char*)
-{
+bool AudioManager::loadSound(KIVO::FILEIO::File&, Sound&, const char*) {
   return true;
 }
 
-void AudioManager::play(const Sound&)
-{
-}
+void AudioManager::play(const Sound&) {}

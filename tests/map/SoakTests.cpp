@@ -20,276 +20,233 @@
 
 using namespace world_test;
 
-namespace
-{
-  constexpr unsigned SOAK_SEED = 20261215u;
-  constexpr int MIN_FRAMES = 200000;
-  constexpr int MIN_FLOORS = 200;
-  // A floor the script has not finished after this long is abandoned, as a
-  // player would start a new run; counted separately.
-  constexpr int FRAMES_PER_FLOOR_LIMIT = 60 * 120;
+namespace {
+constexpr unsigned SOAK_SEED = 20261215u;
+constexpr int MIN_FRAMES = 200000;
+constexpr int MIN_FLOORS = 200;
+// A floor the script has not finished after this long is abandoned, as a
+// player would start a new run; counted separately.
+constexpr int FRAMES_PER_FLOOR_LIMIT = 60 * 120;
 
-  float sign(float value, float dead_zone)
-  {
-    if (value > dead_zone) return 1.0f;
-    if (value < -dead_zone) return -1.0f;
-    return 0.0f;
-  }
-
-  // A scripted player: fights until the room is clear, then walks through
-  // the doors on the shortest way to the exit and onto the staircase.
-  class ScriptedPlayer
-  {
-   public:
-    ScriptedPlayer(Map& map, Player& player, KIVO::Renderer* renderer)
-      : map(map), player(player), renderer(renderer)
-    {
-    }
-
-    void step()
-    {
-      KIVO::Sprite* me = spriteOf(&player);
-      const float cx = me->xPos() + me->width() / 2;
-      const float cy = me->yPos() + me->height() / 2;
-      float move_x = 0.0f;
-      float move_y = 0.0f;
-
-      std::vector<GameObject*> enemies = map.getEnemies(false);
-      if (!enemies.empty())
-      {
-        fight(enemies, cx, cy, move_x, move_y);
-      }
-      else
-      {
-        walk(cx, cy, move_x, move_y);
-      }
-
-      // Blocked (usually by a crate): shoot ahead and sidestep for a while.
-      const float moved = std::fabs(me->xPos() - last_x) + std::fabs(me->yPos() - last_y);
-      stuck_frames = (move_x != 0.0f || move_y != 0.0f) && moved < 0.5f ? stuck_frames + 1 : 0;
-      last_x = me->xPos();
-      last_y = me->yPos();
-      if (stuck_frames > 10)
-      {
-        shootNearestCrate(cx, cy);
-        sidestep = 30;
-        sidestep_x = move_y != 0.0f ? (std::rand() % 2 ? 1.0f : -1.0f) : 0.0f;
-        sidestep_y = move_x != 0.0f ? (std::rand() % 2 ? 1.0f : -1.0f) : 0.0f;
-        stuck_frames = 0;
-      }
-      if (sidestep > 0)
-      {
-        --sidestep;
-        move_x = sidestep_x != 0.0f ? sidestep_x : move_x;
-        move_y = sidestep_y != 0.0f ? sidestep_y : move_y;
-      }
-      player.moveHorizontal(move_x);
-      player.moveVertical(move_y);
-    }
-
-   private:
-    void fight(const std::vector<GameObject*>& enemies, float cx, float cy, float& move_x,
-               float& move_y)
-    {
-      GameObject* target = nullptr;
-      float best = 1e9f;
-      float tx = 0.0f;
-      float ty = 0.0f;
-      for (GameObject* enemy : enemies)
-      {
-        KIVO::Sprite* sprite = spriteOf(enemy);
-        if (sprite == nullptr)
-        {
-          continue;
-        }
-        const float ex = sprite->xPos() + sprite->width() / 2;
-        const float ey = sprite->yPos() + sprite->height() / 2;
-        const float distance = std::hypot(ex - cx, ey - cy);
-        if (distance < best)
-        {
-          best = distance;
-          target = enemy;
-          tx = ex;
-          ty = ey;
-        }
-      }
-      if (target == nullptr)
-      {
-        return;
-      }
-      // Line up horizontally with the target, keeping a shooting distance.
-      const float dx = tx - cx;
-      const float dy = ty - cy;
-      move_y = sign(dy, 4.0f);
-      if (std::fabs(dx) < 140.0f)
-      {
-        move_x = -sign(dx, 0.0f);
-        if (move_x == 0.0f) move_x = 1.0f;
-      }
-      else if (std::fabs(dx) > 260.0f)
-      {
-        move_x = sign(dx, 0.0f);
-      }
-      if (std::fabs(dy) < 24.0f)
-      {
-        shoot(cx, cy, sign(dx, 0.0f), 0.0f);
-      }
-      else if (std::fabs(dx) < 24.0f)
-      {
-        shoot(cx, cy, 0.0f, sign(dy, 0.0f));
-      }
-    }
-
-    void walk(float cx, float cy, float& move_x, float& move_y)
-    {
-      const int next = nextRoom();
-      if (next < 0)
-      {
-        // In the exit room: onto the staircase.
-        for (Item* item : map.getCurrentRoom()->getItems())
-        {
-          KIVO::Sprite* stairs = spriteOf(item);
-          if (item->itemType() == Item::STAIRCASE && stairs)
-          {
-            move_x = sign(stairs->xPos() + stairs->width() / 2 - cx, 3.0f);
-            move_y = sign(stairs->yPos() + stairs->height() / 2 - cy, 3.0f);
-          }
-        }
-        return;
-      }
-      const int here = map.currentRoomId();
-      // Line up with the door gap's centre, then walk through it.
-      if (next == here - 5 || next == here + 5)
-      {
-        move_x = sign(528.0f - cx, 3.0f);
-        if (move_x == 0.0f) move_y = next < here ? -1.0f : 1.0f;
-      }
-      else
-      {
-        move_y = sign(336.0f - cy, 3.0f);
-        if (move_y == 0.0f) move_x = next < here ? -1.0f : 1.0f;
-      }
-    }
-
-    // A crate in the way may sit off the line of a straight shot, so aim at
-    // its centre, diagonally if need be.
-    void shootNearestCrate(float cx, float cy)
-    {
-      float best = 1e9f;
-      float dir_x = 0.0f;
-      float dir_y = 0.0f;
-      for (InteractableObjects* crate : map.getCurrentRoom()->getObjectsInRoom())
-      {
-        KIVO::Sprite* sprite = spriteOf(crate);
-        if (sprite == nullptr)
-        {
-          continue;
-        }
-        const float dx = sprite->xPos() + sprite->width() / 2 - cx;
-        const float dy = sprite->yPos() + sprite->height() / 2 - cy;
-        if (std::hypot(dx, dy) < best)
-        {
-          best = std::hypot(dx, dy);
-          dir_x = sign(dx, 16.0f);
-          dir_y = sign(dy, 16.0f);
-        }
-      }
-      shoot(cx, cy, dir_x, dir_y);
-    }
-
-    void shoot(float cx, float cy, float dir_x, float dir_y)
-    {
-      ShootingComponent* weapon = player.weaponComponent();
-      if (weapon == nullptr || weapon->hasShot() || (dir_x == 0.0f && dir_y == 0.0f))
-      {
-        return;
-      }
-      weapon->hasShot(true);
-      weapon->Fire(renderer, cx, cy, dir_x, dir_y);
-      ++shots;
-    }
-
-    // The first room on the shortest way to the exit; -1 when already there.
-    int nextRoom()
-    {
-      int exit = -1;
-      for (int id = 0; id < 25; ++id)
-      {
-        if (map.getRoom(id)->getId() != -1 && map.getRoom(id)->getType() == Room::EXIT)
-        {
-          exit = id;
-        }
-      }
-      const int start = map.currentRoomId();
-      if (exit < 0 || exit == start)
-      {
-        return -1;
-      }
-      int previous[25];
-      for (int& p : previous) p = -2;
-      previous[start] = -1;
-      std::deque<int> queue = {start};
-      while (!queue.empty())
-      {
-        const int id = queue.front();
-        queue.pop_front();
-        Room* room = map.getRoom(id);
-        const int neighbours[4] = {room->getNorth() ? id - 5 : -1, room->getEast() ? id + 1 : -1,
-                                   room->getSouth() ? id + 5 : -1, room->getWest() ? id - 1 : -1};
-        for (int n : neighbours)
-        {
-          if (n >= 0 && n < 25 && previous[n] == -2)
-          {
-            previous[n] = id;
-            queue.push_back(n);
-          }
-        }
-      }
-      if (previous[exit] == -2)
-      {
-        return -1;
-      }
-      int step = exit;
-      while (previous[step] != start)
-      {
-        step = previous[step];
-      }
-      return step;
-    }
-
-    Map& map;
-    Player& player;
-    KIVO::Renderer* renderer;
-    float last_x = 0.0f;
-    float last_y = 0.0f;
-    int stuck_frames = 0;
-    int sidestep = 0;
-    float sidestep_x = 0.0f;
-    float sidestep_y = 0.0f;
-
-   public:
-    int shots = 0;
-  };
-
-  bool finite(KIVO::Sprite* sprite)
-  {
-    return std::isfinite(sprite->xPos()) && std::isfinite(sprite->yPos());
-  }
-
-  bool inside(KIVO::Sprite* sprite)
-  {
-    return sprite->xPos() >= 0.0f && sprite->yPos() >= 0.0f &&
-           sprite->xPos() + sprite->width() <= GAME_WIDTH &&
-           sprite->yPos() + sprite->height() <= GAME_HEIGHT;
-  }
+float sign(float value, float dead_zone) {
+  if (value > dead_zone)
+    return 1.0f;
+  if (value < -dead_zone)
+    return -1.0f;
+  return 0.0f;
 }
 
-class SoakTest : public kivotest::GameDataTest
-{
+// A scripted player: fights until the room is clear, then walks through
+// the doors on the shortest way to the exit and onto the staircase.
+class ScriptedPlayer {
+public:
+  ScriptedPlayer(Map& map, Player& player, KIVO::Renderer* renderer)
+      : map(map), player(player), renderer(renderer) {}
+
+  void step() {
+    KIVO::Sprite* me = spriteOf(&player);
+    const float cx = me->xPos() + me->width() / 2;
+    const float cy = me->yPos() + me->height() / 2;
+    float move_x = 0.0f;
+    float move_y = 0.0f;
+
+    std::vector<GameObject*> enemies = map.getEnemies(false);
+    if (!enemies.empty()) {
+      fight(enemies, cx, cy, move_x, move_y);
+    } else {
+      walk(cx, cy, move_x, move_y);
+    }
+
+    // Blocked (usually by a crate): shoot ahead and sidestep for a while.
+    const float moved = std::fabs(me->xPos() - last_x) + std::fabs(me->yPos() - last_y);
+    stuck_frames = (move_x != 0.0f || move_y != 0.0f) && moved < 0.5f ? stuck_frames + 1 : 0;
+    last_x = me->xPos();
+    last_y = me->yPos();
+    if (stuck_frames > 10) {
+      shootNearestCrate(cx, cy);
+      sidestep = 30;
+      sidestep_x = move_y != 0.0f ? (std::rand() % 2 ? 1.0f : -1.0f) : 0.0f;
+      sidestep_y = move_x != 0.0f ? (std::rand() % 2 ? 1.0f : -1.0f) : 0.0f;
+      stuck_frames = 0;
+    }
+    if (sidestep > 0) {
+      --sidestep;
+      move_x = sidestep_x != 0.0f ? sidestep_x : move_x;
+      move_y = sidestep_y != 0.0f ? sidestep_y : move_y;
+    }
+    player.moveHorizontal(move_x);
+    player.moveVertical(move_y);
+  }
+
+private:
+  void fight(const std::vector<GameObject*>& enemies, float cx, float cy, float& move_x,
+             float& move_y) {
+    GameObject* target = nullptr;
+    float best = 1e9f;
+    float tx = 0.0f;
+    float ty = 0.0f;
+    for (GameObject* enemy : enemies) {
+      KIVO::Sprite* sprite = spriteOf(enemy);
+      if (sprite == nullptr) {
+        continue;
+      }
+      const float ex = sprite->xPos() + sprite->width() / 2;
+      const float ey = sprite->yPos() + sprite->height() / 2;
+      const float distance = std::hypot(ex - cx, ey - cy);
+      if (distance < best) {
+        best = distance;
+        target = enemy;
+        tx = ex;
+        ty = ey;
+      }
+    }
+    if (target == nullptr) {
+      return;
+    }
+    // Line up horizontally with the target, keeping a shooting distance.
+    const float dx = tx - cx;
+    const float dy = ty - cy;
+    move_y = sign(dy, 4.0f);
+    if (std::fabs(dx) < 140.0f) {
+      move_x = -sign(dx, 0.0f);
+      if (move_x == 0.0f)
+        move_x = 1.0f;
+    } else if (std::fabs(dx) > 260.0f) {
+      move_x = sign(dx, 0.0f);
+    }
+    if (std::fabs(dy) < 24.0f) {
+      shoot(cx, cy, sign(dx, 0.0f), 0.0f);
+    } else if (std::fabs(dx) < 24.0f) {
+      shoot(cx, cy, 0.0f, sign(dy, 0.0f));
+    }
+  }
+
+  void walk(float cx, float cy, float& move_x, float& move_y) {
+    const int next = nextRoom();
+    if (next < 0) {
+      // In the exit room: onto the staircase.
+      for (Item* item : map.getCurrentRoom()->getItems()) {
+        KIVO::Sprite* stairs = spriteOf(item);
+        if (item->itemType() == Item::STAIRCASE && stairs) {
+          move_x = sign(stairs->xPos() + stairs->width() / 2 - cx, 3.0f);
+          move_y = sign(stairs->yPos() + stairs->height() / 2 - cy, 3.0f);
+        }
+      }
+      return;
+    }
+    const int here = map.currentRoomId();
+    // Line up with the door gap's centre, then walk through it.
+    if (next == here - 5 || next == here + 5) {
+      move_x = sign(528.0f - cx, 3.0f);
+      if (move_x == 0.0f)
+        move_y = next < here ? -1.0f : 1.0f;
+    } else {
+      move_y = sign(336.0f - cy, 3.0f);
+      if (move_y == 0.0f)
+        move_x = next < here ? -1.0f : 1.0f;
+    }
+  }
+
+  // A crate in the way may sit off the line of a straight shot, so aim at
+  // its centre, diagonally if need be.
+  void shootNearestCrate(float cx, float cy) {
+    float best = 1e9f;
+    float dir_x = 0.0f;
+    float dir_y = 0.0f;
+    for (InteractableObjects* crate : map.getCurrentRoom()->getObjectsInRoom()) {
+      KIVO::Sprite* sprite = spriteOf(crate);
+      if (sprite == nullptr) {
+        continue;
+      }
+      const float dx = sprite->xPos() + sprite->width() / 2 - cx;
+      const float dy = sprite->yPos() + sprite->height() / 2 - cy;
+      if (std::hypot(dx, dy) < best) {
+        best = std::hypot(dx, dy);
+        dir_x = sign(dx, 16.0f);
+        dir_y = sign(dy, 16.0f);
+      }
+    }
+    shoot(cx, cy, dir_x, dir_y);
+  }
+
+  void shoot(float cx, float cy, float dir_x, float dir_y) {
+    ShootingComponent* weapon = player.weaponComponent();
+    if (weapon == nullptr || weapon->hasShot() || (dir_x == 0.0f && dir_y == 0.0f)) {
+      return;
+    }
+    weapon->hasShot(true);
+    weapon->Fire(renderer, cx, cy, dir_x, dir_y);
+    ++shots;
+  }
+
+  // The first room on the shortest way to the exit; -1 when already there.
+  int nextRoom() {
+    int exit = -1;
+    for (int id = 0; id < 25; ++id) {
+      if (map.getRoom(id)->getId() != -1 && map.getRoom(id)->getType() == Room::EXIT) {
+        exit = id;
+      }
+    }
+    const int start = map.currentRoomId();
+    if (exit < 0 || exit == start) {
+      return -1;
+    }
+    int previous[25];
+    for (int& p : previous)
+      p = -2;
+    previous[start] = -1;
+    std::deque<int> queue = {start};
+    while (!queue.empty()) {
+      const int id = queue.front();
+      queue.pop_front();
+      Room* room = map.getRoom(id);
+      const int neighbours[4] = {room->getNorth() ? id - 5 : -1, room->getEast() ? id + 1 : -1,
+                                 room->getSouth() ? id + 5 : -1, room->getWest() ? id - 1 : -1};
+      for (int n : neighbours) {
+        if (n >= 0 && n < 25 && previous[n] == -2) {
+          previous[n] = id;
+          queue.push_back(n);
+        }
+      }
+    }
+    if (previous[exit] == -2) {
+      return -1;
+    }
+    int step = exit;
+    while (previous[step] != start) {
+      step = previous[step];
+    }
+    return step;
+  }
+
+  Map& map;
+  Player& player;
+  KIVO::Renderer* renderer;
+  float last_x = 0.0f;
+  float last_y = 0.0f;
+  int stuck_frames = 0;
+  int sidestep = 0;
+  float sidestep_x = 0.0f;
+  float sidestep_y = 0.0f;
+
+public:
+  int shots = 0;
 };
 
-TEST_F(SoakTest, ScriptedPlayerWalksShootsAndDescendsTwoHundredFloors)
-{
+bool finite(KIVO::Sprite* sprite) {
+  return std::isfinite(sprite->xPos()) && std::isfinite(sprite->yPos());
+}
+
+bool inside(KIVO::Sprite* sprite) {
+  return sprite->xPos() >= 0.0f && sprite->yPos() >= 0.0f &&
+         sprite->xPos() + sprite->width() <= GAME_WIDTH &&
+         sprite->yPos() + sprite->height() <= GAME_HEIGHT;
+}
+} // namespace
+
+class SoakTest : public kivotest::GameDataTest {};
+
+TEST_F(SoakTest, ScriptedPlayerWalksShootsAndDescendsTwoHundredFloors) {
   CachingRenderer fast;
   AudioManager audio;
   auto map = std::make_unique<Map>();
@@ -328,19 +285,17 @@ TEST_F(SoakTest, ScriptedPlayerWalksShootsAndDescendsTwoHundredFloors)
     last_room = map->currentRoomId();
   };
 
-  while ((frames < MIN_FRAMES || floors < MIN_FLOORS) && frames < 20 * MIN_FRAMES)
-  {
+  while ((frames < MIN_FRAMES || floors < MIN_FLOORS) && frames < 20 * MIN_FRAMES) {
     script.step();
     const bool dead = player.update(&audio, FRAME, map->getEnemies(true));
     AxePsycho* axe = map->axePsycho();
-    if (axe->inRoom())
-    {
+    if (axe->inRoom()) {
       axe->update(FRAME, spriteOf(&player)->xPos(), spriteOf(&player)->yPos());
     }
     map->handlePlayerCollision(&player);
     map->handleObjectCollision(map->getEnemies(true));
     const bool descend =
-      map->updateCurrentRoom(&fast, &audio, FRAME, &player, GAME_WIDTH, GAME_HEIGHT);
+        map->updateCurrentRoom(&fast, &audio, FRAME, &player, GAME_WIDTH, GAME_HEIGHT);
 
     fast.preRender();
     map->renderCurrentRoom(&fast);
@@ -350,25 +305,21 @@ TEST_F(SoakTest, ScriptedPlayerWalksShootsAndDescendsTwoHundredFloors)
 
     // Every actor stays finite and inside the game area.
     bool bad = !finite(spriteOf(&player)) || !inside(spriteOf(&player));
-    for (GameObject* actor : map->getEnemies(true))
-    {
+    for (GameObject* actor : map->getEnemies(true)) {
       KIVO::Sprite* sprite = spriteOf(actor);
       bad = bad || (sprite && (!finite(sprite) || !inside(sprite)));
     }
-    for (Item* item : map->getCurrentRoom()->getItems())
-    {
+    for (Item* item : map->getCurrentRoom()->getItems()) {
       KIVO::Sprite* sprite = spriteOf(item);
       bad = bad || (sprite && (!finite(sprite) || !inside(sprite)));
     }
-    for (Projectile* shot : player.weaponComponent()->getProjectiles())
-    {
+    for (Projectile* shot : player.weaponComponent()->getProjectiles()) {
       KIVO::Sprite* sprite = spriteOf(shot);
       bad = bad || (sprite && !finite(sprite));
     }
-    if (bad && bad_frames++ < 5)
-    {
-      ADD_FAILURE() << "frame " << frames << " floor " << floors << " room "
-                    << map->currentRoomId() << ": player at " << spriteOf(&player)->xPos() << ", "
+    if (bad && bad_frames++ < 5) {
+      ADD_FAILURE() << "frame " << frames << " floor " << floors << " room " << map->currentRoomId()
+                    << ": player at " << spriteOf(&player)->xPos() << ", "
                     << spriteOf(&player)->yPos();
     }
 
@@ -379,19 +330,14 @@ TEST_F(SoakTest, ScriptedPlayerWalksShootsAndDescendsTwoHundredFloors)
 
     ++frames;
     ++floor_frames;
-    if (descend)
-    {
+    if (descend) {
       ++staircases;
       newFloor();
-    }
-    else if (dead)
-    {
+    } else if (dead) {
       ++deaths;
       newFloor();
       player.reset(GAME_WIDTH, GAME_HEIGHT);
-    }
-    else if (floor_frames > FRAMES_PER_FLOOR_LIMIT)
-    {
+    } else if (floor_frames > FRAMES_PER_FLOOR_LIMIT) {
       ++abandoned;
       newFloor();
       player.reset(GAME_WIDTH, GAME_HEIGHT);

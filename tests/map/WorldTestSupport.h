@@ -8,27 +8,25 @@
 #include "SceneObjects/GameObject.h"
 #include "support/TestRenderer.h"
 
-namespace world_test
-{
-  constexpr int GAME_WIDTH = 1056;
-  constexpr int GAME_HEIGHT = 672;
-  constexpr double FRAME = 1.0 / 60.0;  // seconds
+namespace world_test {
+constexpr int GAME_WIDTH = 1056;
+constexpr int GAME_HEIGHT = 672;
+constexpr double FRAME = 1.0 / 60.0; // seconds
 
-  // The recording test renderer, whose sprites remember each picture's size
-  // after its first load instead of reading the file again. Long runs (ten
-  // thousand floors, the soak) would otherwise spend their time in file I/O.
-  // Draws of these sprites are recorded without a picture path.
-  class CachingRenderer : public kivotest::TestRenderer
-  {
-   public:
-    KIVO::Sprite* createRawSprite() override;
-  };
+// The recording test renderer, whose sprites remember each picture's size
+// after its first load instead of reading the file again. Long runs (ten
+// thousand floors, the soak) would otherwise spend their time in file I/O.
+// Draws of these sprites are recorded without a picture path.
+class CachingRenderer : public kivotest::TestRenderer {
+public:
+  KIVO::Sprite* createRawSprite() override;
+};
 
-  // The object's sprite, or null.
-  KIVO::Sprite* spriteOf(GameObject* object);
-  // The picture a test sprite was loaded from; empty without one.
-  std::string picturePath(GameObject* object);
-  // Moves the sprite's top-left corner and refreshes the box.
-  void placeAt(GameObject* object, float x, float y);
-  bool sameColour(const KIVO::Colour& a, const KIVO::Colour& b);
-}
+// The object's sprite, or null.
+KIVO::Sprite* spriteOf(GameObject* object);
+// The picture a test sprite was loaded from; empty without one.
+std::string picturePath(GameObject* object);
+// Moves the sprite's top-left corner and refreshes the box.
+void placeAt(GameObject* object, float x, float y);
+bool sameColour(const KIVO::Colour& a, const KIVO::Colour& b);
+} // namespace world_test
