@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include "Components/ShootingComponent.h"
+#include "Engine/Texture.h"
+#include "SceneObjects/Enemies/Demon.h"
+#include "SceneObjects/Item.h"
+#include "SceneObjects/Player.h"
+#include "game/SceneObjects/ActorTestKit.h"
+#include "support/GameDataTest.h"
+#include "support/TempDataFolder.h"
+
+using actortest::place;
+using actortest::spriteOf;
+
+namespace {
+class RecordedFrameTest : public kivotest::GameDataTest {};
+
+TEST_F(RecordedFrameTest, AFrameRecordsEveryDrawInOrderWithItsPictureAndPlace) {
+  Player player;
+  ASSERT_TRUE(player.init(&renderer, actortest::PLAYER_IMAGE, 200.0f, 150.0f));
+  Demon demon;
+  demon.setup(&renderer, 600.0f, 400.0f);
+  spriteOf(demon)->setFlipFlags(KIVO::Sprite::FLIP_X);
+  Item heart;
+  ASSERT_TRUE(heart.setUpItem(&renderer, "data/Items/heart.png", Item::HEART, 30.0f, 40.0f));
+  player.weaponComponent()->Fire(&renderer, 217.0f, 174.5f, 0.0f, -1.0f);
+  player.update(nullptr, 0.0, {});
+
+  renderer.preRender();
+  demon.render(&renderer);
+  heart.renderItem(&renderer);
+  player.weaponComponent()->render(&renderer);
+  renderer.renderSprite(*spriteOf(player));
+  renderer.renderText("COINS: 0", 900, 20, KIVO::Colour(KIVO::COLOURS::GREY));
+  renderer.postRender();
+
+  const auto& drawn = renderer.sprites();
+  ASSERT_EQ(drawn.size(), 5u);
+  EXPECT_EQ(drawn[0].texture, "data/Characters/Demon.png");
+  EXPECT_TRUE(drawn[0].flipped_x);
+  EXPECT_EQ(drawn[0].x, 600.0f);
+  EXPECT_EQ(drawn[1].texture, "data/Items/heart.png");
+  EXPECT_EQ(drawn[1].y, 40.0f);
+  EXPECT_EQ(drawn[2].texture, "/data/Projectile.png");
+  EXPECT_EQ(drawn[3].texture, "/data/aiming_arrow.png");
+  EXPECT_EQ(drawn[3].x, 155.0f);
+  EXPECT_EQ(drawn[3].y, 180.0f);
+  EXPECT_FLOAT_EQ(drawn[3].angle, -1.5707964f);
+  EXPECT_EQ(drawn[4].texture, actortest::PLAYER_IMAGE);
+  EXPECT_EQ(drawn[4].width, spriteOf(player)->width());
+
+  const kivotest::DrawnText* coins = renderer.findText("COINS: 0");
+  ASSERT_NE(coins, nullptr);
+  EXPECT_EQ(coins->x, 900);
+  EXPECT_EQ(coins->colour.r, KIVO::COLOURS::GREY[0]);
+
+  // The next frame starts empty.
+  renderer.preRender();
+  EXPECT_TRUE(renderer.sprites().empty());
+  EXPECT_TRUE(renderer.texts().empty());
+  EXPECT_EQ(renderer.frameCount(), 2);
+}
+
+TEST(RecordedPictures, SpritesTakeTheSizeOfTheirOwnPictures) {
+  kivotest::TempDataFolder data;
+  ASSERT_TRUE(data.writePng("Items/coin.png", 13, 7));
+  ASSERT_TRUE(data.mount());
+  kivotest::TestRenderer renderer;
+  Item coin;
+  ASSERT_TRUE(coin.setUpItem(&renderer, "data/Items/coin.png", Item::COIN, 5.0f, 6.0f));
+  EXPECT_EQ(spriteOf(coin)->width(), 13.0f);
+  EXPECT_EQ(spriteOf(coin)->height(), 7.0f);
+  EXPECT_EQ(spriteOf(coin)->srcRect()[2], 13.0f);
+  EXPECT_EQ(actortest::boxOf(coin), (std::array<float, 4>{5.0f, 6.0f, 13.0f, 7.0f}));
+  ASSERT_NE(spriteOf(coin)->getTexture(), nullptr);
+  EXPECT_EQ(spriteOf(coin)->getTexture()->getWidth(), 13u);
+  EXPECT_EQ(renderer.loadedPaths(), (std::vector<std::string>{"data/Items/coin.png"}));
+  kivotest::unmountAll();
+}
+} // namespace
