@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <Engine/Colours.h>
+#include <Engine/FileIO.h>
 
 #include "WorldTestSupport.h"
 #include "map/Map.h"
 #include "support/GameDataTest.h"
+#include "support/TempDataFolder.h"
 
 using namespace world_test;
 
@@ -141,4 +143,47 @@ TEST_F(MiniMapTest, NewFloorReplacesTheCells) {
   }
   EXPECT_EQ(static_cast<int>(map->miniMap().size()), rooms);
   EXPECT_EQ(map->miniMapIds().size(), map->miniMap().size());
+}
+
+TEST_F(MiniMapTest, CellWhosePictureFailsToLoadKeepsItsPlaceButIsNotDrawn) {
+  // Everything except the starting room's cell picture.
+  kivotest::TempDataFolder data;
+  for (const std::string folder : {"Rooms", "MiniMap"}) {
+    for (const std::string& name : KIVO::FILEIO::enumerateFiles("data/" + folder)) {
+      if (folder + "/" + name != "MiniMap/NESW.png") {
+        ASSERT_TRUE(data.copyFromGameData(folder + "/" + name));
+      }
+    }
+  }
+  for (const char* name : {"Characters/axe-man.png", "Characters/Demon.png", "Characters/Ghost.png",
+                           "Objects/crate2.png", "Items/staircase.png", "Items/coin.png",
+                           "Items/heart.png", "white.png"}) {
+    ASSERT_TRUE(data.copyFromGameData(name));
+  }
+  ASSERT_TRUE(data.mount(true));
+
+  std::srand(9);
+  map->generateRooms(&renderer, GAME_WIDTH, GAME_HEIGHT);
+  const auto& ids = map->miniMapIds();
+  ASSERT_EQ(map->miniMap().size(), ids.size());
+  size_t start = ids.size();
+  for (size_t i = 0; i < ids.size(); ++i) {
+    if (ids[i] == 12) {
+      start = i;
+    }
+  }
+  ASSERT_LT(start, ids.size());
+  EXPECT_EQ(spriteOf(map->miniMap()[start]), nullptr);
+
+  renderer.clearFrame();
+  map->renderMiniMap(&renderer);
+  EXPECT_TRUE(renderer.sprites().empty());
+
+  // The neighbour's cell still appears once visited, in red.
+  ASSERT_TRUE(map->moveEast());
+  renderer.clearFrame();
+  map->renderMiniMap(&renderer);
+  ASSERT_EQ(renderer.sprites().size(), 1u);
+  EXPECT_EQ(renderer.sprites()[0].x, 996.0f);
+  EXPECT_TRUE(sameColour(renderer.sprites()[0].colour, KIVO::Colour(KIVO::COLOURS::RED)));
 }
