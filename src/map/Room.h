@@ -38,8 +38,8 @@ public:
   Room(Room&& other) noexcept;
   Room& operator=(Room&& other) noexcept;
 
-  // Loads the background picture and places 1 to 3 crates (four random draws
-  // per crate: the count first, then x and y of each crate).
+  // Loads the background picture and places 1 to 3 crates (random draws: the
+  // count first, then x and y of each crate).
   bool setup(KIVO::Renderer* renderer, std::string* filename);
 
   int getId();
