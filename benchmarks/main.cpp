@@ -2,7 +2,12 @@
 // the same sprites through a minimal raw OpenGL program for comparison.
 //
 //   kivo_benchmark [--sizes 1000,10000,50000,100000] [--frames 60]
-//                  [--only storm|textures|sorted|text|raw]
+//                  [--only storm|raw|textures|sorted|text] [--viewport PIXELS]
+//
+// Instructions per sprite in the engine, without the GL driver:
+//   valgrind --tool=callgrind --collect-atstart=no kivo_benchmark --sizes 100000
+//            --frames 2 --only storm --viewport 64
+//   benchmarks/callgrind_per_item.py callgrind.out.<pid> 200000
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +28,7 @@ struct Options {
   std::vector<int> sizes{1000, 10000, 50000, 100000};
   int frames = 60;
   std::string only; // empty: every scenario
+  int viewport = 0;  // > 0: draw into a square of this many pixels (for profiling)
 };
 
 bool parse(int argc, char** argv, Options& options) {
@@ -44,6 +50,8 @@ bool parse(int argc, char** argv, Options& options) {
       if (options.frames <= 0) {
         return false;
       }
+    } else if (arg == "--viewport" && has_value) {
+      options.viewport = std::atoi(argv[++i]);
     } else if (arg == "--only" && has_value) {
       options.only = argv[++i];
     } else {
@@ -64,7 +72,7 @@ int main(int argc, char** argv) {
   if (!parse(argc, argv, options)) {
     std::fprintf(stderr,
                  "usage: %s [--sizes N1,N2,...] [--frames F] "
-                 "[--only storm|textures|sorted|text|raw]\n",
+                 "[--only storm|raw|textures|sorted|text] [--viewport PIXELS]\n",
                  argv[0]);
     return 2;
   }
@@ -79,6 +87,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   GLFWwindow* window = scene.renderer().getWindow();
+  if (options.viewport > 0) {
+    // Shrinks what the rasteriser has to fill; the submission path is unchanged.
+    glViewport(0, 0, options.viewport, options.viewport);
+  }
   const int size = BenchmarkScene::SPRITE_SIZE;
 
   std::printf("\nsubmission path: renderSprite/renderText of every item up to the last draw "
@@ -93,7 +105,7 @@ int main(int argc, char** argv) {
       engine_one.print();
     }
     Measurement floor;
-    if (wanted(options, "raw") || wanted(options, "storm")) {
+    if (wanted(options, "raw")) {
       floor = raw.spriteStorm(window, scene.textureName(0), n, options.frames,
                               BenchmarkScene::WIDTH, BenchmarkScene::HEIGHT,
                               static_cast<float>(size));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <typeinfo>
 
 #include <GL/glew.h>
 
@@ -45,7 +46,9 @@ void GLSpriteBatch::renderSprite(const Sprite& spr, float z_order) {
   if (sprite_renderer == nullptr) {
     return;
   }
-  const GLSprite* sprite = dynamic_cast<const GLSprite*>(&spr);
+  // An exact type test: a fraction of the cost of a dynamic_cast per sprite.
+  const GLSprite* sprite =
+      typeid(spr) == typeid(GLSprite) ? static_cast<const GLSprite*>(&spr) : nullptr;
   if (sprite == nullptr || sprite->texture == nullptr) {
     if (!reported_missing_texture) {
       DebugPrinter() << "ERROR::RENDERER: a sprite without a texture was not drawn" << std::endl;

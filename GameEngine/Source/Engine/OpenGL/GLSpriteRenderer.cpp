@@ -27,75 +27,50 @@ constexpr GLsizeiptr UV_BYTES = sizeof(float) * GLSpriteRenderer::UVS_PER_QUAD; 
 constexpr GLsizeiptr MATRIX_BYTES = sizeof(glm::mat4);                       // per slot
 constexpr GLsizeiptr SLOTS = GLSpriteRenderer::MAX_BATCH_COUNT;
 
-// Everything a slot needs, read once from the sprite.
-struct RenderJob {
-  const Texture2D* texture;
-  glm::vec2 position;
-  glm::vec2 size;
-  glm::vec3 colour;
-  glm::vec4 src_rect; // texels: x, y, width, height
-  float rotation;     // radians
-  float scale;
-  float alpha;
-  bool flip_x;
-  bool flip_y;
-};
-
-RenderJob makeJob(const GLSprite& sprite) {
-  const float* src = sprite.srcRect();
-  const Colour tint = sprite.colour();
-  return RenderJob{sprite.getTexture(),
-                   {sprite.xPos(), sprite.yPos()},
-                   {sprite.width(), sprite.height()},
-                   {tint.r, tint.g, tint.b},
-                   {src[0], src[1], src[2], src[3]},
-                   sprite.rotationInRadians(),
-                   sprite.scale(),
-                   sprite.opacity(),
-                   sprite.isFlippedOnX(),
-                   sprite.isFlippedOnY()};
-}
-
 // translate(position) * translate(centre) * rotate(angle) * translate(-centre)
-// * scale(w*s, h*s), written out as the affine transform it is.
-void generateMatrixData(const RenderJob& job, glm::mat4& m) {
-  const float w = job.size.x * job.scale;
-  const float h = job.size.y * job.scale;
+// * scale(w*s, h*s), written out as the affine transform it is: a handful of
+// multiplies instead of five 4x4 products.
+inline void generateMatrixData(const Sprite& sprite, glm::mat4& m) {
+  const float w = sprite.width() * sprite.scale();
+  const float h = sprite.height() * sprite.scale();
+  const float angle = sprite.rotationInRadians();
   float cos_a = 1.0f;
   float sin_a = 0.0f;
-  if (job.rotation != 0.0f) {
-    cos_a = std::cos(job.rotation);
-    sin_a = std::sin(job.rotation);
+  if (angle != 0.0f) {
+    ::sincosf(angle, &sin_a, &cos_a); // one call for both
   }
   const float half_w = 0.5f * w;
   const float half_h = 0.5f * h;
   m[0] = glm::vec4(cos_a * w, sin_a * w, 0.0f, 0.0f);
   m[1] = glm::vec4(-sin_a * h, cos_a * h, 0.0f, 0.0f);
   m[2] = glm::vec4(0.0f, 0.0f, 1.0f, 0.0f);
-  m[3] = glm::vec4(job.position.x + half_w - cos_a * half_w + sin_a * half_h,
-                   job.position.y + half_h - sin_a * half_w - cos_a * half_h, 0.0f, 1.0f);
+  m[3] = glm::vec4(sprite.xPos() + half_w - cos_a * half_w + sin_a * half_h,
+                   sprite.yPos() + half_h - sin_a * half_w - cos_a * half_h, 0.0f, 1.0f);
 }
 
-void generateColourData(const RenderJob& job, glm::vec4& colour) {
-  colour = glm::vec4(job.colour, job.alpha);
+// Tint and opacity; the fragment stage multiplies the texel by it.
+inline void generateColourData(const Sprite& sprite, glm::vec4& colour) {
+  const Colour tint = sprite.colour();
+  colour = glm::vec4(tint.r, tint.g, tint.b, sprite.opacity());
 }
 
 // Maps the quad's corners onto the source rectangle; flips mirror about the
 // middle of the whole texture.
-void generateUvData(const RenderJob& job, float* out) {
-  const float tex_w = static_cast<float>(job.texture->getWidth());
-  const float tex_h = static_cast<float>(job.texture->getHeight());
-  const float base_u = job.src_rect.x / tex_w;
-  const float base_v = job.src_rect.y / tex_h;
+inline void generateUvData(const Sprite& sprite, const Texture2D& texture, float* out) {
+  const float* src = sprite.srcRect();
+  const float tex_w = static_cast<float>(texture.getWidth());
+  const float tex_h = static_cast<float>(texture.getHeight());
+  const float base_u = src[0] / tex_w;
+  const float base_v = src[1] / tex_h;
   float u0 = base_u;
-  float u1 = job.src_rect.z / tex_w + base_u;
+  float u1 = src[2] / tex_w + base_u;
   float v0 = base_v;
-  float v1 = job.src_rect.w / tex_h + base_v;
-  if (job.flip_x) {
+  float v1 = src[3] / tex_h + base_v;
+  if (sprite.isFlippedOnX()) {
     u0 = 1.0f - u0;
     u1 = 1.0f - u1;
   }
-  if (job.flip_y) {
+  if (sprite.isFlippedOnY()) {
     v0 = 1.0f - v0;
     v1 = 1.0f - v1;
   }
@@ -112,10 +87,6 @@ void generateUvData(const RenderJob& job, float* out) {
   out[9] = v1;
   out[10] = u1;
   out[11] = v0;
-}
-
-unsigned int textureName(const Texture2D* texture) {
-  return static_cast<const GLTexture*>(texture)->id;
 }
 
 SHADER_LIB::GLShader* findProgram(unsigned int id) {
@@ -228,32 +199,35 @@ bool GLSpriteRenderer::init() {
 
 RenderBatch GLSpriteRenderer::createRenderBatch(const GLSprite& sprite) {
   const int slot = buffer_usage_count;
-  if (slot >= MAX_BATCH_COUNT || sprite.getTexture() == nullptr) {
+  const GLTexture* texture = sprite.texture;
+  if (slot >= MAX_BATCH_COUNT || texture == nullptr) {
     return RenderBatch{slot, 0, 0, glm::vec3(1.0f), RenderBatch::SPRITE};
   }
-  const RenderJob job = makeJob(sprite);
-  generateMatrixData(job, model_matrices[slot]);
-  generateColourData(job, sprite_colours[slot]);
-  generateUvData(job, &uvs[slot * UVS_PER_QUAD]);
+  generateMatrixData(sprite, model_matrices[slot]);
+  generateColourData(sprite, sprite_colours[slot]);
+  generateUvData(sprite, *texture, &uvs[slot * UVS_PER_QUAD]);
   buffer_usage_count = slot + 1;
 
   RenderBatch batch;
   batch.start_idx = slot;
   batch.count = 1;
-  batch.texture_id = textureName(job.texture);
+  batch.texture_id = texture->id;
   batch.render_type = RenderBatch::SPRITE;
   return batch;
 }
 
 FutureRenderBatch GLSpriteRenderer::createFutureRenderBatch(const GLSprite& sprite) const {
-  const RenderJob job = makeJob(sprite);
   FutureRenderBatch future(FutureRenderBatch::SPRITE);
-  generateMatrixData(job, future.model_matrix);
-  generateColourData(job, future.render_colour);
+  const GLTexture* texture = sprite.texture;
+  if (texture == nullptr) {
+    return future;
+  }
+  generateMatrixData(sprite, future.model_matrix);
+  generateColourData(sprite, future.render_colour);
   future.vertex_data = std::make_unique<float[]>(UVS_PER_QUAD);
-  generateUvData(job, future.vertex_data.get());
+  generateUvData(sprite, *texture, future.vertex_data.get());
   future.vertex_data_count = UVS_PER_QUAD;
-  future.texture_id = textureName(job.texture);
+  future.texture_id = texture->id;
   return future;
 }
 
