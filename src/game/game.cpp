@@ -300,6 +300,13 @@ void MyKIVOGame::playerControllerInput(KIVO::Input* input) {
   }
   const KIVO::GamePadData pad = input->getGamePad(0);
   if (!pad.is_connected) {
+    if (controller_connected) {
+      // A pad unplugged mid-stride would otherwise leave the player walking.
+      player.moveHorizontal(0);
+      player.moveVertical(0);
+      last_shoot_dir[0] = 0;
+      last_shoot_dir[1] = 0;
+    }
     controller_connected = false;
     return;
   }

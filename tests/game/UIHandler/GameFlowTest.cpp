@@ -168,6 +168,22 @@ TEST_F(GameFlowTest, GamepadTakesOverFromTheKeyboard) {
   EXPECT_TRUE(game->exitSignalled());
 }
 
+TEST_F(GameFlowTest, UnpluggingThePadStopsThePlayerAndHandsBackTheKeyboard) {
+  startRun();
+  game->input->connectPad({1.0f, -1.0f, 0.0f, 0.0f}, {0});
+  game->frame();
+  game->input->disconnectPad();
+  game->frame();
+  const float x0 = body(*game).xPos();
+  const float y0 = body(*game).yPos();
+  game->frame(0.1);
+  EXPECT_FLOAT_EQ(body(*game).xPos(), x0);
+  EXPECT_FLOAT_EQ(body(*game).yPos(), y0);
+  game->input->press(KEY_DOWN);
+  game->frame(0.1);
+  EXPECT_NEAR(body(*game).yPos(), y0 + 25.0f, 0.01f);
+}
+
 TEST_F(GameFlowTest, PadWithTooFewAxesAndButtonsReadsTheMissingOnesAsZero) {
   startRun();
   // Only one axis and no buttons: the sizes are exact, so any read past them
