@@ -20,7 +20,6 @@
 namespace kivo_bench {
 
 namespace {
-constexpr int WARM_UP_FRAMES = 3;
 constexpr int MIN_FRAMES = 5;
 constexpr double BUDGET_SECONDS = 20.0; // per scenario and size
 const char* const TEXT = "KIVO text storm"; // 15 characters
@@ -28,8 +27,8 @@ const char* const TEXT = "KIVO text storm"; // 15 characters
 std::string pictureName(int index) { return "storm" + std::to_string(index) + ".png"; }
 } // namespace
 
-bool keepGoing(int frame, int frames, double started, double budget_seconds) {
-  return frame < frames && (frame < MIN_FRAMES || wallSeconds() - started < budget_seconds);
+bool keepGoing(int frame, int frames, double started) {
+  return frame < frames && (frame < MIN_FRAMES || wallSeconds() - started < BUDGET_SECONDS);
 }
 
 void collect(bool on) {
@@ -99,117 +98,82 @@ unsigned int BenchmarkScene::textureName(int index) const {
   return probe.texture != nullptr ? probe.texture->id : 0;
 }
 
-Measurement BenchmarkScene::spriteStorm(int count, int textures, KIVO::SpriteSortMode mode,
-                                        int frames) {
-  std::vector<std::unique_ptr<KIVO::Sprite>> sprites;
+void BenchmarkScene::prepareSprites(int count, int textures, KIVO::SpriteSortMode mode) {
+  sprites.clear();
   sprites.reserve(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) {
     sprites.push_back(engine->createUniqueSprite());
     sprites.back()->loadTexture("/data/" + pictureName(i % textures));
   }
-  std::vector<Mover> movers = makeMovers(count, WIDTH, HEIGHT, SPRITE_SIZE);
-  KIVO::GLSpriteBatch& batch = engine->getBatch();
+  movers = makeMovers(count, WIDTH, HEIGHT, SPRITE_SIZE);
   engine->setSpriteMode(mode);
-
-  std::vector<double> frame_ms;
-  double cpu = 0.0;
-  double wall = 0.0;
-  double draws = 0.0;
-  const double started = wallSeconds();
-  for (int frame = -WARM_UP_FRAMES; keepGoing(frame, frames, started, BUDGET_SECONDS); ++frame) {
-    const bool measured = frame >= 0;
-    const double frame_start = wallSeconds();
-    step(movers, WIDTH, HEIGHT, SPRITE_SIZE);
-    for (int i = 0; i < count; ++i) {
-      sprites[static_cast<size_t>(i)]->xPos(movers[static_cast<size_t>(i)].x);
-      sprites[static_cast<size_t>(i)]->yPos(movers[static_cast<size_t>(i)].y);
-    }
-    engine->preRender();
-
-    collect(measured);
-    const double cpu_start = threadCpuSeconds();
-    const double wall_start = wallSeconds();
-    for (const auto& sprite : sprites) {
-      engine->renderSprite(*sprite);
-    }
-    batch.flush();
-    const unsigned int frame_draws = batch.current_draw_count;
-    engine->postRender();
-    const double cpu_end = threadCpuSeconds();
-    const double wall_end = wallSeconds();
-    collect(false);
-
-    engine->swapBuffers();
-    if (measured) {
-      frame_ms.push_back((wallSeconds() - frame_start) * 1e3);
-      cpu += cpu_end - cpu_start;
-      wall += wall_end - wall_start;
-      draws += frame_draws;
-    }
-  }
-  engine->setSpriteMode(KIVO::DEFERRED);
-
-  Measurement m;
-  m.items = count;
-  m.frames = static_cast<int>(frame_ms.size());
-  m.median_frame_ms = median(frame_ms);
-  const double per_item = 1e9 / (static_cast<double>(count) * m.frames);
-  m.draws_per_frame = draws / m.frames;
-  m.submit_cpu_ns_per_item = cpu * per_item;
-  m.submit_wall_ns_per_item = wall * per_item;
-  return m;
 }
 
-Measurement BenchmarkScene::textStorm(int characters, int frames) {
+FrameSample BenchmarkScene::spriteFrame(bool measured) {
+  KIVO::GLSpriteBatch& batch = engine->getBatch();
+  FrameSample sample;
+  const double frame_start = wallSeconds();
+  step(movers, WIDTH, HEIGHT, SPRITE_SIZE);
+  for (size_t i = 0; i < sprites.size(); ++i) {
+    sprites[i]->xPos(movers[i].x);
+    sprites[i]->yPos(movers[i].y);
+  }
+  engine->preRender();
+
+  collect(measured);
+  const double cpu_start = threadCpuSeconds();
+  const double wall_start = wallSeconds();
+  for (const auto& sprite : sprites) {
+    engine->renderSprite(*sprite);
+  }
+  batch.flush();
+  sample.draws = batch.current_draw_count;
+  engine->postRender();
+  sample.submit_cpu_s = threadCpuSeconds() - cpu_start;
+  sample.submit_wall_s = wallSeconds() - wall_start;
+  collect(false);
+
+  engine->swapBuffers();
+  sample.frame_ms = (wallSeconds() - frame_start) * 1e3;
+  return sample;
+}
+
+void BenchmarkScene::prepareText(int characters) {
+  const int length = static_cast<int>(std::string(TEXT).size());
+  movers = makeMovers(std::max(1, characters / length), WIDTH, HEIGHT, SPRITE_SIZE);
+  engine->setSpriteMode(KIVO::DEFERRED);
+}
+
+int BenchmarkScene::textCharacters() const {
+  return static_cast<int>(movers.size() * std::string(TEXT).size());
+}
+
+FrameSample BenchmarkScene::textFrame(bool measured) {
   const std::string text = TEXT;
-  const int strings = std::max(1, characters / static_cast<int>(text.size()));
-  std::vector<Mover> movers = makeMovers(strings, WIDTH, HEIGHT, SPRITE_SIZE);
   const KIVO::Colour colour(KIVO::COLOURS::YELLOWGREEN);
   KIVO::GLSpriteBatch& batch = engine->getBatch();
+  FrameSample sample;
+  const double frame_start = wallSeconds();
+  step(movers, WIDTH, HEIGHT, SPRITE_SIZE);
+  engine->preRender();
 
-  std::vector<double> frame_ms;
-  double cpu = 0.0;
-  double wall = 0.0;
-  double draws = 0.0;
-  const double started = wallSeconds();
-  for (int frame = -WARM_UP_FRAMES; keepGoing(frame, frames, started, BUDGET_SECONDS); ++frame) {
-    const bool measured = frame >= 0;
-    const double frame_start = wallSeconds();
-    step(movers, WIDTH, HEIGHT, SPRITE_SIZE);
-    engine->preRender();
-
-    collect(measured);
-    const double cpu_start = threadCpuSeconds();
-    const double wall_start = wallSeconds();
-    for (const Mover& m : movers) {
-      engine->renderText(text, static_cast<int>(m.x), static_cast<int>(m.y) + SPRITE_SIZE, 1.0f,
-                         colour, 0.0f);
-    }
-    batch.flush();
-    const unsigned int frame_draws = batch.current_draw_count;
-    engine->postRender();
-    const double cpu_end = threadCpuSeconds();
-    const double wall_end = wallSeconds();
-    collect(false);
-
-    engine->swapBuffers();
-    if (measured) {
-      frame_ms.push_back((wallSeconds() - frame_start) * 1e3);
-      cpu += cpu_end - cpu_start;
-      wall += wall_end - wall_start;
-      draws += frame_draws;
-    }
+  collect(measured);
+  const double cpu_start = threadCpuSeconds();
+  const double wall_start = wallSeconds();
+  for (const Mover& m : movers) {
+    engine->renderText(text, static_cast<int>(m.x), static_cast<int>(m.y) + SPRITE_SIZE, 1.0f,
+                       colour, 0.0f);
   }
+  batch.flush();
+  sample.draws = batch.current_draw_count;
+  engine->postRender();
+  sample.submit_cpu_s = threadCpuSeconds() - cpu_start;
+  sample.submit_wall_s = wallSeconds() - wall_start;
+  collect(false);
 
-  Measurement m;
-  m.items = strings * static_cast<int>(text.size());
-  m.frames = static_cast<int>(frame_ms.size());
-  m.median_frame_ms = median(frame_ms);
-  const double per_item = 1e9 / (static_cast<double>(m.items) * m.frames);
-  m.draws_per_frame = draws / m.frames;
-  m.submit_cpu_ns_per_item = cpu * per_item;
-  m.submit_wall_ns_per_item = wall * per_item;
-  return m;
+  engine->swapBuffers();
+  sample.frame_ms = (wallSeconds() - frame_start) * 1e3;
+  return sample;
 }
 
 } // namespace kivo_bench

@@ -18,15 +18,21 @@ class BenchmarkScene {
   static constexpr int HEIGHT = 672;
   static constexpr int SPRITE_SIZE = 32;
   static constexpr int TEXTURES = 4;
+  static constexpr int WARM_UP_FRAMES = 3;
 
   BenchmarkScene() = default;
   ~BenchmarkScene();
 
   bool init(const char* argv0);
+
   // N sprites; with several textures sprite i uses texture i % textures.
-  Measurement spriteStorm(int sprites, int textures, KIVO::SpriteSortMode mode, int frames);
+  void prepareSprites(int sprites, int textures, KIVO::SpriteSortMode mode);
+  FrameSample spriteFrame(bool measured);
   // Characters in 15-character strings (short enough to need no heap copy).
-  Measurement textStorm(int characters, int frames);
+  void prepareText(int characters);
+  FrameSample textFrame(bool measured);
+  // Characters actually drawn per frame by the text storm.
+  int textCharacters() const;
 
   KIVO::GLRenderer& renderer() { return *engine; }
   // GL name of picture `index`, for the raw path.
@@ -35,10 +41,13 @@ class BenchmarkScene {
  private:
   std::string folder; // real folder mounted at /data
   std::unique_ptr<KIVO::GLRenderer> engine;
+  std::vector<std::unique_ptr<KIVO::Sprite>> sprites;
+  std::vector<Mover> movers;
 };
 
-// Frames to run: at least `minimum`, fewer for slow scenarios once the time budget is spent.
-bool keepGoing(int frame, int frames, double started, double budget_seconds);
+// Whether to run another frame: `frames` of them, fewer for slow scenarios
+// once the time budget is spent (but at least a few).
+bool keepGoing(int frame, int frames, double started);
 
 // Wraps the measured part of a frame for callgrind (no effect outside valgrind).
 void collect(bool on);

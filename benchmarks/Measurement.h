@@ -30,6 +30,48 @@ struct Measurement {
   }
 };
 
+// One frame: its whole time, and the submission path's CPU and wall time.
+struct FrameSample {
+  double frame_ms = 0.0;
+  double submit_cpu_s = 0.0;
+  double submit_wall_s = 0.0;
+  unsigned int draws = 0;
+};
+
+double median(std::vector<double> values);
+
+// The measured frames of one scenario.
+class Series {
+ public:
+  void add(const FrameSample& sample) {
+    frame_ms.push_back(sample.frame_ms);
+    cpu += sample.submit_cpu_s;
+    wall += sample.submit_wall_s;
+    draws += sample.draws;
+  }
+  Measurement summarise(const std::string& name, int items) const {
+    Measurement m;
+    m.name = name;
+    m.items = items;
+    m.frames = static_cast<int>(frame_ms.size());
+    if (m.frames == 0 || items == 0) {
+      return m;
+    }
+    m.median_frame_ms = median(frame_ms);
+    const double per_item = 1e9 / (static_cast<double>(items) * m.frames);
+    m.draws_per_frame = draws / m.frames;
+    m.submit_cpu_ns_per_item = cpu * per_item;
+    m.submit_wall_ns_per_item = wall * per_item;
+    return m;
+  }
+
+ private:
+  std::vector<double> frame_ms;
+  double cpu = 0.0;
+  double wall = 0.0;
+  double draws = 0.0;
+};
+
 // Seconds of CPU time used by the calling thread (the GL driver's own
 // rasteriser threads are not counted).
 inline double threadCpuSeconds() {

@@ -12,8 +12,6 @@
 namespace kivo_bench {
 
 namespace {
-constexpr int WARM_UP_FRAMES = 3;
-constexpr double BUDGET_SECONDS = 20.0;
 constexpr float QUAD[12] = {0, 1, 1, 0, 0, 0, 0, 1, 1, 1, 1, 0};
 constexpr float FULL_UVS[12] = {0, 1, 1, 0, 0, 0, 0, 1, 1, 1, 1, 0};
 
@@ -106,75 +104,62 @@ bool RawInstancing::init() {
   return glGetError() == GL_NO_ERROR;
 }
 
-Measurement RawInstancing::spriteStorm(GLFWwindow* window, unsigned int texture, int count,
-                                       int frames, float width, float height, float size) {
-  std::vector<Mover> movers = makeMovers(count, width, height, size);
-  std::vector<double> frame_ms;
-  double cpu = 0.0;
-  double wall = 0.0;
-  double draws = 0.0;
-  const double started = wallSeconds();
-  for (int frame = -WARM_UP_FRAMES; keepGoing(frame, frames, started, BUDGET_SECONDS); ++frame) {
-    const bool measured = frame >= 0;
-    const double frame_start = wallSeconds();
-    step(movers, width, height, size);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+void RawInstancing::prepare(unsigned int texture_name, int count, float area_width,
+                            float area_height, float sprite_size) {
+  texture = texture_name;
+  width = area_width;
+  height = area_height;
+  size = sprite_size;
+  movers = makeMovers(count, width, height, size);
+}
 
-    collect(measured);
-    const double cpu_start = threadCpuSeconds();
-    const double wall_start = wallSeconds();
-    glUseProgram(program);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glBindVertexArray(vao);
-    int frame_draws = 0;
-    for (int first = 0; first < count; first += INSTANCES) {
-      const int n = std::min(INSTANCES, count - first);
-      for (int i = 0; i < n; ++i) {
-        const Mover& m = movers[static_cast<size_t>(first + i)];
-        float* mat = &matrices[static_cast<size_t>(i) * 16];
-        mat[0] = size;
-        mat[5] = size;
-        mat[10] = 1.0f;
-        mat[12] = m.x;
-        mat[13] = m.y;
-        mat[15] = 1.0f;
-      }
-      orphanAndUpload(buffers[2], INSTANCES * 16, n * 16, colours.data());
-      orphanAndUpload(buffers[1], INSTANCES * 48, n * 48, uvs.data());
-      orphanAndUpload(buffers[3], INSTANCES * 64, n * 64, matrices.data());
-      glBindBuffer(GL_ARRAY_BUFFER, 0);
-      glDrawArraysInstanced(GL_TRIANGLES, 0, 6, n);
-      ++frame_draws;
-    }
-    glBindVertexArray(0);
-    const double cpu_end = threadCpuSeconds();
-    const double wall_end = wallSeconds();
-    collect(false);
+FrameSample RawInstancing::frame(GLFWwindow* window, bool measured) {
+  FrameSample sample;
+  const int count = static_cast<int>(movers.size());
+  const double frame_start = wallSeconds();
+  step(movers, width, height, size);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 
-    glfwSwapBuffers(window);
-    glfwPollEvents();
-    if (measured) {
-      frame_ms.push_back((wallSeconds() - frame_start) * 1e3);
-      cpu += cpu_end - cpu_start;
-      wall += wall_end - wall_start;
-      draws += frame_draws;
+  collect(measured);
+  const double cpu_start = threadCpuSeconds();
+  const double wall_start = wallSeconds();
+  glUseProgram(program);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glBindVertexArray(vao);
+  for (int first = 0; first < count; first += INSTANCES) {
+    const int n = std::min(INSTANCES, count - first);
+    for (int i = 0; i < n; ++i) {
+      const Mover& m = movers[static_cast<size_t>(first + i)];
+      float* mat = &matrices[static_cast<size_t>(i) * 16];
+      mat[0] = size;
+      mat[5] = size;
+      mat[10] = 1.0f;
+      mat[12] = m.x;
+      mat[13] = m.y;
+      mat[15] = 1.0f;
     }
+    orphanAndUpload(buffers[2], INSTANCES * 16, n * 16, colours.data());
+    orphanAndUpload(buffers[1], INSTANCES * 48, n * 48, uvs.data());
+    orphanAndUpload(buffers[3], INSTANCES * 64, n * 64, matrices.data());
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, n);
+    ++sample.draws;
   }
+  glBindVertexArray(0);
+  sample.submit_cpu_s = threadCpuSeconds() - cpu_start;
+  sample.submit_wall_s = wallSeconds() - wall_start;
+  collect(false);
+  // Leave no binding behind that the engine's record of bound objects would miss.
   glBindTexture(GL_TEXTURE_2D, 0);
   glUseProgram(0);
 
-  Measurement m;
-  m.items = count;
-  m.frames = static_cast<int>(frame_ms.size());
-  m.median_frame_ms = median(frame_ms);
-  const double per_item = 1e9 / (static_cast<double>(count) * m.frames);
-  m.draws_per_frame = draws / m.frames;
-  m.submit_cpu_ns_per_item = cpu * per_item;
-  m.submit_wall_ns_per_item = wall * per_item;
-  return m;
+  glfwSwapBuffers(window);
+  glfwPollEvents();
+  sample.frame_ms = (wallSeconds() - frame_start) * 1e3;
+  return sample;
 }
 
 } // namespace kivo_bench

@@ -23,8 +23,8 @@ class RawInstancing {
 
   // Needs the window's context current and the projection at uniform binding 0.
   bool init();
-  Measurement spriteStorm(GLFWwindow* window, unsigned int texture, int sprites, int frames,
-                          float width, float height, float size);
+  void prepare(unsigned int texture, int sprites, float width, float height, float size);
+  FrameSample frame(GLFWwindow* window, bool measured);
 
  private:
   unsigned int program = 0;
@@ -33,6 +33,11 @@ class RawInstancing {
   std::vector<float> uvs;      // 12 per instance
   std::vector<float> colours;  // 4 per instance
   std::vector<float> matrices; // 16 per instance
+  std::vector<Mover> movers;
+  unsigned int texture = 0;
+  float width = 0.0f;  // logical pixels
+  float height = 0.0f; // logical pixels
+  float size = 0.0f;   // sprite side, pixels
 };
 
 } // namespace kivo_bench

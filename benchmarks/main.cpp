@@ -2,11 +2,11 @@
 // the same sprites through a minimal raw OpenGL program for comparison.
 //
 //   kivo_benchmark [--sizes 1000,10000,50000,100000] [--frames 60]
-//                  [--only storm|raw|textures|sorted|text] [--viewport PIXELS]
+//                  [--only engine|storm|textures|sorted|text] [--viewport PIXELS]
 //
 // Instructions per sprite in the engine, without the GL driver:
 //   valgrind --tool=callgrind --collect-atstart=no kivo_benchmark --sizes 100000
-//            --frames 2 --only storm --viewport 64
+//            --frames 2 --only engine --viewport 64
 //   benchmarks/callgrind_per_item.py callgrind.out.<pid> 200000
 #include <cstdio>
 #include <cstdlib>
@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
   if (!parse(argc, argv, options)) {
     std::fprintf(stderr,
                  "usage: %s [--sizes N1,N2,...] [--frames F] "
-                 "[--only storm|raw|textures|sorted|text] [--viewport PIXELS]\n",
+                 "[--only engine|storm|textures|sorted|text] [--viewport PIXELS]\n",
                  argv[0]);
     return 2;
   }
@@ -97,46 +97,76 @@ int main(int argc, char** argv) {
               "of the batch's end (no buffer swap)\n\n");
   Measurement::printHeader();
   std::vector<std::string> ratios;
+  const int warm_up = BenchmarkScene::WARM_UP_FRAMES;
+
+  // Runs prepare, then frames of `frame` until done; returns the measured ones.
+  auto run = [&](auto prepare, auto frame) {
+    prepare();
+    Series series;
+    const double started = wallSeconds();
+    for (int f = -warm_up; keepGoing(f, options.frames, started); ++f) {
+      const FrameSample sample = frame(f >= 0);
+      if (f >= 0) {
+        series.add(sample);
+      }
+    }
+    return series;
+  };
+
   for (const int n : options.sizes) {
-    Measurement engine_one;
+    if (options.only == "engine") { // the engine alone, for profiling
+      const Series engine = run([&] { scene.prepareSprites(n, 1, KIVO::DEFERRED); },
+                                [&](bool measured) { return scene.spriteFrame(measured); });
+      engine.summarise("engine, 1 texture, DEFERRED", n).print();
+    }
     if (wanted(options, "storm")) {
-      engine_one = scene.spriteStorm(n, 1, KIVO::DEFERRED, options.frames);
-      engine_one.name = "engine, 1 texture, DEFERRED";
-      engine_one.print();
-    }
-    Measurement floor;
-    if (wanted(options, "raw")) {
-      floor = raw.spriteStorm(window, scene.textureName(0), n, options.frames,
-                              BenchmarkScene::WIDTH, BenchmarkScene::HEIGHT,
-                              static_cast<float>(size));
-      floor.name = "raw OpenGL, same method";
-      floor.print();
-    }
-    if (engine_one.frames > 0 && floor.frames > 0) {
-      char line[160];
+      // Engine and raw frames alternate, so that both see the same machine load.
+      scene.prepareSprites(n, 1, KIVO::DEFERRED);
+      raw.prepare(scene.textureName(0), n, BenchmarkScene::WIDTH, BenchmarkScene::HEIGHT,
+                  static_cast<float>(size));
+      Series engine;
+      Series floor;
+      const double started = wallSeconds();
+      for (int f = -warm_up; keepGoing(f, options.frames, started); ++f) {
+        const FrameSample e = scene.spriteFrame(false);
+        const FrameSample r = raw.frame(window, false);
+        if (f >= 0) {
+          engine.add(e);
+          floor.add(r);
+        }
+      }
+      const Measurement me = engine.summarise("engine, 1 texture, DEFERRED", n);
+      const Measurement mr = floor.summarise("raw OpenGL, same method", n);
+      me.print();
+      mr.print();
+      char line[200];
       std::snprintf(line, sizeof(line),
-                    "N = %6d: engine / raw median frame time = %.3f, submission cpu = %.3f", n,
-                    engine_one.median_frame_ms / floor.median_frame_ms,
-                    engine_one.submit_cpu_ns_per_item / floor.submit_cpu_ns_per_item);
+                    "N = %6d: engine / raw: median frame time %.3f, submission cpu %.3f "
+                    "(+%.0f ns per sprite)",
+                    n, me.median_frame_ms / mr.median_frame_ms,
+                    me.submit_cpu_ns_per_item / mr.submit_cpu_ns_per_item,
+                    me.submit_cpu_ns_per_item - mr.submit_cpu_ns_per_item);
       ratios.push_back(line);
     }
     if (wanted(options, "textures")) {
-      Measurement m = scene.spriteStorm(n, BenchmarkScene::TEXTURES, KIVO::DEFERRED,
-                                        options.frames);
-      m.name = "engine, 4 textures, DEFERRED";
-      m.print();
+      run([&] { scene.prepareSprites(n, BenchmarkScene::TEXTURES, KIVO::DEFERRED); },
+          [&](bool measured) { return scene.spriteFrame(measured); })
+          .summarise("engine, 4 textures, DEFERRED", n)
+          .print();
     }
     if (wanted(options, "sorted")) {
-      Measurement m = scene.spriteStorm(n, BenchmarkScene::TEXTURES, KIVO::TEXTURE,
-                                        options.frames);
-      m.name = "engine, 4 textures, TEXTURE sort";
-      m.print();
+      run([&] { scene.prepareSprites(n, BenchmarkScene::TEXTURES, KIVO::TEXTURE); },
+          [&](bool measured) { return scene.spriteFrame(measured); })
+          .summarise("engine, 4 textures, TEXTURE sort", n)
+          .print();
     }
     if (wanted(options, "text")) {
-      Measurement m = scene.textStorm(n, options.frames);
-      m.name = "engine, text storm (characters)";
-      m.print();
+      run([&] { scene.prepareText(n); },
+          [&](bool measured) { return scene.textFrame(measured); })
+          .summarise("engine, text storm (characters)", scene.textCharacters())
+          .print();
     }
+    scene.prepareSprites(0, 1, KIVO::DEFERRED);
   }
   std::printf("\n");
   for (const std::string& line : ratios) {
