@@ -3,8 +3,9 @@
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <any>
-#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,20 @@ out vec4 frag;
 void main() { frag = vec4(1.0); }
 )";
 
+// The report lines written for each active uniform ("Uniform #i Type: t Name: n").
+std::vector<std::string> perUniformLines(const std::string& out) {
+  std::vector<std::string> found;
+  std::istringstream lines(out);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.rfind("Uniform #", 0) == 0 && line.find(" Type: ") != std::string::npos &&
+        line.find(" Name: ") != std::string::npos) {
+      found.push_back(line);
+    }
+  }
+  return found;
+}
+
 // Names of every live shader object among the first few hundred.
 std::vector<GLuint> liveShaderObjects() {
   std::vector<GLuint> live;
@@ -165,7 +180,13 @@ TEST_F(GLShaderTest, UniformTableHasTheMappedTypesUnderTheirNames) {
   EXPECT_EQ(shader.getUniform("unmapped3"), nullptr);
   EXPECT_EQ(shader.getUniform("abcdefghijklmnopqrst"), nullptr);
   // The mat3 is still printed in the per-uniform lines.
-  EXPECT_TRUE(std::regex_search(out, std::regex("Uniform #[0-9]+ Type: 35675 Name: unmapped3\n")))
+  const std::vector<std::string> lines = perUniformLines(out);
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& line) {
+                            return line.size() > 28 &&
+                                   line.substr(line.size() - 28) == " Type: 35675 Name: unmapped3";
+                          }),
+            1)
       << out;
 }
 
@@ -197,10 +218,7 @@ TEST_F(GLShaderTest, ReportListsMappedNamesInOrder) {
   ASSERT_GE(out.size(), table.size());
   EXPECT_EQ(out.substr(out.size() - table.size()), table);
   // One per-uniform line for each of the eleven active uniforms.
-  std::regex line("Uniform #([0-9]+) Type: [0-9]+ Name: [A-Za-z0-9_\\[\\]]+\n");
-  EXPECT_EQ(
-      std::distance(std::sregex_iterator(out.begin(), out.end(), line), std::sregex_iterator()),
-      11);
+  EXPECT_EQ(perUniformLines(out).size(), 11u) << out;
 }
 
 TEST_F(GLShaderTest, SettingAMappedUniformUploadsIt) {
