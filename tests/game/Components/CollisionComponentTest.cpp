@@ -22,6 +22,10 @@ struct CollisionCase {
   CollisionComponent::CollisionSide side;
 };
 
+void PrintTo(const CollisionCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class CollisionCases : public ::testing::TestWithParam<CollisionCase> {};
 
 TEST_P(CollisionCases, HitAndSide) {
@@ -76,10 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
         CollisionCase{
             "OverlapFromAbove", {0, 0, 10, 10}, {2, 8, 10, 10}, true, CollisionComponent::SIDE_TOP},
         CollisionCase{
-            "SharedMinimum", {0, 0, 10, 10}, {8, 8, 10, 10}, true, CollisionComponent::SIDE_NONE}),
-    [](const ::testing::TestParamInfo<CollisionCase>& info) {
-      return std::string(info.param.name);
-    });
+            "SharedMinimum", {0, 0, 10, 10}, {8, 8, 10, 10}, true, CollisionComponent::SIDE_NONE}));
 
 TEST(CollisionComponent, FreshBoxIsZero) {
   CollisionComponent fresh;

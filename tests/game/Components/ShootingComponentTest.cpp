@@ -143,6 +143,10 @@ struct DelayCase {
   int calls_until_clear;
 };
 
+void PrintTo(const DelayCase& c, std::ostream* os) {
+  *os << "every" << c.delta << "s";
+}
+
 class ShotDelayCases : public ShootingTest, public ::testing::WithParamInterface<DelayCase> {};
 
 TEST_P(ShotDelayCases, HasShotClearsOnceThreeTenthsHaveAccumulated) {

@@ -56,6 +56,10 @@ struct MoveCase {
   float expected_x, expected_y;
 };
 
+void PrintTo(const MoveCase& c, std::ostream* os) {
+  *os << c.delta << "s_dir" << c.x_dir << "," << c.y_dir << "_speed" << c.speed;
+}
+
 class MoveCases : public GameObjectTest, public ::testing::WithParamInterface<MoveCase> {};
 
 TEST_P(MoveCases, StepsBySpeedTimesDeltaAndRefreshesTheBox) {

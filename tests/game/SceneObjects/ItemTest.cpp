@@ -62,6 +62,10 @@ struct TouchCase {
   bool touched;
 };
 
+void PrintTo(const TouchCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class TouchCases : public ItemTest, public ::testing::WithParamInterface<TouchCase> {};
 
 TEST_P(TouchCases, EitherBoxTouchingTheOtherCounts) {
@@ -73,14 +77,14 @@ TEST_P(TouchCases, EitherBoxTouchingTheOtherCounts) {
 }
 
 // The player picture is 34 x 49, a heart 24 x 24 and the staircase 80 x 80.
-INSTANTIATE_TEST_SUITE_P(
-    Boxes, TouchCases,
-    ::testing::Values(
-        TouchCase{"PlayerCoversHeart", "data/Items/heart.png", 305.0f, 310.0f, 300.0f, 300.0f,
-                  true},
-        TouchCase{"StairsCoverPlayer", "data/Items/staircase.png", 280.0f, 280.0f, 300.0f, 300.0f,
-                  true},
-        TouchCase{"EdgesOverlap", "data/Items/heart.png", 330.0f, 340.0f, 300.0f, 300.0f, true},
-        TouchCase{"Apart", "data/Items/heart.png", 340.0f, 300.0f, 300.0f, 300.0f, false}),
-    [](const ::testing::TestParamInfo<TouchCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Boxes, TouchCases,
+                         ::testing::Values(TouchCase{"PlayerCoversHeart", "data/Items/heart.png",
+                                                     305.0f, 310.0f, 300.0f, 300.0f, true},
+                                           TouchCase{"StairsCoverPlayer",
+                                                     "data/Items/staircase.png", 280.0f, 280.0f,
+                                                     300.0f, 300.0f, true},
+                                           TouchCase{"EdgesOverlap", "data/Items/heart.png", 330.0f,
+                                                     340.0f, 300.0f, 300.0f, true},
+                                           TouchCase{"Apart", "data/Items/heart.png", 340.0f,
+                                                     300.0f, 300.0f, 300.0f, false}));
 } // namespace

@@ -69,6 +69,10 @@ struct Purchase {
   int flag;
 };
 
+void PrintTo(const Purchase& p, std::ostream* os) {
+  *os << p.name;
+}
+
 class PurchaseCases : public PlayerTest, public ::testing::WithParamInterface<Purchase> {};
 
 TEST_P(PurchaseCases, NineteenCoinsBuyNothingAndTwentyBuyOne) {
@@ -97,8 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Purchase{"Health", [](Player& p) { return p.addHealthPowerup(); }, 1},
                       Purchase{"MoveSpeed", [](Player& p) { return p.addMoveSpeedPowerup(); }, 2},
                       Purchase{"ShotSize", [](Player& p) { return p.addShotSizePowerup(); }, 3},
-                      Purchase{"ShotSpeed", [](Player& p) { return p.addShotSpeedPowerup(); }, 4}),
-    [](const ::testing::TestParamInfo<Purchase>& info) { return std::string(info.param.name); });
+                      Purchase{"ShotSpeed", [](Player& p) { return p.addShotSpeedPowerup(); }, 4}));
 
 TEST_F(PlayerTest, PurchasesTakeEffectAtOnce) {
   player.addCoins(100);
@@ -174,6 +177,10 @@ struct HealthCase {
   int expected;
 };
 
+void PrintTo(const HealthCase& c, std::ostream* os) {
+  *os << (c.health_powerup ? "max200" : "max100") << "_hurt" << c.damage_taken << "_add" << c.added;
+}
+
 class HealthCases : public PlayerTest, public ::testing::WithParamInterface<HealthCase> {};
 
 TEST_P(HealthCases, AddHealthIsCappedByTheMaximum) {
@@ -229,6 +236,10 @@ struct ArrowCase {
   float x_dir, y_dir;
   float angle;
 };
+
+void PrintTo(const ArrowCase& c, std::ostream* os) {
+  *os << "aim" << c.x_dir << "," << c.y_dir;
+}
 
 class ArrowCases : public PlayerTest, public ::testing::WithParamInterface<ArrowCase> {};
 

@@ -108,6 +108,10 @@ struct BeatCase {
   int hits;
 };
 
+void PrintTo(const BeatCase& c, std::ostream* os) {
+  *os << c.hits << "x" << c.damage;
+}
+
 class BeatCases : public AxePsychoTest, public ::testing::WithParamInterface<BeatCase> {};
 
 TEST_P(BeatCases, BeatenItRunsBackQuicklyThenReturnsSlower) {
@@ -157,6 +161,10 @@ struct TimerCase {
   float aim;
   int calls;
 };
+
+void PrintTo(const TimerCase& c, std::ostream* os) {
+  *os << "every" << c.delta << "s_to" << c.aim;
+}
 
 class SpawnTimer : public ::testing::TestWithParam<TimerCase> {};
 

@@ -45,6 +45,10 @@ struct DistanceCase {
   float step; // signed movement along x, pixels per second
 };
 
+void PrintTo(const DistanceCase& c, std::ostream* os) {
+  *os << "at" << c.distance;
+}
+
 class KeepDistance : public DemonTest, public ::testing::WithParamInterface<DistanceCase> {};
 
 TEST_P(KeepDistance, ClosesInBacksOffOrHolds) {
@@ -116,6 +120,10 @@ struct KillCase {
   int damage;
   int hits;
 };
+
+void PrintTo(const KillCase& c, std::ostream* os) {
+  *os << c.hits << "x" << c.damage;
+}
 
 class KillCases : public DemonTest, public ::testing::WithParamInterface<KillCase> {
 protected:

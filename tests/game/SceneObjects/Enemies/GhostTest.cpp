@@ -95,6 +95,10 @@ struct LetGoCase {
   bool let_go;
 };
 
+void PrintTo(const LetGoCase& c, std::ostream* os) {
+  *os << "at" << c.distance;
+}
+
 class LetGoCases : public GhostTest, public ::testing::WithParamInterface<LetGoCase> {};
 
 TEST_P(LetGoCases, CrateIsLetGoWithinFiftyPixels) {
@@ -125,6 +129,13 @@ struct DoorCase {
   bool doors[4];
   float x, y;
 };
+
+void PrintTo(const DoorCase& c, std::ostream* os) {
+  const char sides[] = "NESW";
+  for (int i = 0; i < 4; ++i) {
+    *os << (c.doors[i] ? sides[i] : '_');
+  }
+}
 
 class DropPoints : public ::testing::TestWithParam<DoorCase> {};
 
