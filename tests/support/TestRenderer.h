@@ -6,34 +6,10 @@
 
 #include "Engine/Font.h"
 #include "Engine/Renderer.h"
+#include "support/DrawnSprite.h"
+#include "support/DrawnText.h"
 
 namespace kivotest {
-// One sprite as it was handed to renderSprite.
-struct DrawnSprite {
-  std::string texture; // path the sprite was loaded from; empty if none
-  float x = 0.0f;
-  float y = 0.0f;
-  float width = 0.0f;
-  float height = 0.0f;
-  float angle = 0.0f; // radians
-  float scale = 1.0f;
-  float opacity = 1.0f;
-  bool flipped_x = false;
-  bool flipped_y = false;
-  KIVO::Colour colour;
-  float z_order = 0.0f;
-};
-
-// One string as it was handed to renderText.
-struct DrawnText {
-  std::string text;
-  int x = 0;
-  int y = 0;
-  float scale = 1.0f;
-  KIVO::Colour colour;
-  float z_order = 0.0f;
-};
-
 // A renderer without a window for gameplay tests. Sprites it creates are
 // TestSprites: they read the real pictures' sizes through the virtual file
 // system (mount the data folder first, see TestFileSystem.h). Every draw

@@ -119,6 +119,15 @@ TEST_F(PlayerTest, PurchasesTakeEffectAtOnce) {
   EXPECT_FALSE(player.addPowerup(0));
 }
 
+TEST_F(PlayerTest, PowerupIndexOutsideTheFiveBuysNothing) {
+  player.addCoins(40);
+  EXPECT_FALSE(player.addPowerup(5));
+  EXPECT_FALSE(player.addPowerup(-1));
+  EXPECT_EQ(player.getCoins(), 40);
+  EXPECT_TRUE(player.addPowerup(4));
+  EXPECT_EQ(player.getCoins(), 20);
+}
+
 TEST_F(PlayerTest, MoveSpeedAlsoSetsTheShotSpeedFlagButTheShotSpeedWaitsForTheNextRun) {
   player.addCoins(20);
   ASSERT_TRUE(player.addMoveSpeedPowerup());
