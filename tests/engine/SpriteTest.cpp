@@ -8,7 +8,7 @@ namespace {
 
 // A sprite with no back end, for the geometry shared by every sprite.
 class PlainSprite : public KIVO::Sprite {
- public:
+public:
   bool loadTexture(const std::string&) override { return false; }
   const KIVO::Texture2D* getTexture() const override { return nullptr; }
 };

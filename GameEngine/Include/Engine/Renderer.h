@@ -30,7 +30,7 @@ enum SpriteSortMode {
 // `using Renderer::renderSprite; using Renderer::renderText;` so that the
 // shorter overloads below stay visible through the derived type.
 class Renderer {
- public:
+public:
   enum RenderLib {
     INVALID = -1,
     PDCURSES = 0,
@@ -102,7 +102,7 @@ class Renderer {
   // like initPixelShader; -1 when the file is missing, empty or does not compile.
   int initPixelShaderFromFile(std::string filename);
 
- protected:
+protected:
   WindowMode window_mode = WINDOWED;
   RenderLib lib = INVALID;
   Colour cls = Colour(COLOURS::STEELBLUE);

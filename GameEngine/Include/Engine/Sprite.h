@@ -12,7 +12,7 @@ class Texture2D;
 // Position, size, rotation, scale, tint, opacity, mirroring and source
 // rectangle of one drawable image. Copyable: the batch copies sprites.
 class Sprite {
- public:
+public:
   // A bit set: FLIP_BOTH = FLIP_X | FLIP_Y.
   enum FlipFlags {
     NORMAL = 0,
@@ -70,7 +70,7 @@ class Sprite {
   // The rectangle as drawn: scaled, then turned about its centre.
   SpriteBounds getGlobalBounds() const;
 
- protected:
+protected:
   float dims[2] = {0.0f, 0.0f};                 // pixels, before scaling
   float src_rect[4] = {0.0f, 0.0f, 0.0f, 0.0f}; // texels: x, y, width, height
   float position[2] = {0.0f, 0.0f};             // unrotated top-left corner

@@ -4,7 +4,7 @@ namespace KIVO {
 
 // A two-dimensional image held by the graphics back end.
 class Texture2D {
- public:
+public:
   // Number of 8-bit channels per pixel.
   enum Format {
     MONOCHROME = 1,
@@ -27,7 +27,7 @@ class Texture2D {
   unsigned int getWidth() const { return dims[0]; }
   unsigned int getHeight() const { return dims[1]; }
 
- protected:
+protected:
   Format format = RGB;
   unsigned int dims[2] = {0, 0}; // texels
 };

@@ -116,8 +116,8 @@ bool FontTextureAtlas::generate_texture() {
   if (!errorchk("glBindTexture failed\n")) {
     return false;
   }
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RED, static_cast<GLsizei>(width),
-               static_cast<GLsizei>(height), 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RED, static_cast<GLsizei>(width), static_cast<GLsizei>(height),
+               0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
   return errorchk("glTexImage2D failed to allocate font atlas texture\n");
 }
 

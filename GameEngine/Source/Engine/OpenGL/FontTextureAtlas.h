@@ -9,7 +9,7 @@ namespace KIVO {
 // The printable ASCII glyphs of one face at one pixel height, rasterised into
 // a single-channel texture. Owns that texture.
 class FontTextureAtlas {
- public:
+public:
   static constexpr int GLYPH_COUNT = 128; // entries, indexed by character code
 
   FontTextureAtlas() = default;
@@ -25,7 +25,7 @@ class FontTextureAtlas {
   unsigned int getWidth() const { return width; }
   unsigned int getHeight() const { return height; }
 
- private:
+private:
   bool calculate_texture_size(FT_FaceRec_* face);
   bool generate_texture();
   bool set_sample_params();

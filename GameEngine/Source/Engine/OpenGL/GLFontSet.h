@@ -18,7 +18,7 @@ struct GLFontSet : public Font {
 
   std::unique_ptr<FontTextureAtlas> atlas;
 
- private:
+private:
   std::unique_ptr<char[]> name_storage;
 };
 

@@ -158,14 +158,18 @@ void GLRenderer::setViewport(int width, int height) {
   KIVO_GL(glViewport(0, 0, width, height));
 }
 
-bool GLRenderer::exit() { return window == nullptr || glfwWindowShouldClose(window) != 0; }
+bool GLRenderer::exit() {
+  return window == nullptr || glfwWindowShouldClose(window) != 0;
+}
 
 void GLRenderer::preRender() {
   KIVO_GL(glClear(GL_COLOR_BUFFER_BIT));
   batch.begin();
 }
 
-void GLRenderer::postRender() { batch.end(); }
+void GLRenderer::postRender() {
+  batch.end();
+}
 
 void GLRenderer::swapBuffers() {
   if (window != nullptr) {
@@ -183,14 +187,18 @@ void GLRenderer::renderSprite(const Sprite& sprite, float z_order) {
   batch.renderSprite(sprite, z_order);
 }
 
-void GLRenderer::setSpriteMode(SpriteSortMode mode) { batch.setSpriteMode(mode); }
+void GLRenderer::setSpriteMode(SpriteSortMode mode) {
+  batch.setSpriteMode(mode);
+}
 
 void GLRenderer::setClearColour(Colour rgb) {
   cls = rgb;
   KIVO_GL(glClearColor(rgb.r, rgb.g, rgb.b, 1.0f));
 }
 
-void GLRenderer::setDefaultTextColour(const Colour& rgb) { default_text_colour = rgb; }
+void GLRenderer::setDefaultTextColour(const Colour& rgb) {
+  default_text_colour = rgb;
+}
 
 void GLRenderer::setWindowTitle(const char* title) {
   if (window != nullptr && title != nullptr) {
@@ -218,9 +226,13 @@ const Font& GLRenderer::getActiveFont() const {
   return text_renderer ? static_cast<const Font&>(text_renderer->getActiveFont()) : none;
 }
 
-std::unique_ptr<Sprite> GLRenderer::createUniqueSprite() { return std::make_unique<GLSprite>(); }
+std::unique_ptr<Sprite> GLRenderer::createUniqueSprite() {
+  return std::make_unique<GLSprite>();
+}
 
-Sprite* GLRenderer::createRawSprite() { return new GLSprite(); }
+Sprite* GLRenderer::createRawSprite() {
+  return new GLSprite();
+}
 
 std::unique_ptr<Input> GLRenderer::inputPtr() {
   auto input = std::make_unique<GLInput>();

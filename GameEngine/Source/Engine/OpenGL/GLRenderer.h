@@ -6,9 +6,9 @@
 
 #include <glm/mat4x4.hpp>
 
-#include "Engine/Renderer.h"
 #include "Engine/OpenGL/GLShader.h"
 #include "Engine/OpenGL/GLSpriteBatch.h"
+#include "Engine/Renderer.h"
 
 struct GLFWwindow;
 
@@ -20,7 +20,7 @@ class GLTextRenderer;
 // The OpenGL 4.1 core renderer: one GLFW window, the orthographic projection
 // shared through a uniform buffer, and the batch with its two drawers.
 class GLRenderer : public Renderer {
- public:
+public:
   // Programs the list can hold; pointers into it stay valid up to this size.
   static constexpr size_t MAX_SHADERS = 20;
 
@@ -68,7 +68,7 @@ class GLRenderer : public Renderer {
   // Every sprite program built so far (the instancing one and custom pixel shaders).
   static std::vector<SHADER_LIB::GLShader> shaders;
 
- private:
+private:
   struct ShaderData {
     glm::mat4 projection{1.0f};
   };

@@ -16,6 +16,8 @@ bool GLSprite::loadTexture(const std::string& file) {
   return true;
 }
 
-const Texture2D* GLSprite::getTexture() const { return texture; }
+const Texture2D* GLSprite::getTexture() const {
+  return texture;
+}
 
 } // namespace KIVO

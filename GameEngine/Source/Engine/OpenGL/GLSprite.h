@@ -8,7 +8,7 @@ class GLTexture;
 
 // The OpenGL sprite: a Sprite that refers to one cached texture.
 class GLSprite final : public Sprite {
- public:
+public:
   GLSprite() = default;
   ~GLSprite() override = default;
 

@@ -10,8 +10,8 @@
 #include "Engine/OpenGL/GLCheck.h"
 #include "Engine/OpenGL/GLSprite.h"
 #include "Engine/OpenGL/GLSpriteRenderer.h"
-#include "Engine/OpenGL/GLTexture.h"
 #include "Engine/OpenGL/GLTextRenderer.h"
+#include "Engine/OpenGL/GLTexture.h"
 
 namespace KIVO {
 

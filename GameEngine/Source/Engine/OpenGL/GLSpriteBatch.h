@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "Engine/Colours.h"
-#include "Engine/Renderer.h"
 #include "Engine/OpenGL/FutureRenderBatch.h"
 #include "Engine/OpenGL/RenderBatch.h"
+#include "Engine/Renderer.h"
 
 namespace KIVO {
 
@@ -18,7 +18,7 @@ class Sprite;
 // requests that can share a draw, holds requests back and sorts them in the
 // sorting modes, and issues the draws.
 class GLSpriteBatch {
- public:
+public:
   GLSpriteBatch(unsigned int& shared_texture_ref, unsigned int& shared_shader_ref);
   GLSpriteBatch(const GLSpriteBatch&) = delete;
   GLSpriteBatch& operator=(const GLSpriteBatch&) = delete;
@@ -29,8 +29,7 @@ class GLSpriteBatch {
   void renderSprite(const Sprite& spr, float z_order);
   // (x, y) is the baseline of the first line. Strings longer than the text
   // buffer holds are cut to fit (reported).
-  void renderString(std::string str, int x, int y, float scale, const Colour& rgb,
-                    float z_order);
+  void renderString(std::string str, int x, int y, float scale, const Colour& rgb, float z_order);
   // Appends, or merges into the batch whose range it continues.
   void addRenderBatch(RenderBatch&& batch);
   // Draws everything collected and empties both drawers.
@@ -44,7 +43,7 @@ class GLSpriteBatch {
   const std::vector<RenderBatch>& pendingBatches() const { return batches; }
   size_t pendingRequests() const { return future_batches.size(); }
 
- private:
+private:
   bool isSorting() const;
   void sortFutures();
   void createBatchesFromFutures();
@@ -54,12 +53,12 @@ class GLSpriteBatch {
   unsigned int& current_loaded_shader;
   unsigned int& current_loaded_texture;
 
- public:
-  unsigned int current_draw_count = 0; // draw calls since the last end()
+public:
+  unsigned int current_draw_count = 0;         // draw calls since the last end()
   GLSpriteRenderer* sprite_renderer = nullptr; // not owned
   GLTextRenderer* text_renderer = nullptr;     // not owned
 
- private:
+private:
   SpriteSortMode render_mode = DEFERRED;
   std::vector<RenderBatch> batches;
   std::vector<FutureRenderBatch> future_batches;

@@ -22,9 +22,9 @@ namespace {
 constexpr float QUAD_VERTICES[12] = {0.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f,
                                      0.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f};
 
-constexpr GLsizeiptr COLOUR_BYTES = sizeof(glm::vec4);                       // per slot
+constexpr GLsizeiptr COLOUR_BYTES = sizeof(glm::vec4);                          // per slot
 constexpr GLsizeiptr UV_BYTES = sizeof(float) * GLSpriteRenderer::UVS_PER_QUAD; // per slot
-constexpr GLsizeiptr MATRIX_BYTES = sizeof(glm::mat4);                       // per slot
+constexpr GLsizeiptr MATRIX_BYTES = sizeof(glm::mat4);                          // per slot
 constexpr GLsizeiptr SLOTS = GLSpriteRenderer::MAX_BATCH_COUNT;
 
 // translate(position) * translate(centre) * rotate(angle) * translate(-centre)
@@ -111,7 +111,9 @@ GLSpriteRenderer::GLSpriteRenderer(unsigned int& shared_texture_ref,
                                    unsigned int& shared_shader_ref)
     : current_loaded_texture(shared_texture_ref), current_loaded_shader(shared_shader_ref) {}
 
-GLSpriteRenderer::~GLSpriteRenderer() { releaseBuffers(); }
+GLSpriteRenderer::~GLSpriteRenderer() {
+  releaseBuffers();
+}
 
 void GLSpriteRenderer::releaseBuffers() {
   const GLuint buffers[] = {vertex_buffer, uvs_buffer, colour_buffer, model_matrix_buffer};
@@ -289,7 +291,9 @@ bool GLSpriteRenderer::isBufferFull(int additional_capacity_check) const {
   return buffer_usage_count == MAX_BATCH_COUNT;
 }
 
-void GLSpriteRenderer::emptyBuffers() { buffer_usage_count = 0; }
+void GLSpriteRenderer::emptyBuffers() {
+  buffer_usage_count = 0;
+}
 
 std::unique_ptr<unsigned char[]> GLSpriteRenderer::getPixelData(GLTexture* texture) {
   if (texture == nullptr || texture->id == 0) {

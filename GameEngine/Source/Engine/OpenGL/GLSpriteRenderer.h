@@ -21,7 +21,7 @@ class GLShader;
 // (model matrix, colour, six UV pairs); a run of slots sharing a texture is
 // one instanced draw. When to draw is the sprite batch's decision.
 class GLSpriteRenderer {
- public:
+public:
   static constexpr int MAX_BATCH_COUNT = 1000; // slots
   static constexpr int UVS_PER_QUAD = 12;      // floats: six vertices, u and v each
 
@@ -63,7 +63,7 @@ class GLSpriteRenderer {
   const glm::vec4& colour(int slot) const { return sprite_colours[slot]; }
   const float* slotUVs(int slot) const { return &uvs[slot * UVS_PER_QUAD]; }
 
- private:
+private:
   void releaseBuffers();
 
   unsigned int quadVAO = 0;

@@ -76,8 +76,8 @@ GLTextRenderer::~GLTextRenderer() {
 
 bool GLTextRenderer::init() {
   if (shader.compile(vs_text, fs_text, nullptr)) {
-    text_color_location = glGetUniformLocation(static_cast<GLuint>(shader.getShaderID()),
-                                               "textColor");
+    text_color_location =
+        glGetUniformLocation(static_cast<GLuint>(shader.getShaderID()), "textColor");
   }
 
   loadFontFromMem("default", Hermit_medium_otf, Hermit_medium_otf_len, DEFAULT_FONT_SIZE);
@@ -196,7 +196,9 @@ const GLFontSet& GLTextRenderer::getFont(int idx) const {
   return font_sets[static_cast<size_t>(idx)];
 }
 
-const GLFontSet& GLTextRenderer::getActiveFont() const { return getFont(font); }
+const GLFontSet& GLTextRenderer::getActiveFont() const {
+  return getFont(font);
+}
 
 unsigned int GLTextRenderer::activeAtlasTexture() const {
   const GLFontSet& active = getActiveFont();
@@ -241,9 +243,9 @@ int GLTextRenderer::populateVertexArray(const RenderJob& job, float* out) const 
 }
 
 void GLTextRenderer::appendVertices(const float* data, int vertices) {
-  std::copy_n(data, static_cast<size_t>(vertices) * VERTEX_FIELD_COUNT,
-              &shared_vertex_buffer[static_cast<size_t>(shared_vertex_buffer_count) *
-                                    VERTEX_FIELD_COUNT]);
+  std::copy_n(
+      data, static_cast<size_t>(vertices) * VERTEX_FIELD_COUNT,
+      &shared_vertex_buffer[static_cast<size_t>(shared_vertex_buffer_count) * VERTEX_FIELD_COUNT]);
   shared_vertex_buffer_count += vertices;
 }
 
@@ -262,8 +264,8 @@ RenderBatch GLTextRenderer::renderText(std::string text, float x, float y, float
     return batch;
   }
   const RenderJob job{&getActiveFont(), &text, x, y, scale, colour};
-  float* end = &shared_vertex_buffer[static_cast<size_t>(shared_vertex_buffer_count) *
-                                     VERTEX_FIELD_COUNT];
+  float* end =
+      &shared_vertex_buffer[static_cast<size_t>(shared_vertex_buffer_count) * VERTEX_FIELD_COUNT];
   batch.count = populateVertexArray(job, end);
   batch.texture_id = activeAtlasTexture();
   shared_vertex_buffer_count += batch.count;
@@ -273,9 +275,8 @@ RenderBatch GLTextRenderer::renderText(std::string text, float x, float y, float
 FutureRenderBatch GLTextRenderer::createFutureRenderBatch(std::string text, float x, float y,
                                                           float scale, glm::vec3 colour) {
   FutureRenderBatch future(FutureRenderBatch::TEXT);
-  future.vertex_data =
-      std::make_unique<float[]>(std::max<size_t>(text.size(), 1) * VERTICIES_PER_QUAD *
-                                VERTEX_FIELD_COUNT);
+  future.vertex_data = std::make_unique<float[]>(std::max<size_t>(text.size(), 1) *
+                                                 VERTICIES_PER_QUAD * VERTEX_FIELD_COUNT);
   const RenderJob job{hasFont() ? &getActiveFont() : nullptr, &text, x, y, scale, colour};
   future.vertex_data_count = populateVertexArray(job, future.vertex_data.get());
   future.render_colour = glm::vec4(colour, 1.0f);
@@ -322,22 +323,22 @@ void GLTextRenderer::flush(const RenderBatch& batch) {
     shader.use();
     current_loaded_shader = program;
   }
-  SHADER_LIB::GLShader::setVectorv3(static_cast<SHADER_LIB::Program>(program),
-                                    text_color_location, batch.colour);
+  SHADER_LIB::GLShader::setVectorv3(static_cast<SHADER_LIB::Program>(program), text_color_location,
+                                    batch.colour);
   if (current_loaded_texture != batch.texture_id) {
     KIVO_GL(glBindTexture(GL_TEXTURE_2D, batch.texture_id));
     current_loaded_texture = batch.texture_id;
   }
   const int indices = (batch.count / VERTICIES_PER_QUAD) * INDICIES_PER_QUAD;
   // Never read past the indices of the vertices actually held.
-  const int available =
-      (shared_vertex_buffer_count / VERTICIES_PER_QUAD) * INDICIES_PER_QUAD -
-      shared_vertex_indicies_drawn;
+  const int available = (shared_vertex_buffer_count / VERTICIES_PER_QUAD) * INDICIES_PER_QUAD -
+                        shared_vertex_indicies_drawn;
   const int drawn = std::clamp(indices, 0, std::max(available, 0));
   if (drawn > 0) {
-    KIVO_GL(glDrawElements(GL_TRIANGLES, drawn, GL_UNSIGNED_INT,
-                           reinterpret_cast<void*>(static_cast<uintptr_t>(
-                               shared_vertex_indicies_drawn) * sizeof(unsigned int))));
+    KIVO_GL(glDrawElements(
+        GL_TRIANGLES, drawn, GL_UNSIGNED_INT,
+        reinterpret_cast<void*>(static_cast<uintptr_t>(shared_vertex_indicies_drawn) *
+                                sizeof(unsigned int))));
   }
   shared_vertex_indicies_drawn += indices;
 }

@@ -17,8 +17,8 @@ namespace KIVO {
 // Draws strings as textured quads, four vertices per character, from font
 // atlases. All text between two empty() calls shares one vertex buffer.
 class GLTextRenderer {
- public:
-  static constexpr int VERTEX_BUFFER_MAX_SIZE = 1024000; // bytes
+public:
+  static constexpr int VERTEX_BUFFER_MAX_SIZE = 1024000;   // bytes
   static constexpr int VERTEX_BUFFER_FIELD_LIMIT = 256000; // floats
   static constexpr int VERTEX_FIELD_COUNT = 4;             // x, y, u, v
   static constexpr int VERTEX_SIZE = 16;                   // bytes
@@ -68,7 +68,7 @@ class GLTextRenderer {
   // Four floats (x, y, u, v) per vertex, vertexCount() of them.
   const float* vertexData() const { return shared_vertex_buffer.get(); }
 
- private:
+private:
   struct RenderJob {
     const GLFontSet* font;
     const std::string* string;

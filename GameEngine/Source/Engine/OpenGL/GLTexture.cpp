@@ -25,7 +25,9 @@ unsigned int GLFormat(Texture2D::Format format) {
 
 GLTexture::GLTexture(int width, int height) : Texture2D(width, height) {}
 
-GLTexture::~GLTexture() { unload(); }
+GLTexture::~GLTexture() {
+  unload();
+}
 
 GLTexture::GLTexture(GLTexture&& rhs) noexcept
     : Texture2D(static_cast<int>(rhs.getWidth()), static_cast<int>(rhs.getHeight())),
@@ -61,7 +63,9 @@ void GLTexture::setData(void* data) {
   KIVO_GL(glGenerateMipmap(GL_TEXTURE_2D));
 }
 
-void* GLTexture::getData() { return nullptr; }
+void* GLTexture::getData() {
+  return nullptr;
+}
 
 bool GLTexture::unload() {
   if (id != 0) {
@@ -71,6 +75,8 @@ bool GLTexture::unload() {
   return false;
 }
 
-unsigned int GLTexture::release() { return std::exchange(id, 0u); }
+unsigned int GLTexture::release() {
+  return std::exchange(id, 0u);
+}
 
 } // namespace KIVO

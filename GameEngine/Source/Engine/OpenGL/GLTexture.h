@@ -6,7 +6,7 @@ namespace KIVO {
 
 // An OpenGL texture object. Move-only: exactly one GLTexture owns a GL name.
 class GLTexture : public Texture2D {
- public:
+public:
   GLTexture(int width, int height);
   ~GLTexture() override;
   GLTexture(GLTexture&& rhs) noexcept;

@@ -115,7 +115,9 @@ GLTexture* GLTextureCache::load(const std::string& file, bool use_file_io) {
   return entry.get();
 }
 
-void GLTextureCache::reset() { cache.clear(); }
+void GLTextureCache::reset() {
+  cache.clear();
+}
 
 size_t GLTextureCache::size() const {
   size_t loaded = 0;

@@ -13,7 +13,7 @@ namespace KIVO {
 // cache owns every texture it hands out; callers keep raw pointers, valid
 // until reset().
 class GLTextureCache : public NonCopyable {
- public:
+public:
   static GLTextureCache& getInstance();
 
   // The cached or newly loaded texture for `file`, or null when it cannot be
@@ -29,7 +29,7 @@ class GLTextureCache : public NonCopyable {
   // Number of paths that hold a texture.
   size_t size() const;
 
- private:
+private:
   GLTextureCache() = default;
   ~GLTextureCache();
 

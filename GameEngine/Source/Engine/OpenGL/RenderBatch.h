@@ -12,9 +12,9 @@ struct RenderBatch {
     SPRITE = 2,
   };
 
-  int start_idx = 0;           // first slot, or first vertex of the text buffer
-  int count = 0;               // slots, or text vertices
-  unsigned int texture_id = 0; // GL texture name
+  int start_idx = 0;                  // first slot, or first vertex of the text buffer
+  int count = 0;                      // slots, or text vertices
+  unsigned int texture_id = 0;        // GL texture name
   glm::vec3 colour{1.0f, 1.0f, 1.0f}; // text colour; sprites leave it alone
   Type render_type = INVALID;
 };

@@ -6,13 +6,13 @@ namespace KIVO {
 // Loaders bind textures while a frame may be under way; restoring the old
 // binding keeps the renderer's record of the bound texture truthful.
 class ScopedTextureBinding {
- public:
+public:
   ScopedTextureBinding();
   ~ScopedTextureBinding();
   ScopedTextureBinding(const ScopedTextureBinding&) = delete;
   ScopedTextureBinding& operator=(const ScopedTextureBinding&) = delete;
 
- private:
+private:
   int previous = 0; // GL texture name bound on entry
 };
 
