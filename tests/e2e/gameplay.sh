@@ -83,28 +83,61 @@ check "HUD: full health bar" kivo_shows "$shots/04-room.png" 85 599 "$data/UI/He
 check "HUD: health bar right end" kivo_shows "$shots/04-room.png" 155 599 "$data/UI/HealthBar.png" 145 12
 check "HUD: minimap shows the starting room" \
   at_least "$(kivo_region_diff "$shots/04-room.png" "$room" 30x30+966+582)" 100
-check "room: player in the middle" \
-  at_least "$(kivo_region_diff "$shots/04-room.png" "$room" 34x49+511+312)" 300
 
-# Walk right a little, then shoot while walking on.
-kivo_keydown Right
-sleep 0.25
-kivo_keyup Right
-kivo_shot "$shots/05-walked.png"
-kivo_keydown Right
+# Walk a little, then shoot while walking on. Crates lie at random places
+# and may block a way or the line of fire: the first direction that moves
+# the player at least 30 pixels and leaves the floor ahead clear is used.
+# Shots leave from the sprite's centre (x + 17, y + 24.5) and are 8 pixels
+# across; each band below runs along the line of fire and stays clear of the
+# aiming arrow, which lies 30 to 40 pixels below the sprite's top.
+fire_band() { # direction x y
+  local x=$2 y=$3
+  case "$1" in
+    Right) echo "400x5+$((x + 36))+$((y + 25))" ;;
+    Left) [ "$x" -ge 390 ] && echo "380x5+$((x - 390))+$((y + 25))" || echo "$((x - 10))x5+0+$((y + 25))" ;;
+    Down) echo "6x240+$((x + 17))+$((y + 51))" ;;
+    Up) [ "$y" -ge 250 ] && echo "6x240+$((x + 17))+$((y - 250))" || echo "6x$((y - 10))+$((x + 17))+0" ;;
+  esac
+}
+read -r x0 y0 n0 <<<"$(kivo_find_player "$shots/04-room.png")"
+check "room: the player stands near the middle (at $x0, $y0)" \
+  [ "$x0" != none ] && [ $((x0 - 511)) -le 60 ] && [ $((511 - x0)) -le 60 ]
+moved=""
+walked=""
+for dir in Right Left Down Up Right Left Down Up; do
+  kivo_keydown "$dir"
+  sleep 0.25
+  kivo_keyup "$dir"
+  sleep 0.1
+  kivo_shot "$shots/05-walked.png"
+  read -r x1 y1 _ <<<"$(kivo_find_player "$shots/05-walked.png")"
+  [ "$x1" = none ] && continue
+  case "$dir" in
+    Right) step=$((x1 - x0)) ;;
+    Left) step=$((x0 - x1)) ;;
+    Down) step=$((y1 - y0)) ;;
+    Up) step=$((y0 - y1)) ;;
+  esac
+  [ "$step" -ge 30 ] && walked="$dir: $x0,$y0 -> $x1,$y1"
+  band="$(fire_band "$dir" "$x1" "$y1")"
+  if [ "$step" -ge 30 ] && at_most "$(kivo_region_diff "$shots/05-walked.png" "$room" "$band")" 20 2>/dev/null; then
+    moved="$dir"
+    break
+  fi
+  x0="$x1"
+  y0="$y1"
+done
+check "walking: an arrow key moves the player (${walked:-not at all})" [ -n "$walked" ]
+
+kivo_keydown "${moved:-Right}"
 kivo_key space space space
-kivo_keyup Right
+kivo_keyup "${moved:-Right}"
 kivo_shot "$shots/06-shooting.png"
-check "walking: the player left its starting place" \
-  at_least "$(kivo_region_diff "$shots/04-room.png" "$shots/05-walked.png" 34x49+511+312)" 300
-check "walking: the player is further right" \
-  at_least "$(kivo_region_diff "$shots/04-room.png" "$shots/05-walked.png" 200x49+545+312)" 300
-# Shots leave from the player's centre (y 336) and are 8 pixels tall; the
-# band stays clear of the aiming arrow drawn 30 pixels below the sprite top.
 projectile="$(kivo_asset_pixel "$data/Projectile.png" 5 5)"
-before=$(kivo_count_colour "$shots/05-walked.png" 500x6+540+336 "$projectile")
-after=$(kivo_count_colour "$shots/06-shooting.png" 500x6+540+336 "$projectile")
-check "shooting: projectiles fly to the right ($before -> $after pixels)" at_least "$after" $((before + 8))
+before=$(kivo_count_colour "$shots/05-walked.png" "$band" "$projectile")
+after=$(kivo_count_colour "$shots/06-shooting.png" "$band" "$projectile")
+check "shooting: projectiles fly ${moved:-nowhere} ($before -> $after pixels in $band)" \
+  at_least "$after" $((before + 8))
 
 # H opens the main menu in the middle of the run.
 kivo_key h

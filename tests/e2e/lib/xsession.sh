@@ -166,3 +166,15 @@ kivo_shows() {
   echo "  at ($2, $3): screen $got, expected $want from $(basename "$4")" >&2
   return 1
 }
+
+# Finds the player in screenshot $1 by the blue of its shirt, the only such
+# colour in the starting room above its pool of water, and prints the
+# sprite's top-left corner and the number of matching pixels ("x y n"), or
+# "none".
+kivo_find_player() {
+  # Shirt pixels of the character picture centre on (16.5, 28) of its 34 x 49.
+  convert "$1" -crop 600x320+228+150 +repage -alpha off -fuzz 12% -fill white \
+    -opaque 'rgb(35,64,143)' -fill black +opaque white -colorspace gray txt:- |
+    awk -F'[,: ]+' '/#FFFFFF|gray\(255\)/ {sx += $1; sy += $2; n++}
+      END {if (n >= 40) printf "%d %d %d\n", sx / n + 228 - 16.5, sy / n + 150 - 28, n; else print "none"}'
+}
