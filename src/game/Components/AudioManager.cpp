@@ -53,6 +53,9 @@ AudioManager::~AudioManager() {
 
 bool AudioManager::audioSetUp() {
   if (!audio_open) {
+    // SDL would otherwise turn SIGINT and SIGTERM into quit events that
+    // nothing reads, and the game could no longer be stopped by a signal.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       KIVO::DebugPrinter() << "AUDIO: cannot start the audio system: " << SDL_GetError()
                            << std::endl;

@@ -6,6 +6,7 @@
 #include <lame/lame.h>
 
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -101,6 +102,17 @@ TEST_F(AudioManagerTest, AllEightSoundsLoadAndEachPlayStartsAVoice) {
   for (Play play : PLAYERS) {
     (audio.*play)();
     EXPECT_EQ(Mix_Playing(-1), ++voices);
+  }
+}
+
+TEST_F(AudioManagerTest, SignalsStillStopTheProgram) {
+  AudioManager audio;
+  std::string log;
+  ASSERT_TRUE(setUp(audio, log));
+  for (int signal_number : {SIGINT, SIGTERM}) {
+    struct sigaction action = {};
+    ASSERT_EQ(sigaction(signal_number, nullptr, &action), 0);
+    EXPECT_EQ(action.sa_handler, SIG_DFL) << signal_number;
   }
 }
 
