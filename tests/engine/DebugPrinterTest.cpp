@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <set>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -16,6 +18,22 @@ TEST(DebugPrinter, WritesExactlyWhatWasStreamed) {
   KIVO::DebugPrinter() << std::endl;
   KIVO::DebugPrinter() << 1.5 << ' ' << "x";
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "value42\n\n1.5 x");
+}
+
+TEST(DebugPrinter, EachMessageIsFlushed) {
+  // Records the text present at each flush.
+  struct FlushRecorder : std::stringbuf {
+    int sync() override {
+      flushed.push_back(str());
+      return 0;
+    }
+    std::vector<std::string> flushed;
+  } recorder;
+  std::streambuf* saved = std::cout.rdbuf(&recorder);
+  KIVO::DebugPrinter() << "first" << '\n';
+  KIVO::DebugPrinter() << "second";
+  std::cout.rdbuf(saved);
+  EXPECT_EQ(recorder.flushed, (std::vector<std::string>{"first\n", "first\nsecond"}));
 }
 
 TEST(DebugPrinter, TwoThreadsLoggingAtOnceGiveWholeLines) {
