@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <any>
+#include <cstdio>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -322,6 +324,30 @@ void main() { frag = tint; }
   EXPECT_FALSE(broken.compile(GL_FRAGMENT_SHADER, BROKEN_FRAGMENT));
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(out.rfind("| ERROR::GLShader: Link-time error: Type: PROGRAM\n", 0), 0u) << out;
+}
+
+TEST_F(GLShaderTest, LoadFromRealFiles) {
+  const std::string vertex_path = testing::TempDir() + "kivo_shader_test.vert";
+  const std::string fragment_path = testing::TempDir() + "kivo_shader_test.frag";
+  std::ofstream(vertex_path) << PLAIN_VERTEX;
+  std::ofstream(fragment_path) << PLAIN_FRAGMENT;
+
+  GLShader shader;
+  testing::internal::CaptureStdout();
+  shader.loadShaderFromFile(vertex_path.c_str(), fragment_path.c_str(), nullptr);
+  testing::internal::GetCapturedStdout();
+  EXPECT_NE(shader.getShaderID(), 0);
+
+  GLShader missing;
+  testing::internal::CaptureStdout();
+  missing.loadShaderFromFile(vertex_path.c_str(), "/nonexistent/shader.frag", nullptr);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("ERROR::SHADER: Failed to read shader files\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("| ERROR::SHADER: compile-time error: Type: FRAGMENT"), std::string::npos)
+      << out;
+  EXPECT_EQ(missing.getShaderID(), 0);
+  std::remove(vertex_path.c_str());
+  std::remove(fragment_path.c_str());
 }
 
 TEST_F(GLShaderTest, UseMakesTheProgramCurrent) {
