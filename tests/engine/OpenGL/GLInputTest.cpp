@@ -272,15 +272,23 @@ TEST_F(GLInputTest, RealWindowEventsArriveAsRecords) {
   ASSERT_TRUE(pollUntil([] { return true; }));
   const std::string id = findWindow(title);
   ASSERT_FALSE(id.empty());
-  ASSERT_TRUE(xdotool("windowfocus --sync " + id));
-
-  ASSERT_TRUE(xdotool("mousemove --window " + id + " 200 100"));
-  ASSERT_TRUE(pollUntil([this] {
-    return !recorder.moves.empty() && std::abs(recorder.moves.back().xpos - 100.0) < 1e-4;
-  }));
+  // Other test programs may open windows on the same display at the same
+  // time, so raise ours and retry the pointer motion a few times; the click
+  // is sent to our window directly.
+  bool moved = false;
+  for (int attempt = 0; attempt < 5 && !moved; ++attempt) {
+    xdotool("windowraise " + id);
+    xdotool("windowfocus --sync " + id);
+    xdotool("mousemove --window " + id + " 10 10");
+    ASSERT_TRUE(xdotool("mousemove --window " + id + " 200 100"));
+    moved = pollUntil([this] {
+      return !recorder.moves.empty() && std::abs(recorder.moves.back().xpos - 100.0) < 1e-4;
+    });
+  }
+  ASSERT_TRUE(moved);
   EXPECT_NEAR(recorder.moves.back().ypos, 50.0, 1e-4);
 
-  ASSERT_TRUE(xdotool("click 1"));
+  ASSERT_TRUE(xdotool("click --window " + id + " 1"));
   ASSERT_TRUE(pollUntil([this] { return recorder.clicks.size() >= 2; }));
   EXPECT_EQ(recorder.clicks[0].button, KIVO::MOUSE::MOUSE_BTN1);
   EXPECT_EQ(recorder.clicks[0].action, KIVO::MOUSE::BUTTON_PRESSED);
