@@ -19,6 +19,7 @@ public:
   const KIVO::GamePadData getGamePad(int idx) const override {
     return KIVO::GamePadData(idx, "not connected", 0, nullptr, 0, nullptr);
   }
+  const void* tableStorage() const { return callback_funcs.data(); }
 };
 
 KIVO::SharedEventData keyEvent(int key) {
@@ -118,9 +119,13 @@ TEST_P(InputBusTest, RemovingUnknownOrRemovedIdsDoesNothing) {
 }
 
 TEST_P(InputBusTest, FiftyFirstRegistrationSucceeds) {
-  for (int i = 0; i < 51; ++i) {
+  const void* storage = input.tableStorage();
+  for (int i = 0; i < 50; ++i) {
     EXPECT_EQ(record(KIVO::E_KEY, i), i);
   }
+  // Room for 50 entries was reserved up front.
+  EXPECT_EQ(input.tableStorage(), storage);
+  EXPECT_EQ(record(KIVO::E_KEY, 50), 50);
   input.sendEvent(KIVO::E_KEY, keyEvent(1));
   ASSERT_EQ(calls.size(), 51u);
   EXPECT_EQ(calls.front(), 0);
