@@ -49,20 +49,9 @@ Room::~Room() {
   destroyContents();
 }
 
-Room::Room(Room&& other) noexcept : GameObject(std::move(other)) {
-  ID = other.ID;
-  type = other.type;
-  north = other.north;
-  east = other.east;
-  south = other.south;
-  west = other.west;
-  movement_enabled = other.movement_enabled;
-  revealed = other.revealed;
-  demons.swap(other.demons);
-  ghosts.swap(other.ghosts);
-  interactable_objs.swap(other.interactable_objs);
-  items.swap(other.items);
-  broken_objs.swap(other.broken_objs);
+// Moving into a fresh, empty room is the same as move-assigning over one.
+Room::Room(Room&& other) noexcept : Room() {
+  *this = std::move(other);
 }
 
 Room& Room::operator=(Room&& other) noexcept {
