@@ -62,6 +62,7 @@ run_case "missing minimap cell" remove "MiniMap/_E__.png" "Failed to load data/M
 run_case "no room picture for one door set" remove "Rooms/N___.png" "data/Rooms/N___.png"
 run_case "damaged room picture" garbage "Rooms/NESW2.png" "Failed to load data/Rooms/NESW2.png"
 run_case "missing sound" remove "Audio/Coin.mp3" "/data/Audio/Coin.mp3"
+run_case "damaged sound" garbage "Audio/Heart.mp3" "AUDIO: cannot decode /data/Audio/Heart.mp3"
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures case(s) failed"

@@ -80,9 +80,9 @@ bool AudioManager::audioSetUp() {
          loadSound(PowerUp, PowerUp_MP3, POWER_UP);
 }
 
-// False only when the file is missing. A file that opens but does not decode
-// is logged and left silent, so one damaged sound does not keep the game
-// from starting and the sounds after it still load.
+// False when the file is missing or does not decode. A damaged sound stops
+// the start-up with a line naming it, as a damaged picture does, instead of
+// leaving a game that is silently missing an effect.
 bool AudioManager::loadSound(KIVO::FILEIO::File& file, Sound& sound, const char* path) {
   sound.reset();
   if (!file.open(path, KIVO::FILEIO::File::READ)) {
@@ -95,7 +95,7 @@ bool AudioManager::loadSound(KIVO::FILEIO::File& file, Sound& sound, const char*
     KIVO::DebugPrinter() << "AUDIO: cannot decode " << path << ": "
                          << (bytes.length == 0 ? "empty or unreadable file" : "file too large")
                          << std::endl;
-    return true;
+    return false;
   }
   SDL_RWops* source = SDL_RWFromConstMem(bytes.as_void(), static_cast<int>(bytes.length));
   // Decodes the whole file into memory. The source is closed here rather
@@ -104,6 +104,7 @@ bool AudioManager::loadSound(KIVO::FILEIO::File& file, Sound& sound, const char*
   SDL_RWclose(source);
   if (!sound) {
     KIVO::DebugPrinter() << "AUDIO: cannot decode " << path << ": " << Mix_GetError() << std::endl;
+    return false;
   }
   return true;
 }

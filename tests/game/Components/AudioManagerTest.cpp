@@ -140,7 +140,7 @@ TEST_F(AudioManagerTest, EachMissingFileMakesSetUpFailNamingIt) {
   }
 }
 
-TEST_F(AudioManagerTest, UndecodableFilesAreLoggedAndLeftSilent) {
+TEST_F(AudioManagerTest, UndecodableFilesStopTheSetUpNamingThem) {
   std::string noise(4096, '\0');
   unsigned int state = 7;
   for (char& byte : noise) {
@@ -162,15 +162,17 @@ TEST_F(AudioManagerTest, UndecodableFilesAreLoggedAndLeftSilent) {
     replace("Coin.mp3", c.bytes);
     AudioManager audio;
     std::string log;
-    EXPECT_TRUE(setUp(audio, log)) << c.label;
+    EXPECT_FALSE(setUp(audio, log)) << c.label;
     EXPECT_EQ(log.rfind("AUDIO: cannot decode /data/Audio/Coin.mp3: ", 0), 0u)
         << c.label << ": " << log;
+    // Nothing half-loaded plays: the damaged sound and those after it stay silent.
     audio.playCoin();
-    EXPECT_EQ(Mix_Playing(-1), 0) << c.label;
-    // The sounds after the damaged one still load.
     audio.playHeart();
-    audio.playPowerUp();
-    EXPECT_EQ(Mix_Playing(-1), 2) << c.label;
+    EXPECT_EQ(Mix_Playing(-1), 0) << c.label;
+    // The sounds before it did load.
+    audio.playGameMusic();
+    EXPECT_EQ(Mix_Playing(-1), 1) << c.label;
+    Mix_HaltChannel(-1);
   }
 }
 
