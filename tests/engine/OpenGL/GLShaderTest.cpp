@@ -342,9 +342,9 @@ TEST_F(GLShaderTest, LoadFromRealFiles) {
   testing::internal::CaptureStdout();
   missing.loadShaderFromFile(vertex_path.c_str(), "/nonexistent/shader.frag", nullptr);
   const std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_NE(out.find("ERROR::SHADER: Failed to read shader files\n"), std::string::npos) << out;
-  EXPECT_NE(out.find("| ERROR::SHADER: compile-time error: Type: FRAGMENT"), std::string::npos)
-      << out;
+  // A missing file is just an empty source: only the compile error is reported.
+  EXPECT_EQ(out.find("Failed to read shader files"), std::string::npos) << out;
+  EXPECT_EQ(out.rfind("| ERROR::SHADER: compile-time error: Type: FRAGMENT\n", 0), 0u) << out;
   EXPECT_EQ(missing.getShaderID(), 0);
   std::remove(vertex_path.c_str());
   std::remove(fragment_path.c_str());

@@ -28,11 +28,16 @@ void addUniform(std::map<std::string, std::unique_ptr<ValueBase>>& table, const 
                           [setter](int p, int l, const T& value) { setter(p, l, value); }));
 }
 
+// A file that cannot be opened is an empty source: compiling it reports the
+// failure. Only a read that breaks off midway is reported here.
 std::string readWholeFile(const GLchar* path) {
   std::ifstream file(path);
+  if (!file.is_open()) {
+    return std::string();
+  }
   std::stringstream contents;
   contents << file.rdbuf();
-  if (!file) {
+  if (file.bad()) {
     std::cout << "ERROR::SHADER: Failed to read shader files" << std::endl;
   }
   return contents.str();
