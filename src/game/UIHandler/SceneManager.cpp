@@ -101,10 +101,11 @@ void SceneManager::controllerHandler(double delta_time, KIVO::Input* input) {
   const double step = delta_time * CURSOR_SPEED;
   cursor_pos.x = static_cast<float>(cursor_pos.x + GamePadReader::axis(pad, 0) * step);
   cursor_pos.y = static_cast<float>(cursor_pos.y - GamePadReader::axis(pad, 1) * step);
-  // Unlike the mouse, a stick has no edge of its own: keep the cursor where
-  // the player can see it.
-  cursor_pos.x = std::clamp(cursor_pos.x, 0.0f, area_width);
-  cursor_pos.y = std::clamp(cursor_pos.y, 0.0f, area_height);
+  // Unlike the mouse, a stick has no edge of its own: keep the whole cursor
+  // picture (drawn from this point to the right and down) where the player
+  // can see it.
+  cursor_pos.x = std::clamp(cursor_pos.x, 0.0f, area_width - CURSOR_SIZE);
+  cursor_pos.y = std::clamp(cursor_pos.y, 0.0f, area_height - CURSOR_SIZE);
   if (cursor != nullptr) {
     cursor->xPos(cursor_pos.x);
     cursor->yPos(cursor_pos.y);

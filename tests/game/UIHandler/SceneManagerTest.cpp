@@ -199,11 +199,12 @@ TEST_F(SceneManagerTest, GamepadMovesTheCursorAndSelectsOnTheButtonEdge) {
 TEST_F(SceneManagerTest, GamepadCursorStaysInsideTheGameArea) {
   input.connectPad({-1.0f, -1.0f}, {0});
   update(10.0);
+  // The 10-pixel cursor picture stays whole on screen at every edge.
   EXPECT_FLOAT_EQ(scenes.cursorPosition().x, 0.0f);
-  EXPECT_FLOAT_EQ(scenes.cursorPosition().y, H);
+  EXPECT_FLOAT_EQ(scenes.cursorPosition().y, H - 10.0f);
   input.connectPad({1.0f, 1.0f}, {0});
   update(10.0);
-  EXPECT_FLOAT_EQ(scenes.cursorPosition().x, W);
+  EXPECT_FLOAT_EQ(scenes.cursorPosition().x, W - 10.0f);
   EXPECT_FLOAT_EQ(scenes.cursorPosition().y, 0.0f);
 }
 
