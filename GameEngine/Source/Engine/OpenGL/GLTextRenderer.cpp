@@ -44,6 +44,23 @@ struct FreeTypeSession {
       FT_Done_FreeType(library);
     }
   }
+  // Starts the library; logs and returns false when it cannot.
+  bool start() {
+    if (FT_Init_FreeType(&library) != 0) {
+      library = nullptr;
+      DebugPrinter() << "ERROR::FREETYPE: Could not init FreeType Library" << std::endl;
+      return false;
+    }
+    return true;
+  }
+  // Keeps the face when it opened; otherwise logs and drops it.
+  bool faceOpened(bool opened) {
+    if (!opened) {
+      face = nullptr;
+      DebugPrinter() << "ERROR::FREETYPE: Failed to load font" << std::endl;
+    }
+    return opened;
+  }
   FT_Library library = nullptr;
   FT_Face face = nullptr;
 };
@@ -147,15 +164,9 @@ int GLTextRenderer::loadFontFromMem(const char* name, const unsigned char* data,
     return existing;
   }
   FreeTypeSession ft;
-  if (FT_Init_FreeType(&ft.library) != 0) {
-    ft.library = nullptr;
-    DebugPrinter() << "ERROR::FREETYPE: Could not init FreeType Library" << std::endl;
-    return -1;
-  }
-  if (data == nullptr ||
-      FT_New_Memory_Face(ft.library, data, static_cast<FT_Long>(size), 0, &ft.face) != 0) {
-    ft.face = nullptr;
-    DebugPrinter() << "ERROR::FREETYPE: Failed to load font" << std::endl;
+  if (!ft.start() || !ft.faceOpened(data != nullptr &&
+                                    FT_New_Memory_Face(ft.library, data, static_cast<FT_Long>(size),
+                                                       0, &ft.face) == 0)) {
     return -1;
   }
   return addFont(ft.face, name, pt, true);
@@ -170,14 +181,7 @@ int GLTextRenderer::loadFont(const char* font_path, int pt) {
     return existing;
   }
   FreeTypeSession ft;
-  if (FT_Init_FreeType(&ft.library) != 0) {
-    ft.library = nullptr;
-    DebugPrinter() << "ERROR::FREETYPE: Could not init FreeType Library" << std::endl;
-    return -1;
-  }
-  if (FT_New_Face(ft.library, font_path, 0, &ft.face) != 0) {
-    ft.face = nullptr;
-    DebugPrinter() << "ERROR::FREETYPE: Failed to load font" << std::endl;
+  if (!ft.start() || !ft.faceOpened(FT_New_Face(ft.library, font_path, 0, &ft.face) == 0)) {
     return -1;
   }
   return addFont(ft.face, font_path, pt, false);
