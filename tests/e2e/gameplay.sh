@@ -34,7 +34,10 @@ check() {
 at_least() { [ "$1" -ge "$2" ] || { echo "  $1 < $2" >&2; return 1; }; }
 at_most() { [ "$1" -le "$2" ] || { echo "  $1 > $2" >&2; return 1; }; }
 
-[ -n "${DISPLAY:-}" ] || kivo_start_xvfb || exit 1
+# Its own display: windows of tests running beside it would otherwise take
+# the keyboard focus and cover the screenshots.
+unset DISPLAY
+kivo_start_xvfb || exit 1
 kivo_headless_env
 export HOME="$shots/home"
 mkdir -p "$HOME"
