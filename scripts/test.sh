@@ -18,7 +18,9 @@ status=0
 echo "== tests =="
 ctest --test-dir build/release --output-on-failure --parallel "$(nproc)" || status=1
 echo "== tests under AddressSanitizer + UndefinedBehaviorSanitizer =="
-ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0" \
+# The software GL driver renders on the calling thread here: with its worker
+# threads alive at exit the leak checker's own tracer crashes now and then.
+LP_NUM_THREADS=0 ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0" \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build/asan --output-on-failure --parallel "$(nproc)" --label-exclude e2e || status=1
 exit $status
