@@ -4,22 +4,21 @@
 # logical size (1056 by 672).
 
 # Starts Xvfb on a free display number and exports DISPLAY; the server is
-# stopped by kivo_stop_xvfb.
+# stopped by kivo_stop_xvfb. The server picks the number itself and reports
+# it, so two scripts starting at once never end up on the same display.
 kivo_start_xvfb() {
-  local n
-  for n in $(seq 90 140); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
-  done
-  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+  local fifo n=""
+  fifo="$(mktemp -u "${TMPDIR:-/tmp}/kivo-xvfb.XXXXXX")"
+  mkfifo "$fifo" || return 1
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fifo" >/dev/null 2>&1 &
   KIVO_XVFB_PID=$!
+  read -r -t 20 n <"$fifo"
+  rm -f "$fifo"
+  if [ -z "$n" ]; then
+    echo "Xvfb did not start" >&2
+    return 1
+  fi
   export DISPLAY=":$n"
-  local _
-  for _ in $(seq 100); do
-    xdpyinfo >/dev/null 2>&1 && return 0
-    sleep 0.05
-  done
-  echo "Xvfb did not start on $DISPLAY" >&2
-  return 1
 }
 
 kivo_stop_xvfb() {
