@@ -105,7 +105,7 @@ TEST_F(GameFlowTest, StartShowsTheCountdownThenFloorThreeWithTheHud) {
   ASSERT_NE(floor, nullptr);
   EXPECT_EQ(floor->x, 10);
   ASSERT_NE(game->screen->findText("$0"), nullptr);
-  // Drawn in the design's order: room first, the HUD last, no cursor.
+  // Drawn back to front: room first, the HUD last, no cursor.
   EXPECT_EQ(game->screen->sprites().front().texture, "data/Rooms/NESW.png");
   EXPECT_EQ(game->screen->sprites().back().texture, "data/UI/HealthBar.png");
   EXPECT_EQ(game->screen->sprites().back().width, 150.0f);
