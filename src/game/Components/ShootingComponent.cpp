@@ -190,13 +190,8 @@ float ShootingComponent::getRange() const {
 bool ShootingComponent::addSpriteComponent(KIVO::Renderer* renderer,
                                            const std::string& texture_location) {
   delete sprite_component;
-  sprite_component = new SpriteComponent();
-  if (!sprite_component->loadSpriteComponent(renderer, texture_location)) {
-    delete sprite_component;
-    sprite_component = nullptr;
-    return false;
-  }
-  return true;
+  sprite_component = SpriteComponent::create(renderer, texture_location);
+  return sprite_component != nullptr;
 }
 
 SpriteComponent* ShootingComponent::spriteComponent() {

@@ -31,3 +31,13 @@ bool SpriteComponent::loadSpriteComponent(KIVO::Renderer* renderer,
 KIVO::Sprite* SpriteComponent::getSprite() {
   return sprite;
 }
+
+SpriteComponent* SpriteComponent::create(KIVO::Renderer* renderer,
+                                         const std::string& texture_location) {
+  SpriteComponent* component = new SpriteComponent();
+  if (!component->loadSpriteComponent(renderer, texture_location)) {
+    delete component;
+    return nullptr;
+  }
+  return component;
+}

@@ -21,6 +21,10 @@ public:
   // result is false; the texture loader logs the path.
   bool loadSpriteComponent(KIVO::Renderer* renderer, const std::string& texture_location);
 
+  // A new component showing `texture_location`, or null (nothing leaked)
+  // when the picture fails to load.
+  static SpriteComponent* create(KIVO::Renderer* renderer, const std::string& texture_location);
+
   // The owned sprite; null until a load succeeds.
   KIVO::Sprite* getSprite();
 

@@ -30,13 +30,8 @@ GameObject& GameObject::operator=(GameObject&& other) noexcept {
 
 bool GameObject::addSpriteComponent(KIVO::Renderer* renderer, const std::string& texture_location) {
   delete sprite_component;
-  sprite_component = new SpriteComponent();
-  if (!sprite_component->loadSpriteComponent(renderer, texture_location)) {
-    delete sprite_component;
-    sprite_component = nullptr;
-    return false;
-  }
-  return true;
+  sprite_component = SpriteComponent::create(renderer, texture_location);
+  return sprite_component != nullptr;
 }
 
 SpriteComponent* GameObject::spriteComponent() {
