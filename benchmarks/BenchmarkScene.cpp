@@ -21,10 +21,12 @@ namespace kivo_bench {
 
 namespace {
 constexpr int MIN_FRAMES = 5;
-constexpr double BUDGET_SECONDS = 20.0; // per scenario and size
+constexpr double BUDGET_SECONDS = 20.0;     // per scenario and size
 const char* const TEXT = "KIVO text storm"; // 15 characters
 
-std::string pictureName(int index) { return "storm" + std::to_string(index) + ".png"; }
+std::string pictureName(int index) {
+  return "storm" + std::to_string(index) + ".png";
+}
 } // namespace
 
 bool keepGoing(int frame, int frames, double started) {
@@ -70,8 +72,8 @@ bool BenchmarkScene::init(const char* argv0) {
       }
     }
     const std::string file = folder + "/" + pictureName(t);
-    if (stbi_write_png(file.c_str(), SPRITE_SIZE, SPRITE_SIZE, 4, pixels.data(),
-                       SPRITE_SIZE * 4) == 0) {
+    if (stbi_write_png(file.c_str(), SPRITE_SIZE, SPRITE_SIZE, 4, pixels.data(), SPRITE_SIZE * 4) ==
+        0) {
       return false;
     }
   }
@@ -109,23 +111,16 @@ void BenchmarkScene::prepareSprites(int count, int textures, KIVO::SpriteSortMod
   engine->setSpriteMode(mode);
 }
 
-FrameSample BenchmarkScene::spriteFrame(bool measured) {
+template <typename Submit>
+FrameSample BenchmarkScene::measureFrame(bool measured, double frame_start, Submit submit) {
   KIVO::GLSpriteBatch& batch = engine->getBatch();
   FrameSample sample;
-  const double frame_start = wallSeconds();
-  step(movers, WIDTH, HEIGHT, SPRITE_SIZE);
-  for (size_t i = 0; i < sprites.size(); ++i) {
-    sprites[i]->xPos(movers[i].x);
-    sprites[i]->yPos(movers[i].y);
-  }
   engine->preRender();
 
   collect(measured);
   const double cpu_start = threadCpuSeconds();
   const double wall_start = wallSeconds();
-  for (const auto& sprite : sprites) {
-    engine->renderSprite(*sprite);
-  }
+  submit();
   batch.flush();
   sample.draws = batch.current_draw_count;
   engine->postRender();
@@ -136,6 +131,20 @@ FrameSample BenchmarkScene::spriteFrame(bool measured) {
   engine->swapBuffers();
   sample.frame_ms = (wallSeconds() - frame_start) * 1e3;
   return sample;
+}
+
+FrameSample BenchmarkScene::spriteFrame(bool measured) {
+  const double frame_start = wallSeconds();
+  step(movers, WIDTH, HEIGHT, SPRITE_SIZE);
+  for (size_t i = 0; i < sprites.size(); ++i) {
+    sprites[i]->xPos(movers[i].x);
+    sprites[i]->yPos(movers[i].y);
+  }
+  return measureFrame(measured, frame_start, [this] {
+    for (const auto& sprite : sprites) {
+      engine->renderSprite(*sprite);
+    }
+  });
 }
 
 void BenchmarkScene::prepareText(int characters) {
@@ -151,29 +160,14 @@ int BenchmarkScene::textCharacters() const {
 FrameSample BenchmarkScene::textFrame(bool measured) {
   const std::string text = TEXT;
   const KIVO::Colour colour(KIVO::COLOURS::YELLOWGREEN);
-  KIVO::GLSpriteBatch& batch = engine->getBatch();
-  FrameSample sample;
   const double frame_start = wallSeconds();
   step(movers, WIDTH, HEIGHT, SPRITE_SIZE);
-  engine->preRender();
-
-  collect(measured);
-  const double cpu_start = threadCpuSeconds();
-  const double wall_start = wallSeconds();
-  for (const Mover& m : movers) {
-    engine->renderText(text, static_cast<int>(m.x), static_cast<int>(m.y) + SPRITE_SIZE, 1.0f,
-                       colour, 0.0f);
-  }
-  batch.flush();
-  sample.draws = batch.current_draw_count;
-  engine->postRender();
-  sample.submit_cpu_s = threadCpuSeconds() - cpu_start;
-  sample.submit_wall_s = wallSeconds() - wall_start;
-  collect(false);
-
-  engine->swapBuffers();
-  sample.frame_ms = (wallSeconds() - frame_start) * 1e3;
-  return sample;
+  return measureFrame(measured, frame_start, [&] {
+    for (const Mover& m : movers) {
+      engine->renderText(text, static_cast<int>(m.x), static_cast<int>(m.y) + SPRITE_SIZE, 1.0f,
+                         colour, 0.0f);
+    }
+  });
 }
 
 } // namespace kivo_bench

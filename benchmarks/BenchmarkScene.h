@@ -13,7 +13,7 @@ namespace kivo_bench {
 // temporary data folder, and the sprite and text storms drawn through the
 // engine's renderer.
 class BenchmarkScene {
- public:
+public:
   static constexpr int WIDTH = 1056; // logical pixels, as the game
   static constexpr int HEIGHT = 672;
   static constexpr int SPRITE_SIZE = 32;
@@ -38,7 +38,12 @@ class BenchmarkScene {
   // GL name of picture `index`, for the raw path.
   unsigned int textureName(int index) const;
 
- private:
+private:
+  // Runs one frame: `submit` issues the draws; the time from its start to the
+  // end of the batch's draws is measured, the buffer swap is not.
+  template <typename Submit>
+  FrameSample measureFrame(bool measured, double frame_start, Submit submit);
+
   std::string folder; // real folder mounted at /data
   std::unique_ptr<KIVO::GLRenderer> engine;
   std::vector<std::unique_ptr<KIVO::Sprite>> sprites;
