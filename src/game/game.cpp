@@ -15,6 +15,7 @@
 #include <Engine/Keys.h>
 
 #include "Components/ShootingComponent.h"
+#include "FrameSteps.h"
 #include "Components/SpriteComponent.h"
 #include "UIHandler/GamePadReader.h"
 
@@ -331,11 +332,21 @@ void MyKIVOGame::playerControllerInput(KIVO::Input* input) {
 }
 
 void MyKIVOGame::update(const KIVO::GameTime& game_time) {
-  const double delta_time = game_time.delta.count() / 1000.0;
-  audio_manager.replayGameMusic(delta_time);
-
+  const double frame_seconds = game_time.delta.count() / 1000.0;
+  // The music plays on the mixer's own clock, so its restart follows the
+  // real time, however long the frame.
+  audio_manager.replayGameMusic(frame_seconds);
   if (scene_handler.inMenu()) {
     loadNextRoomImage();
+  }
+  const FrameSteps steps(frame_seconds);
+  for (int i = 0; i < steps.count(); ++i) {
+    updateStep(steps.step());
+  }
+}
+
+void MyKIVOGame::updateStep(double delta_time) {
+  if (scene_handler.inMenu()) {
     const SceneManager::ReturnValue request = scene_handler.update(delta_time, inputs.get());
     if (request == SceneManager::START_GAME) {
       resetGame();

@@ -52,6 +52,8 @@ private:
   void loadNextRoomImage();
   // Whether the file is a PNG whose chunks are all present and undamaged.
   static bool isIntactPng(const std::string& path);
+  // One fixed step of the open menu or of the floor.
+  void updateStep(double delta_time);
   void buyPowerup(SceneManager::ReturnValue request);
   void advanceFloor(double delta_time);
   void fireFromPlayer();

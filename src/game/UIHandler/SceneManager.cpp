@@ -81,9 +81,25 @@ void SceneManager::clickHandler(const KIVO::SharedEventData& data) {
   }
   const auto& click = static_cast<const KIVO::ClickEvent&>(*data);
   cursor_pos = Point2D(static_cast<float>(click.xpos), static_cast<float>(click.ypos));
-  if (click.action == KIVO::MOUSE::BUTTON_RELEASED) {
-    selected_pressed = true;
+  if (click.action == KIVO::MOUSE::BUTTON_PRESSED) {
+    click_started = true;
+  } else if (click.action == KIVO::MOUSE::BUTTON_RELEASED) {
+    selected_pressed = selected_pressed || click_started;
+    click_started = false;
   }
+}
+
+void SceneManager::screenOpen(ScreenOpen screen) {
+  if (screen != screen_open) {
+    screen_open = screen;
+    forgetInput();
+  }
+}
+
+void SceneManager::forgetInput() {
+  selected_pressed = false;
+  click_started = false;
+  already_pressed = true;
 }
 
 void SceneManager::controllerHandler(double delta_time, KIVO::Input* input) {
@@ -139,20 +155,23 @@ SceneManager::ReturnValue SceneManager::update(double delta_time, KIVO::Input* i
 
 SceneManager::ReturnValue SceneManager::updateMainMenu(float delta_time) {
   const MainMenu::MenuItem item = main_menu.update(delta_time, cursor_pos);
-  // The end of the countdown is handled first: a click made during the
-  // countdown stays pending and must not swallow the start of the run.
   if (item == MainMenu::SPLASH_SCREEN_ENDED) {
-    screen_open = GAME;
     main_menu.setSplashScreen(false);
+    screenOpen(GAME);
     return START_GAME;
   }
-  if (!selected_pressed || main_menu.inSplashScreen()) {
+  // The countdown shows no buttons: a click on it chooses nothing.
+  if (main_menu.inSplashScreen()) {
+    forgetInput();
+    return NONE;
+  }
+  if (!selected_pressed) {
     return NONE;
   }
   ReturnValue result = NONE;
   switch (item) {
   case MainMenu::OPEN_SHOP:
-    screen_open = SHOP;
+    screenOpen(SHOP);
     break;
   case MainMenu::EXIT_GAME:
     result = EXIT_GAME;
@@ -175,7 +194,7 @@ SceneManager::ReturnValue SceneManager::updateShop() {
   ReturnValue result = NONE;
   switch (item) {
   case ShopMenu::OPEN_MAIN_MENU:
-    screen_open = MAIN_MENU;
+    screenOpen(MAIN_MENU);
     break;
   case ShopMenu::DAMAGE_POWERUP:
     result = BUY_DAMAGE_POWERUP;
@@ -207,14 +226,14 @@ SceneManager::ReturnValue SceneManager::updateGameOver() {
   ReturnValue result = NONE;
   switch (item) {
   case GameOverMenu::START_GAME:
-    screen_open = GAME;
+    screenOpen(GAME);
     result = START_GAME;
     break;
   case GameOverMenu::OPEN_SHOP:
-    screen_open = SHOP;
+    screenOpen(SHOP);
     break;
   case GameOverMenu::MAIN_MENU:
-    screen_open = MAIN_MENU;
+    screenOpen(MAIN_MENU);
     break;
   case GameOverMenu::EXIT_GAME:
     result = EXIT_GAME;

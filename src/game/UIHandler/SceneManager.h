@@ -45,7 +45,8 @@ public:
   bool updateGameSplashScreen(float delta_time);
   void render(KIVO::Renderer* renderer, int floor, int coins, int health, bool* abilities);
 
-  void screenOpen(ScreenOpen screen) { screen_open = screen; }
+  // Opening another screen drops every click and pad press begun before it.
+  void screenOpen(ScreenOpen screen);
   ScreenOpen screenOpen() const { return screen_open; }
   bool inMenu() const { return screen_open != GAME; }
 
@@ -69,6 +70,10 @@ private:
   ReturnValue updateMainMenu(float delta_time);
   ReturnValue updateShop();
   ReturnValue updateGameOver();
+  // A button is chosen only by a press and a release both made while its
+  // screen is shown: anything begun earlier is forgotten, and a pad button
+  // held across the change must be let go first.
+  void forgetInput();
 
   MainMenu main_menu;
   GameScene game_scene;
@@ -79,6 +84,7 @@ private:
   bool controller_connected = false;
   Point2D cursor_pos{0, 0};
   bool selected_pressed = false;
+  bool click_started = false; // the mouse button went down on the screen shown
   bool already_pressed = false;
   int mouse_handler_idx = -1;
   int mouse_click_handle = -1;

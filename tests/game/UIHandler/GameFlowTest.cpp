@@ -222,6 +222,39 @@ TEST_F(GameFlowTest, HDuringARunOpensTheMainMenuAndStartBeginsANewRun) {
   EXPECT_EQ(game->getPlayer().getCoins(), 4);
 }
 
+// Where the main menu's exit button sits; a click there during play must not
+// choose it once H opens the menu.
+TEST_F(GameFlowTest, AClickDuringPlayChoosesNothingOnTheMenuHOpens) {
+  constexpr double MENU_EXIT_Y = 434;
+  startRun();
+  game->input->clickAt(BUTTON_X, MENU_EXIT_Y);
+  game->frame();
+  game->input->press(KEY_H);
+  game->input->release(KEY_H);
+  game->play(0.5);
+  EXPECT_FALSE(game->exitSignalled());
+  EXPECT_EQ(game->sceneManager().screenOpen(), SceneManager::MAIN_MENU);
+  EXPECT_EQ(game->screen->countSprites("data/UI/MenuTitle.png"), 1u);
+
+  // Pressed during play, released on the menu: chooses nothing either.
+  startRun();
+  game->input->moveCursor(BUTTON_X, MENU_EXIT_Y);
+  game->input->button(KIVO::MOUSE::BUTTON_PRESSED);
+  game->frame();
+  game->input->press(KEY_H);
+  game->input->release(KEY_H);
+  game->frame();
+  game->input->button(KIVO::MOUSE::BUTTON_RELEASED);
+  game->play(0.5);
+  EXPECT_FALSE(game->exitSignalled());
+  EXPECT_EQ(game->sceneManager().screenOpen(), SceneManager::MAIN_MENU);
+
+  // A click made on the menu itself still leaves.
+  game->input->clickAt(BUTTON_X, MENU_EXIT_Y);
+  game->frame();
+  EXPECT_TRUE(game->exitSignalled());
+}
+
 // Every shop card, bought through the real menus.
 class PurchaseTest : public GameFlowTest, public ::testing::WithParamInterface<int> {};
 
@@ -301,7 +334,9 @@ TEST_F(GameFlowTest, FloorsCountDownAndTheThirdStaircaseWinsInTheSameFrame) {
     const float x0 = body(*game).xPos();
     game->play(2.95);
     EXPECT_TRUE(game->gamePaused());
-    game->frame(0.1);
+    for (int frame = 0; frame < 6 && game->gamePaused(); ++frame) {
+      game->frame();
+    }
     EXPECT_FALSE(game->gamePaused());
     EXPECT_FLOAT_EQ(body(*game).xPos(), x0);
     game->input->release(KEY_RIGHT);

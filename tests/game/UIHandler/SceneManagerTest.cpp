@@ -110,12 +110,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SceneManagerTest, StartRunsTheCountdownThenOpensTheGame) {
   EXPECT_EQ(clickAndUpdate(BUTTON_X, ROW_Y[0]), SceneManager::NONE);
   EXPECT_EQ(scenes.screenOpen(), SceneManager::MAIN_MENU);
-  // A click during the countdown is kept, not acted on.
+  // The countdown shows no buttons: a click on it chooses nothing, then or
+  // later.
   input.clickAt(BUTTON_X, ROW_Y[2]);
   for (int frame = 1; frame < 480; ++frame) {
     ASSERT_EQ(update(), SceneManager::NONE) << "frame " << frame;
   }
-  EXPECT_TRUE(scenes.selectionPending());
+  EXPECT_FALSE(scenes.selectionPending());
   EXPECT_EQ(update(0.02), SceneManager::START_GAME);
   EXPECT_EQ(scenes.screenOpen(), SceneManager::GAME);
   EXPECT_FALSE(scenes.inMenu());
@@ -123,17 +124,73 @@ TEST_F(SceneManagerTest, StartRunsTheCountdownThenOpensTheGame) {
   EXPECT_EQ(renderer.countSprites("data/Projectile.png"), 0u); // no cursor over the game
 }
 
-TEST_F(SceneManagerTest, PendingClickActsWhereTheCursorIsWhenAMenuOpens) {
-  scenes.screenOpen(SceneManager::GAME);
-  input.clickAt(BUTTON_X, ROW_Y[3]); // released during play
-  scenes.screenOpen(SceneManager::GAME_OVER);
-  EXPECT_EQ(update(), SceneManager::EXIT_GAME);
+// Where the press and the release of a click fall, by the screen shown at
+// each; only a click made wholly on the open menu chooses its button.
+struct ClickAcross {
+  const char* name;
+  SceneManager::ScreenOpen press_on;
+  SceneManager::ScreenOpen release_on;
+  SceneManager::ScreenOpen menu;
+  SceneManager::ReturnValue chosen;
+};
 
+class ClickAcrossScreensTest : public SceneManagerTest,
+                               public ::testing::WithParamInterface<ClickAcross> {};
+
+TEST_P(ClickAcrossScreensTest, OnlyAClickMadeOnTheMenuChoosesItsButton) {
+  const ClickAcross c = GetParam();
+  // The exit button of the menu about to open; the game-over screen has it
+  // fourth, the main menu third.
+  const double exit_y = c.menu == SceneManager::MAIN_MENU ? ROW_Y[2] : ROW_Y[3];
+  input.moveCursor(BUTTON_X, exit_y);
+  scenes.screenOpen(c.press_on);
+  input.button(KIVO::MOUSE::BUTTON_PRESSED);
+  scenes.screenOpen(c.release_on);
+  input.button(KIVO::MOUSE::BUTTON_RELEASED);
+  scenes.screenOpen(c.menu);
+  EXPECT_EQ(update(), c.chosen);
+  EXPECT_FALSE(scenes.selectionPending());
+  // A whole click on the menu afterwards always chooses.
+  EXPECT_EQ(clickAndUpdate(BUTTON_X, exit_y), SceneManager::EXIT_GAME);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PressAndRelease, ClickAcrossScreensTest,
+    ::testing::Values(
+        ClickAcross{"WholeClickDuringPlay", SM::GAME, SM::GAME, SM::MAIN_MENU, SM::NONE},
+        ClickAcross{"PressedInPlayReleasedOnMenu", SM::GAME, SM::MAIN_MENU, SM::MAIN_MENU,
+                    SM::NONE},
+        ClickAcross{"PressedOnShopReleasedOnMenu", SM::SHOP, SM::MAIN_MENU, SM::MAIN_MENU,
+                    SM::NONE},
+        ClickAcross{"WholeClickDuringPlayBeforeGameOver", SM::GAME, SM::GAME, SM::GAME_OVER,
+                    SM::NONE},
+        ClickAcross{"PressedOnMenuReleasedOnGameOver", SM::MAIN_MENU, SM::GAME_OVER,
+                    SM::GAME_OVER, SM::NONE},
+        ClickAcross{"WholeClickOnMenu", SM::MAIN_MENU, SM::MAIN_MENU, SM::MAIN_MENU,
+                    SM::EXIT_GAME},
+        ClickAcross{"WholeClickOnGameOver", SM::GAME_OVER, SM::GAME_OVER, SM::GAME_OVER,
+                    SM::EXIT_GAME}),
+    [](const ::testing::TestParamInfo<ClickAcross>& info) { return info.param.name; });
+
+TEST_F(SceneManagerTest, PadButtonHeldIntoAMenuChoosesOnlyAfterItIsLetGo) {
+  // Steer the pad cursor onto the game-over screen's exit button.
+  scenes.screenOpen(SceneManager::GAME_OVER);
+  for (int step = 0; step < 40 && scenes.cursorPosition().y < ROW_Y[3] - 5; ++step) {
+    input.connectPad({0.0f, -1.0f}, {0});
+    ASSERT_EQ(update(0.05), SceneManager::NONE);
+  }
+  // Pressed during play and held while the game-over screen opens.
   scenes.screenOpen(SceneManager::GAME);
-  input.clickAt(NOWHERE, NOWHERE);
+  input.connectPad({0.0f, 0.0f}, {1});
   scenes.screenOpen(SceneManager::GAME_OVER);
   EXPECT_EQ(update(), SceneManager::NONE);
-  EXPECT_FALSE(scenes.selectionPending());
+  EXPECT_EQ(update(), SceneManager::NONE);
+  EXPECT_EQ(scenes.screenOpen(), SceneManager::GAME_OVER);
+  // Let go and pressed again on the screen: chooses.
+  input.connectPad({0.0f, 0.0f}, {0});
+  EXPECT_EQ(update(), SceneManager::NONE);
+  input.connectPad({0.0f, 0.0f}, {1});
+  EXPECT_EQ(update(), SceneManager::EXIT_GAME);
 }
 
 TEST_F(SceneManagerTest, OnlyTheMouseReleaseSelects) {
