@@ -15,8 +15,8 @@
 #include <Engine/Keys.h>
 
 #include "Components/ShootingComponent.h"
-#include "FrameSteps.h"
 #include "Components/SpriteComponent.h"
+#include "FrameSteps.h"
 #include "UIHandler/GamePadReader.h"
 
 namespace {

@@ -164,10 +164,9 @@ INSTANTIATE_TEST_SUITE_P(
                     SM::NONE},
         ClickAcross{"WholeClickDuringPlayBeforeGameOver", SM::GAME, SM::GAME, SM::GAME_OVER,
                     SM::NONE},
-        ClickAcross{"PressedOnMenuReleasedOnGameOver", SM::MAIN_MENU, SM::GAME_OVER,
-                    SM::GAME_OVER, SM::NONE},
-        ClickAcross{"WholeClickOnMenu", SM::MAIN_MENU, SM::MAIN_MENU, SM::MAIN_MENU,
-                    SM::EXIT_GAME},
+        ClickAcross{"PressedOnMenuReleasedOnGameOver", SM::MAIN_MENU, SM::GAME_OVER, SM::GAME_OVER,
+                    SM::NONE},
+        ClickAcross{"WholeClickOnMenu", SM::MAIN_MENU, SM::MAIN_MENU, SM::MAIN_MENU, SM::EXIT_GAME},
         ClickAcross{"WholeClickOnGameOver", SM::GAME_OVER, SM::GAME_OVER, SM::GAME_OVER,
                     SM::EXIT_GAME}),
     [](const ::testing::TestParamInfo<ClickAcross>& info) { return info.param.name; });
