@@ -134,6 +134,24 @@ TEST_F(MapCollisionTest, OpenDoorsTakeThePlayerToTheMatchingGapOfTheNextRoom) {
   }
 }
 
+TEST_F(MapCollisionTest, EveryOpenDoorClearsThePlayersShotsOnTheWayThrough) {
+  ShootingComponent* weapon = player.weaponComponent();
+  ASSERT_NE(weapon, nullptr);
+  for (const DoorCase& c : doorCases(w, h)) {
+    SCOPED_TRACE(c.side);
+    std::srand(kivotest::FIXED_SEED);
+    map->generateRooms(&renderer, GAME_WIDTH, GAME_HEIGHT);
+    for (int i = 0; i < 3; ++i) {
+      weapon->Fire(&renderer, 500.0f, 300.0f, 1.0f, 0.0f);
+    }
+    ASSERT_EQ(weapon->getProjectiles().size(), 3u);
+    placeAt(&player, c.x, c.y);
+    map->handlePlayerCollision(&player);
+    ASSERT_EQ(map->currentRoomId(), c.next_room);
+    EXPECT_TRUE(weapon->getProjectiles().empty());
+  }
+}
+
 TEST_F(MapCollisionTest, SidesWithoutADoorBlockLikeWalls) {
   struct Case {
     const char* side;
@@ -217,7 +235,9 @@ TEST_F(MapCollisionTest, EnemiesAndCratesStopAtDoorGapsEvenWhenTheDoorIsOpen) {
   // A crate pushed (or carried) into a gap is stopped the same way.
   std::string picture = "data/Rooms/NESW.png";
   room->setup(&renderer, &picture);
-  InteractableObjects* crate = room->getObjectsInRoom()[0];
+  const std::vector<InteractableObjects*> crates = room->getObjectsInRoom();
+  ASSERT_FALSE(crates.empty());
+  InteractableObjects* crate = crates[0];
   placeAt(demon, 300.0f, 300.0f);
   placeAt(crate, 500.0f, 576.0f - spriteOf(crate)->height() + 5.0f);
   map->handleObjectCollision(map->getEnemies(true));
@@ -230,7 +250,9 @@ TEST_F(MapCollisionTest, CratesAreSolidAndACarriedCrateHurtsOnceEveryTwoSeconds)
   useStartRoom(true, true, true, true);
   std::string picture = "data/Rooms/NESW.png";
   map->getRoom(12)->setup(&renderer, &picture);
-  InteractableObjects* crate = map->getCurrentRoom()->getObjectsInRoom()[0];
+  const std::vector<InteractableObjects*> crates = map->getCurrentRoom()->getObjectsInRoom();
+  ASSERT_FALSE(crates.empty());
+  InteractableObjects* crate = crates[0];
   const float cx = spriteOf(crate)->xPos();
   const float cy = spriteOf(crate)->yPos();
   const float cw = spriteOf(crate)->width();
@@ -460,7 +482,9 @@ TEST_F(MapCollisionTest, BeatenAxePsychoWalksPastCratesBackToItsDoor) {
   std::string picture = "data/Rooms/NESW.png";
   std::srand(3);
   map->getRoom(12)->setup(&renderer, &picture);
-  InteractableObjects* crate = map->getCurrentRoom()->getObjectsInRoom()[0];
+  const std::vector<InteractableObjects*> crates = map->getCurrentRoom()->getObjectsInRoom();
+  ASSERT_FALSE(crates.empty());
+  InteractableObjects* crate = crates[0];
   AxePsycho* axe = map->axePsycho();
   axe->setSpawnedLocation(150.0f, 336.0f);
   axe->inRoom(true);

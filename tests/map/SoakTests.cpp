@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <deque>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 
 #include "Components/AudioManager.h"
 #include "Components/ShootingComponent.h"
+#include "FrameSteps.h"
 #include "SceneObjects/Enemies/AxePsycho.h"
 #include "SceneObjects/InteractableObjects.h"
 #include "SceneObjects/Item.h"
@@ -246,7 +248,28 @@ bool inside(KIVO::Sprite* sprite) {
 
 class SoakTest : public kivotest::GameDataTest {};
 
-TEST_F(SoakTest, ScriptedPlayerWalksShootsAndDescendsTwoHundredFloors) {
+namespace {
+struct SoakCounts {
+  int frames = 0;
+  int floors = 1;
+  int staircases = 0;
+  int deaths = 0;
+  int abandoned = 0;
+  int room_changes = 0;
+  int axe_visits = 0;
+  int bad_frames = 0;
+  int shots = 0;
+  int hitches = 0;
+};
+
+// Plays floors with the scripted player until both minimums are reached.
+// With hitches, about one frame in HITCH_ODDS lasts up to two seconds (drawn
+// from a generator of its own with a fixed seed), and every frame is
+// simulated in the game's fixed steps; every actor is checked after each.
+constexpr int HITCH_ODDS = 300;
+constexpr unsigned HITCH_SEED = 6021u;
+
+void soak(bool hitches, SoakCounts& counts) {
   CachingRenderer fast;
   AudioManager audio;
   auto map = std::make_unique<Map>();
@@ -262,21 +285,18 @@ TEST_F(SoakTest, ScriptedPlayerWalksShootsAndDescendsTwoHundredFloors) {
   ASSERT_TRUE(player.addShotSpeedPowerup());
 
   std::srand(SOAK_SEED);
+  std::mt19937 hitch_source(HITCH_SEED);
+  std::uniform_int_distribution<int> hitch_draw(1, HITCH_ODDS);
+  std::uniform_real_distribution<double> hitch_length(FRAME, 2.0);
   map->generateRooms(&fast, GAME_WIDTH, GAME_HEIGHT);
   player.reset(GAME_WIDTH, GAME_HEIGHT);
   ScriptedPlayer script(*map, player, &fast);
 
-  int frames = 0;
-  int floors = 1;
-  int staircases = 0;
-  int deaths = 0;
-  int abandoned = 0;
+  int& frames = counts.frames;
+  int& floors = counts.floors;
   int floor_frames = 0;
-  int room_changes = 0;
-  int axe_visits = 0;
   int last_room = map->currentRoomId();
   bool axe_was_in = false;
-  int bad_frames = 0;
 
   auto newFloor = [&]() {
     map->generateRooms(&fast, GAME_WIDTH, GAME_HEIGHT);
@@ -285,25 +305,8 @@ TEST_F(SoakTest, ScriptedPlayerWalksShootsAndDescendsTwoHundredFloors) {
     last_room = map->currentRoomId();
   };
 
-  while ((frames < MIN_FRAMES || floors < MIN_FLOORS) && frames < 20 * MIN_FRAMES) {
-    script.step();
-    const bool dead = player.update(&audio, FRAME, map->getEnemies(true));
-    AxePsycho* axe = map->axePsycho();
-    if (axe->inRoom()) {
-      axe->update(FRAME, spriteOf(&player)->xPos(), spriteOf(&player)->yPos());
-    }
-    map->handlePlayerCollision(&player);
-    map->handleObjectCollision(map->getEnemies(true));
-    const bool descend =
-        map->updateCurrentRoom(&fast, &audio, FRAME, &player, GAME_WIDTH, GAME_HEIGHT);
-
-    fast.preRender();
-    map->renderCurrentRoom(&fast);
-    map->renderMiniMap(&fast);
-    player.weaponComponent()->render(&fast);
-    fast.renderSprite(*spriteOf(&player));
-
-    // Every actor stays finite and inside the game area.
+  // Every actor stays finite and inside the game area.
+  auto allInside = [&]() {
     bool bad = !finite(spriteOf(&player)) || !inside(spriteOf(&player));
     for (GameObject* actor : map->getEnemies(true)) {
       KIVO::Sprite* sprite = spriteOf(actor);
@@ -317,44 +320,97 @@ TEST_F(SoakTest, ScriptedPlayerWalksShootsAndDescendsTwoHundredFloors) {
       KIVO::Sprite* sprite = spriteOf(shot);
       bad = bad || (sprite && !finite(sprite));
     }
-    if (bad && bad_frames++ < 5) {
-      ADD_FAILURE() << "frame " << frames << " floor " << floors << " room " << map->currentRoomId()
-                    << ": player at " << spriteOf(&player)->xPos() << ", "
+    return !bad;
+  };
+
+  while ((frames < MIN_FRAMES || floors < MIN_FLOORS) && frames < 20 * MIN_FRAMES) {
+    double seconds = FRAME;
+    if (hitches && hitch_draw(hitch_source) == 1) {
+      seconds = hitch_length(hitch_source);
+      ++counts.hitches;
+    }
+    const FrameSteps steps(hitches ? seconds : FRAME);
+    script.step();
+    bool dead = false;
+    bool descend = false;
+    bool bad = false;
+    for (int step = 0; step < steps.count() && !dead && !descend; ++step) {
+      const double delta = hitches ? steps.step() : FRAME;
+      dead = player.update(&audio, delta, map->getEnemies(true));
+      AxePsycho* axe = map->axePsycho();
+      if (axe->inRoom()) {
+        axe->update(delta, spriteOf(&player)->xPos(), spriteOf(&player)->yPos());
+      }
+      map->handlePlayerCollision(&player);
+      map->handleObjectCollision(map->getEnemies(true));
+      descend = map->updateCurrentRoom(&fast, &audio, delta, &player, GAME_WIDTH, GAME_HEIGHT);
+      bad = bad || !allInside();
+    }
+
+    fast.preRender();
+    map->renderCurrentRoom(&fast);
+    map->renderMiniMap(&fast);
+    player.weaponComponent()->render(&fast);
+    fast.renderSprite(*spriteOf(&player));
+
+    if (bad && counts.bad_frames++ < 5) {
+      ADD_FAILURE() << "frame " << frames << " (" << seconds << " s) floor " << floors << " room "
+                    << map->currentRoomId() << ": player at " << spriteOf(&player)->xPos() << ", "
                     << spriteOf(&player)->yPos();
     }
 
-    room_changes += map->currentRoomId() != last_room ? 1 : 0;
+    AxePsycho* axe = map->axePsycho();
+    counts.room_changes += map->currentRoomId() != last_room ? 1 : 0;
     last_room = map->currentRoomId();
-    axe_visits += axe->inRoom() && !axe_was_in ? 1 : 0;
+    counts.axe_visits += axe->inRoom() && !axe_was_in ? 1 : 0;
     axe_was_in = axe->inRoom();
 
     ++frames;
     ++floor_frames;
     if (descend) {
-      ++staircases;
+      ++counts.staircases;
       newFloor();
     } else if (dead) {
-      ++deaths;
+      ++counts.deaths;
       newFloor();
       player.reset(GAME_WIDTH, GAME_HEIGHT);
     } else if (floor_frames > FRAMES_PER_FLOOR_LIMIT) {
-      ++abandoned;
+      ++counts.abandoned;
       newFloor();
       player.reset(GAME_WIDTH, GAME_HEIGHT);
     }
   }
+  counts.shots = script.shots;
+  std::printf("soak%s: %d frames (%d hitches), %d floors (%d by staircase, %d after death, %d "
+              "abandoned), %d room changes, %d shots, %d axe psycho visits\n",
+              hitches ? " with hitches" : "", frames, counts.hitches, floors, counts.staircases,
+              counts.deaths, counts.abandoned, counts.room_changes, counts.shots,
+              counts.axe_visits);
+}
+} // namespace
 
-  RecordProperty("frames", frames);
-  RecordProperty("floors", floors);
-  std::printf("soak: %d frames, %d floors (%d by staircase, %d after death, %d abandoned), "
-              "%d room changes, %d shots, %d axe psycho visits\n",
-              frames, floors, staircases, deaths, abandoned, room_changes, script.shots,
-              axe_visits);
-  EXPECT_GE(frames, MIN_FRAMES);
-  EXPECT_GE(floors, MIN_FLOORS);
+TEST_F(SoakTest, ScriptedPlayerWalksShootsAndDescendsTwoHundredFloors) {
+  SoakCounts counts;
+  soak(false, counts);
+  RecordProperty("frames", counts.frames);
+  RecordProperty("floors", counts.floors);
+  EXPECT_GE(counts.frames, MIN_FRAMES);
+  EXPECT_GE(counts.floors, MIN_FLOORS);
   // Most floors are finished the way a player finishes them.
-  EXPECT_GE(staircases, floors * 3 / 4);
-  EXPECT_GT(room_changes, floors * 3);
-  EXPECT_GT(axe_visits, 0);
-  EXPECT_EQ(bad_frames, 0);
+  EXPECT_GE(counts.staircases, counts.floors * 3 / 4);
+  EXPECT_GT(counts.room_changes, counts.floors * 3);
+  EXPECT_GT(counts.axe_visits, 0);
+  EXPECT_EQ(counts.bad_frames, 0);
+}
+
+TEST_F(SoakTest, FrameHitchesOfUpToTwoSecondsLeaveEveryActorInsideTheArea) {
+  SoakCounts counts;
+  soak(true, counts);
+  RecordProperty("hitches", counts.hitches);
+  EXPECT_GE(counts.frames, MIN_FRAMES);
+  EXPECT_GE(counts.floors, MIN_FLOORS);
+  EXPECT_GE(counts.hitches, MIN_FRAMES / HITCH_ODDS / 2);
+  EXPECT_GT(counts.room_changes, counts.floors * 3);
+  EXPECT_GT(counts.axe_visits, 0);
+  EXPECT_EQ(counts.bad_frames, 0);
 }
