@@ -132,22 +132,57 @@ for dir in Right Left Down Up Right Left Down Up; do
 done
 check "walking: an arrow key moves the player (${walked:-not at all})" [ -n "$walked" ]
 
-kivo_keydown "${moved:-Right}"
-kivo_key space space space
-kivo_keyup "${moved:-Right}"
-kivo_shot "$shots/06-shooting.png"
+# Shots live under a second. The game is stopped while the screenshot is
+# taken, so that a screenshot slowed down by a busy machine still shows the
+# frame with the shots in flight; a game too busy to have drawn them yet by
+# then gets another volley, at most three in all.
 projectile="$(kivo_asset_pixel "$data/Projectile.png" 5 5)"
 before=$(kivo_count_colour "$shots/05-walked.png" "$band" "$projectile")
-after=$(kivo_count_colour "$shots/06-shooting.png" "$band" "$projectile")
-check "shooting: projectiles fly ${moved:-nowhere} ($before -> $after pixels in $band)" \
+after=0
+volleys=0
+while [ "$volleys" -lt 3 ] && [ "$after" -lt $((before + 8)) ]; do
+  volleys=$((volleys + 1))
+  kivo_keydown "${moved:-Right}"
+  kivo_key space space space
+  kill -STOP "$KIVO_PID"
+  kivo_shot "$shots/06-shooting.png"
+  kill -CONT "$KIVO_PID"
+  kivo_keyup "${moved:-Right}"
+  after=$(kivo_count_colour "$shots/06-shooting.png" "$band" "$projectile")
+  sleep 1
+done
+check "shooting: projectiles fly ${moved:-nowhere} ($before -> $after pixels in $band, volley $volleys)" \
   at_least "$after" $((before + 8))
 
-# H opens the main menu in the middle of the run.
+# A hitch while walking into a wall: the process stands still for 0.3 s
+# while Down and Right are held, then carries on with one long frame. The
+# player must still be in the room, not pushed out through the wall.
+kivo_keydown Down Right
+sleep 1.2
+kill -STOP "$KIVO_PID"
+sleep 0.3
+kill -CONT "$KIVO_PID"
+sleep 0.3
+kivo_keyup Down Right
+sleep 0.3
+kivo_shot "$shots/06-after-hitch.png"
+read -r xh yh _ <<<"$(kivo_find_player_in_room "$shots/06-after-hitch.png" "$room")"
+check "hitch: the player is still in the room (at $xh, $yh)" \
+  [ "$xh" != none ] && [ "$xh" -ge 90 ] && [ "$xh" -le 932 ] && [ "$yh" -ge 90 ] && [ "$yh" -le 533 ]
+
+# A click during play where the main menu's exit button sits, then H: the
+# menu opens and the game keeps running; the click chooses nothing there.
+kivo_click 528 434
+sleep 0.3
+
+# H opens the main menu in the middle of the run (after that click).
 kivo_key h
 sleep 0.5
 kivo_shot "$shots/07-main-menu-after-h.png"
 check "H: main menu title" kivo_shows "$shots/07-main-menu-after-h.png" 528 100 "$data/UI/MenuTitle.png" 300 43
 check "H: room gone" kivo_shows "$shots/07-main-menu-after-h.png" 100 600 "$black" 0 0
+sleep 0.5
+check "H after a click during play: the game still runs" kill -0 "$KIVO_PID"
 
 # The shop, from its button.
 kivo_click 528 359

@@ -177,3 +177,21 @@ kivo_find_player() {
     awk -F'[,: ]+' '/#FFFFFF|gray\(255\)/ {sx += $1; sy += $2; n++}
       END {if (n >= 40) printf "%d %d %d\n", sx / n + 228 - 16.5, sy / n + 150 - 28, n; else print "none"}'
 }
+
+# Finds the player anywhere in screenshot $1 of the room whose picture is $2:
+# the pixels of its shirt's blue that the room picture does not have there.
+# Prints the sprite's top-left corner and the number of such pixels
+# ("x y n"), or "none".
+kivo_find_player_in_room() {
+  local tmp
+  tmp="$(mktemp -d)"
+  convert "$1" -alpha off -fuzz 12% -fill white -opaque 'rgb(35,64,143)' -fill black +opaque white \
+    "$tmp/shot.png"
+  convert "$2" -background black -alpha remove -alpha off -fuzz 12% -fill white \
+    -opaque 'rgb(35,64,143)' -fill black +opaque white "$tmp/room.png"
+  convert "$tmp/shot.png" "$tmp/room.png" -compose minus_src -composite -colorspace gray \
+    -threshold 50% txt:- |
+    awk -F'[,: ]+' '/#FFFFFF|gray\(255\)|\(255\)/ {sx += $1; sy += $2; n++}
+      END {if (n >= 40) printf "%d %d %d\n", sx / n - 16.5, sy / n - 28, n; else print "none"}'
+  rm -rf "$tmp"
+}
