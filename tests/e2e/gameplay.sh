@@ -103,8 +103,8 @@ fire_band() { # direction x y
   esac
 }
 read -r x0 y0 n0 <<<"$(kivo_find_player "$shots/04-room.png")"
-check "room: the player stands near the middle (at $x0, $y0)" \
-  [ "$x0" != none ] && [ $((x0 - 511)) -le 60 ] && [ $((511 - x0)) -le 60 ]
+near_middle() { [ "$1" != none ] && [ $(($1 - 511)) -le 60 ] && [ $((511 - $1)) -le 60 ]; }
+check "room: the player stands near the middle (at $x0, $y0)" near_middle "$x0"
 moved=""
 walked=""
 for dir in Right Left Down Up Right Left Down Up; do
@@ -167,8 +167,12 @@ kivo_keyup Down Right
 sleep 0.3
 kivo_shot "$shots/06-after-hitch.png"
 read -r xh yh _ <<<"$(kivo_find_player_in_room "$shots/06-after-hitch.png" "$room")"
-check "hitch: the player is still in the room (at $xh, $yh)" \
-  [ "$xh" != none ] && [ "$xh" -ge 90 ] && [ "$xh" -le 932 ] && [ "$yh" -ge 90 ] && [ "$yh" -le 533 ]
+# The room's floor, from the inner faces of its walls, less the sprite's size
+# (34 x 49), with 15 pixels for the estimate from the shirt.
+in_room() {
+  [ "$1" != none ] && [ "$1" -ge 81 ] && [ "$1" -le 941 ] && [ "$2" -ge 81 ] && [ "$2" -le 542 ]
+}
+check "hitch: the player is still in the room (at $xh, $yh)" in_room "$xh" "$yh"
 
 # A click during play where the main menu's exit button sits, then H: the
 # menu opens and the game keeps running; the click chooses nothing there.
