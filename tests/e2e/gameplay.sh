@@ -132,22 +132,22 @@ for dir in Right Left Down Up Right Left Down Up; do
 done
 check "walking: an arrow key moves the player (${walked:-not at all})" [ -n "$walked" ]
 
-# Shots live under a second. The game is stopped while the screenshot is
-# taken, so that a screenshot slowed down by a busy machine still shows the
-# frame with the shots in flight; a game too busy to have drawn them yet by
-# then gets another volley, at most three in all.
+# Shots live under a second. The key is let go at once, so the player
+# hardly moves, and the game is stopped while the screenshot is taken, so
+# that a screenshot slowed down by a busy machine still shows the frame with
+# the shots in flight; a game too busy to have drawn them yet by then gets
+# another volley, at most three in all.
 projectile="$(kivo_asset_pixel "$data/Projectile.png" 5 5)"
 before=$(kivo_count_colour "$shots/05-walked.png" "$band" "$projectile")
 after=0
 volleys=0
 while [ "$volleys" -lt 3 ] && [ "$after" -lt $((before + 8)) ]; do
   volleys=$((volleys + 1))
-  kivo_keydown "${moved:-Right}"
-  kivo_key space space space
+  xdotool keydown "${moved:-Right}" key --delay 40 space space space keyup "${moved:-Right}"
+  sleep 0.2
   kill -STOP "$KIVO_PID"
   kivo_shot "$shots/06-shooting.png"
   kill -CONT "$KIVO_PID"
-  kivo_keyup "${moved:-Right}"
   after=$(kivo_count_colour "$shots/06-shooting.png" "$band" "$projectile")
   sleep 1
 done

@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -122,20 +123,17 @@ struct HitchCase {
   Obstacle obstacle;
 };
 
-std::string caseName(const ::testing::TestParamInfo<HitchCase>& info) {
-  const char* actors[] = {"Player", "Demon", "GhostWithCrate", "AxePsycho"};
-  return std::string(actors[static_cast<int>(info.param.actor)]) + "Against" +
-         info.param.obstacle.name;
+const char* actorName(Actor actor) {
+  const char* names[] = {"Player", "Demon", "GhostWithCrate", "AxePsycho"};
+  return names[static_cast<int>(actor)];
 }
 
-std::vector<HitchCase> allCases() {
-  std::vector<HitchCase> cases;
-  for (Actor actor : {Actor::PLAYER, Actor::DEMON, Actor::GHOST_WITH_CRATE, Actor::AXE_PSYCHO}) {
-    for (const Obstacle& obstacle : OBSTACLES) {
-      cases.push_back({actor, obstacle});
-    }
-  }
-  return cases;
+std::string testName(const ::testing::TestParamInfo<Actor>& info) {
+  return actorName(info.param);
+}
+
+void PrintTo(Actor actor, std::ostream* out) {
+  *out << actorName(actor);
 }
 
 // Top-left corner of a w by h actor whose side facing the obstacle is GAP
@@ -168,7 +166,7 @@ void seedForCrates(int count) {
   }
 }
 
-class HitchTest : public ::testing::TestWithParam<HitchCase> {
+class HitchTest : public ::testing::TestWithParam<Actor> {
 protected:
   static void SetUpTestSuite() {
     game = new TestGame();
@@ -355,27 +353,53 @@ protected:
 
 TestGame* HitchTest::game = nullptr;
 
+// Every obstacle, every hitch length; the actor is set up afresh for each.
 TEST_P(HitchTest, NothingPassesThroughOrLeavesTheArea) {
-  const HitchCase c = GetParam();
-  for (double hitch : HITCHES) {
-    const std::string label = "hitch of " + std::to_string(hitch) + " s";
-    GameObject* actor = setUpCase(c);
-    ASSERT_NE(actor, nullptr);
-    const bool is_player = actor == &game->getPlayer();
-    game->frame(); // the ghost takes hold of its crate
-    game->frame(hitch);
-    expectInside(actor, is_player, label);
-    expectBeforeCrate(actor, label);
-    if (!is_player) {
-      expectInside(&game->getPlayer(), true, label + ", the player");
+  for (const Obstacle& obstacle : OBSTACLES) {
+    for (double hitch : HITCHES) {
+      const HitchCase c{GetParam(), obstacle};
+      const std::string label =
+          std::string("against ") + obstacle.name + ", hitch of " + std::to_string(hitch) + " s";
+      GameObject* actor = setUpCase(c);
+      ASSERT_NE(actor, nullptr) << label;
+      const bool is_player = actor == &game->getPlayer();
+      game->frame(); // the ghost takes hold of its crate
+      game->frame(hitch);
+      expectInside(actor, is_player, label);
+      expectBeforeCrate(actor, label);
+      if (!is_player) {
+        expectInside(&game->getPlayer(), true, label + ", the player");
+      }
+      game->play(0.25);
+      expectInside(actor, is_player, label + ", then a quarter second");
+      expectBeforeCrate(actor, label + ", then a quarter second");
     }
-    game->play(0.25);
-    expectInside(actor, is_player, label + ", then a quarter second");
-    expectBeforeCrate(actor, label + ", then a quarter second");
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Obstacles, HitchTest, ::testing::ValuesIn(allCases()), caseName);
+INSTANTIATE_TEST_SUITE_P(Actors, HitchTest,
+                         ::testing::Values(Actor::PLAYER, Actor::DEMON, Actor::GHOST_WITH_CRATE,
+                                           Actor::AXE_PSYCHO),
+                         testName);
+
+TEST(FrameStepsTest, SplitsAFrameIntoEqualStepsOfAtMostASixtiethUpToAQuarterSecond) {
+  const struct {
+    double frame;
+    int count;
+    double total;
+  } table[] = {
+      {0.0, 1, 0.0},           {-0.5, 1, 0.0},  {std::nan(""), 1, 0.0}, {0.001, 1, 0.001},
+      {1.0 / 60, 1, 1.0 / 60}, {0.02, 2, 0.02}, {0.05, 3, 0.05},        {0.25, 15, 0.25},
+      {0.6, 15, 0.25},         {2.0, 15, 0.25}, {HUGE_VAL, 15, 0.25},
+  };
+  for (const auto& row : table) {
+    SCOPED_TRACE(row.frame);
+    const FrameSteps steps(row.frame);
+    EXPECT_EQ(steps.count(), row.count);
+    EXPECT_LE(steps.step(), FrameSteps::MAX_STEP + 1e-12);
+    EXPECT_NEAR(steps.total(), row.total, 1e-12);
+  }
+}
 
 class HitchFlowTest : public ::testing::Test {
 protected:

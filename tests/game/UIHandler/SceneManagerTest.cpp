@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <ostream>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -133,6 +134,10 @@ struct ClickAcross {
   SceneManager::ScreenOpen menu;
   SceneManager::ReturnValue chosen;
 };
+
+void PrintTo(const ClickAcross& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class ClickAcrossScreensTest : public SceneManagerTest,
                                public ::testing::WithParamInterface<ClickAcross> {};
