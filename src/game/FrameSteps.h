@@ -13,8 +13,9 @@ public:
   static constexpr double MAX_STEP = 1.0 / 60.0; // seconds
   static constexpr double MAX_FRAME = 0.25;      // seconds
 
-  // A frame that is not a finite positive length simulates nothing, but still
-  // runs one step of zero seconds so that input waiting for it is handled.
+  // A frame of no positive length (zero, negative, not a number) simulates
+  // nothing, but still runs one step of zero seconds, so that input waiting
+  // for it is handled.
   explicit FrameSteps(double frame_seconds) {
     const double seconds = frame_seconds > 0.0 ? std::fmin(frame_seconds, MAX_FRAME) : 0.0;
     // The small margin keeps a frame of exactly n steps, give or take
