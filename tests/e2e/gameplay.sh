@@ -136,15 +136,17 @@ check "walking: an arrow key moves the player (${walked:-not at all})" [ -n "$wa
 # hardly moves, and the game is stopped while the screenshot is taken, so
 # that a screenshot slowed down by a busy machine still shows the frame with
 # the shots in flight; a game too busy to have drawn them yet by then gets
-# another volley, at most three in all.
+# another volley and a longer wait, at most five volleys in all. Shots fly
+# 0.86 s, so no wait is longer than half a second.
 projectile="$(kivo_asset_pixel "$data/Projectile.png" 5 5)"
 before=$(kivo_count_colour "$shots/05-walked.png" "$band" "$projectile")
 after=0
 volleys=0
-while [ "$volleys" -lt 3 ] && [ "$after" -lt $((before + 8)) ]; do
+for wait in 0.2 0.3 0.4 0.5 0.5; do
+  [ "$after" -ge $((before + 8)) ] && break
   volleys=$((volleys + 1))
   xdotool keydown "${moved:-Right}" key --delay 40 space space space keyup "${moved:-Right}"
-  sleep 0.2
+  sleep "$wait"
   kill -STOP "$KIVO_PID"
   kivo_shot "$shots/06-shooting.png"
   kill -CONT "$KIVO_PID"
