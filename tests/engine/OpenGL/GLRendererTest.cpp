@@ -295,3 +295,29 @@ TEST_F(GLRendererTest, FpsFigureIsDrawnAtItsLineHeight) {
 
 } // namespace
 } // namespace kivo_gl_test
+
+// What a game reads through the public interface: draws issued so far this
+// frame, per sort mode, starting again at zero after the frame ends.
+TEST_F(GLRendererTest, DrawCountThroughTheInterfaceFollowsTheSortMode) {
+  auto red = spriteOf("count-red.png", Picture::filled(4, 4, RED));
+  auto blue = spriteOf("count-blue.png", Picture::filled(4, 4, BLUE));
+  KIVO::Renderer& base = *renderer;
+  struct Case {
+    KIVO::SpriteSortMode mode;
+    unsigned int draws; // red, blue, red, blue submitted
+  };
+  for (const Case& c : {Case{KIVO::DEFERRED, 4u}, Case{KIVO::TEXTURE, 2u}}) {
+    base.preRender();
+    base.setSpriteMode(c.mode);
+    for (int i = 0; i < 4; ++i) {
+      base.renderSprite(i % 2 == 0 ? *red : *blue);
+    }
+    if (c.mode == KIVO::TEXTURE) {
+      EXPECT_EQ(base.drawCount(), 0u) << "held until the next flush";
+    }
+    base.setSpriteMode(KIVO::DEFERRED);
+    EXPECT_EQ(base.drawCount(), c.draws) << "mode " << c.mode;
+    base.postRender();
+    EXPECT_EQ(base.drawCount(), 0u);
+  }
+}
