@@ -293,9 +293,6 @@ TEST_F(GLRendererTest, FpsFigureIsDrawnAtItsLineHeight) {
   EXPECT_LT(box.left, 4);
 }
 
-} // namespace
-} // namespace kivo_gl_test
-
 // What a game reads through the public interface: draws issued so far this
 // frame, per sort mode, starting again at zero after the frame ends.
 TEST_F(GLRendererTest, DrawCountThroughTheInterfaceFollowsTheSortMode) {
@@ -304,20 +301,28 @@ TEST_F(GLRendererTest, DrawCountThroughTheInterfaceFollowsTheSortMode) {
   KIVO::Renderer& base = *renderer;
   struct Case {
     KIVO::SpriteSortMode mode;
-    unsigned int draws; // red, blue, red, blue submitted
+    unsigned int draws; // for red, blue, red, blue at depths 0, 1, 0, 1
   };
-  for (const Case& c : {Case{KIVO::DEFERRED, 4u}, Case{KIVO::TEXTURE, 2u}}) {
+  for (const Case& c : {Case{KIVO::IMMEDIATE, 4u}, Case{KIVO::DEFERRED, 4u},
+                        Case{KIVO::TEXTURE, 2u}, Case{KIVO::BACK_TO_FRONT, 2u},
+                        Case{KIVO::FRONT_TO_BACK, 2u}}) {
     base.preRender();
+    // The frame's first sprite is drawn at once in every mode (it makes the
+    // sprite program current): one draw before the counted ones.
+    base.renderSprite(*red);
     base.setSpriteMode(c.mode);
+    EXPECT_EQ(base.drawCount(), 1u);
     for (int i = 0; i < 4; ++i) {
-      base.renderSprite(i % 2 == 0 ? *red : *blue);
+      base.renderSprite(i % 2 == 0 ? *red : *blue, static_cast<float>(i % 2));
     }
-    if (c.mode == KIVO::TEXTURE) {
-      EXPECT_EQ(base.drawCount(), 0u) << "held until the next flush";
+    if (c.mode >= KIVO::TEXTURE) {
+      EXPECT_EQ(base.drawCount(), 1u) << "held until the next flush, mode " << c.mode;
     }
     base.setSpriteMode(KIVO::DEFERRED);
-    EXPECT_EQ(base.drawCount(), c.draws) << "mode " << c.mode;
+    EXPECT_EQ(base.drawCount(), 1u + c.draws) << "mode " << c.mode;
     base.postRender();
     EXPECT_EQ(base.drawCount(), 0u);
   }
 }
+} // namespace
+} // namespace kivo_gl_test
