@@ -19,7 +19,8 @@ cp -r "$source_dir/examples/first_sprite" "$work/app"
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 echo "== find_package(KIVO) =="
-cmake -S "$work/app" -B "$work/cmake-build" -DCMAKE_BUILD_TYPE=Release \
+# Unoptimised: the test is about finding and linking, not speed.
+cmake -S "$work/app" -B "$work/cmake-build" \
   -DCMAKE_PREFIX_PATH="$work/prefix" "${launcher[@]}" >"$work/configure.log" ||
   { cat "$work/configure.log"; exit 1; }
 cmake --build "$work/cmake-build" --parallel 2
@@ -28,7 +29,7 @@ echo "== pkg-config kivo =="
 pc_dir="$(dirname "$(find "$work/prefix" -name kivo.pc)")"
 mkdir -p "$work/pc-build"
 # shellcheck disable=SC2046 # the flags are meant to split
-c++ -O2 -o "$work/pc-build/first_sprite" "$work/app/main.cpp" \
+c++ -o "$work/pc-build/first_sprite" "$work/app/main.cpp" \
   $(PKG_CONFIG_PATH="$pc_dir" pkg-config --cflags --libs kivo)
 
 # The file system mounts the data folder beside the program.
