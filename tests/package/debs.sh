@@ -86,7 +86,7 @@ check "CMake targets" has "$work/dev.list" "$libdir/cmake/KIVO/KIVOTargets.cmake
 check "pkg-config file" has "$work/dev.list" "$libdir/pkgconfig/kivo.pc"
 check "copyright" has "$work/dev.list" usr/share/doc/libkivo-dev/copyright
 check "depends on the development packages it needs" field "$dev_deb" Depends \
-  'libglfw3-dev.*libsdl2-mixer-dev.*pkg-?conf'
+  'libglfw3-dev.*libglew-dev.*libfreetype-dev.*libphysfs-dev.*pkg-?conf'
 check "section" field "$dev_deb" Section '^libdevel$'
 
 # The installed files name the prefix they were packaged for.
