@@ -10,6 +10,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-mixer-dev libmp3lame-dev fonts-hermit
   libgtest-dev
   xvfb xauth xdotool imagemagick x11-utils
+  file lintian
 )
 
 missing=()

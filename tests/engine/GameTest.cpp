@@ -50,6 +50,7 @@ public:
   void setFont(int id) override { font_selected = id; }
   void renderSprite(const KIVO::Sprite&, float) override {}
   void setSpriteMode(KIVO::SpriteSortMode) override {}
+  unsigned int drawCount() const override { return 0; }
   void setWindowedMode(WindowMode) override {}
   void setWindowTitle(const char* title_in) override { title = title_in; }
   void swapBuffers() override {

@@ -54,6 +54,8 @@ public:
   void setFont(int id) override;
   void renderSprite(const KIVO::Sprite& sprite, float z_order) override;
   void setSpriteMode(KIVO::SpriteSortMode mode) override;
+  // Nothing reaches a GPU here.
+  unsigned int drawCount() const override { return 0; }
   void setWindowedMode(WindowMode mode) override;
   void setWindowTitle(const char* title) override;
   // Counts presented frames.

@@ -1,9 +1,10 @@
 // Draws every picture and synthesises every sound the game loads.
-// Usage: kivo_assetgen <data folder> <font file> <contact sheet png>
+// Usage: kivo_assetgen <data folder> <font file> <contact sheet png> [icon png]
 
 #include "AssetSink.h"
 #include "CharacterArt.h"
 #include "ContactSheet.h"
+#include "IconArt.h"
 #include "Lettering.h"
 #include "ObjectArt.h"
 #include "RoomArt.h"
@@ -41,9 +42,15 @@ bool drawPictures(AssetSink& sink, const char* font_file, const char* sheet_file
 } // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: %s <data folder> <font file> <contact sheet png>\n", argv[0]);
+  if (argc != 4 && argc != 5) {
+    std::fprintf(stderr, "usage: %s <data folder> <font file> <contact sheet png> [icon png]\n",
+                 argv[0]);
     return 2;
+  }
+  // The icon sits outside the data folder: menus use it, the game never reads it.
+  if (argc == 5 && !ICONART::drawIcon().writePng(argv[4])) {
+    std::fprintf(stderr, "assetgen: cannot write %s\n", argv[4]);
+    return 1;
   }
   const auto start = std::chrono::steady_clock::now();
   // Sounds and pictures share nothing, so they are made side by side.

@@ -70,6 +70,9 @@ public:
   virtual void setFont(int id) = 0;
   virtual void renderSprite(const Sprite& sprite, float z_order) = 0;
   virtual void setSpriteMode(SpriteSortMode mode) = 0;
+  // Draw calls issued so far this frame, sprites and text alike. Requests a
+  // sorting mode still holds are not drawn yet, so not counted yet.
+  virtual unsigned int drawCount() const = 0;
   virtual void setWindowedMode(WindowMode mode) = 0;
   virtual void setWindowTitle(const char* title) = 0;
   // Presents the frame and polls window events (input callbacks fire here).

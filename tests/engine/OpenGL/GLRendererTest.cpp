@@ -293,5 +293,36 @@ TEST_F(GLRendererTest, FpsFigureIsDrawnAtItsLineHeight) {
   EXPECT_LT(box.left, 4);
 }
 
+// What a game reads through the public interface: draws issued so far this
+// frame, per sort mode, starting again at zero after the frame ends.
+TEST_F(GLRendererTest, DrawCountThroughTheInterfaceFollowsTheSortMode) {
+  auto red = spriteOf("count-red.png", Picture::filled(4, 4, RED));
+  auto blue = spriteOf("count-blue.png", Picture::filled(4, 4, BLUE));
+  KIVO::Renderer& base = *renderer;
+  struct Case {
+    KIVO::SpriteSortMode mode;
+    unsigned int draws; // for red, blue, red, blue at depths 0, 1, 0, 1
+  };
+  for (const Case& c : {Case{KIVO::IMMEDIATE, 4u}, Case{KIVO::DEFERRED, 4u},
+                        Case{KIVO::TEXTURE, 2u}, Case{KIVO::BACK_TO_FRONT, 2u},
+                        Case{KIVO::FRONT_TO_BACK, 2u}}) {
+    base.preRender();
+    // The frame's first sprite is drawn at once in every mode (it makes the
+    // sprite program current): one draw before the counted ones.
+    base.renderSprite(*red);
+    base.setSpriteMode(c.mode);
+    EXPECT_EQ(base.drawCount(), 1u);
+    for (int i = 0; i < 4; ++i) {
+      base.renderSprite(i % 2 == 0 ? *red : *blue, static_cast<float>(i % 2));
+    }
+    if (c.mode >= KIVO::TEXTURE) {
+      EXPECT_EQ(base.drawCount(), 1u) << "held until the next flush, mode " << c.mode;
+    }
+    base.setSpriteMode(KIVO::DEFERRED);
+    EXPECT_EQ(base.drawCount(), 1u + c.draws) << "mode " << c.mode;
+    base.postRender();
+    EXPECT_EQ(base.drawCount(), 0u);
+  }
+}
 } // namespace
 } // namespace kivo_gl_test

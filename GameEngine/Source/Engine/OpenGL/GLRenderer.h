@@ -46,6 +46,7 @@ public:
   void setFont(int id) override;
   void renderSprite(const Sprite& sprite, float z_order) override;
   void setSpriteMode(SpriteSortMode mode) override;
+  unsigned int drawCount() const override { return batch.current_draw_count; }
   void setWindowedMode(WindowMode mode) override;
   void setWindowTitle(const char* title) override;
   void swapBuffers() override;

@@ -1,0 +1,99 @@
+# Installation and Debian packages. Two components:
+#   dev  - the engine's headers, library, CMake package and pkg-config file;
+#   game - the program, its data, a menu entry and an icon.
+include(CMakePackageConfigHelpers)
+
+set(KIVO_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/KIVO)
+install(EXPORT KIVOTargets NAMESPACE KIVO:: DESTINATION ${KIVO_CMAKE_DIR} COMPONENT dev)
+configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/KIVOConfig.cmake.in
+  ${CMAKE_BINARY_DIR}/KIVOConfig.cmake INSTALL_DESTINATION ${KIVO_CMAKE_DIR})
+write_basic_package_version_file(${CMAKE_BINARY_DIR}/KIVOConfigVersion.cmake
+  COMPATIBILITY SameMinorVersion)
+install(FILES ${CMAKE_BINARY_DIR}/KIVOConfig.cmake ${CMAKE_BINARY_DIR}/KIVOConfigVersion.cmake
+        DESTINATION ${KIVO_CMAKE_DIR} COMPONENT dev)
+
+# kivo.pc names its prefix, which is only known once `cmake --install
+# --prefix` (or the packager) has chosen it: it is written at install time.
+set(KIVO_PC_PREFIX "@KIVO_PC_PREFIX@") # left for the install step to fill in
+configure_file(${CMAKE_CURRENT_LIST_DIR}/kivo.pc.in ${CMAKE_BINARY_DIR}/kivo.pc.in @ONLY)
+install(CODE "
+  set(KIVO_PC_PREFIX \"\${CMAKE_INSTALL_PREFIX}\")
+  configure_file(\"${CMAKE_BINARY_DIR}/kivo.pc.in\"
+    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/pkgconfig/kivo.pc\" @ONLY)
+  message(STATUS \"Installing: \$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/pkgconfig/kivo.pc\")"
+  COMPONENT dev)
+
+# The game, where Debian puts games: the real program sits in lib/games/kivo
+# with its data folder beside it (the file system mounts what lies beside
+# the resolved program), and games/kivo, on every user's PATH, links to it.
+set(KIVO_GAME_DIR lib/games/kivo)
+if(TARGET KIVOGame)
+  install(TARGETS KIVOGame RUNTIME DESTINATION ${KIVO_GAME_DIR} COMPONENT game)
+  if(TARGET kivo_assets)
+    install(DIRECTORY ${KIVO_BIN_DIR}/data DESTINATION ${KIVO_GAME_DIR} COMPONENT game)
+    install(FILES ${KIVO_ICON} DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/64x64/apps
+            COMPONENT game)
+  endif()
+  file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/packaging/bin)
+  file(CREATE_LINK ../${KIVO_GAME_DIR}/KIVOGame ${CMAKE_BINARY_DIR}/packaging/bin/kivo SYMBOLIC)
+  install(FILES ${CMAKE_BINARY_DIR}/packaging/bin/kivo DESTINATION games COMPONENT game)
+  set(man_page ${CMAKE_BINARY_DIR}/packaging/man/kivo.6)
+  configure_file(${CMAKE_SOURCE_DIR}/packaging/kivo.6 ${man_page} COPYONLY)
+  execute_process(COMMAND gzip -9nf ${man_page})
+  install(FILES ${man_page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6 COMPONENT game)
+  install(FILES ${CMAKE_SOURCE_DIR}/packaging/kivo.desktop
+          DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications COMPONENT game)
+endif()
+
+set(CPACK_PACKAGE_NAME kivo)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "The KIVO developers")
+set(KIVO_PACKAGE_CONTACT "KIVO developers <kivo-dev@example.org>"
+    CACHE STRING "Maintainer of the Debian packages: name <address>")
+set(CPACK_PACKAGE_CONTACT "${KIVO_PACKAGE_CONTACT}")
+set(CPACK_GENERATOR DEB)
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL game dev)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+
+set(CPACK_DEBIAN_GAME_PACKAGE_NAME kivo)
+set(CPACK_DEBIAN_GAME_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_GAME_PACKAGE_SHLIBDEPS ON)
+# CPack indents the extended description and turns empty lines into " .".
+set(CPACK_COMPONENT_GAME_DESCRIPTION "top-down dungeon shooter
+Walk a hero through three floors of connected rooms, shoot demons, ghosts
+and an axe-wielding psycho, collect coins and hearts, and spend the coins
+on power-ups between runs. Keyboard, mouse and gamepad are supported.
+
+The game is built on the KIVO 2-D engine and needs OpenGL 4.1.")
+
+set(CPACK_DEBIAN_DEV_PACKAGE_NAME libkivo-dev)
+set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
+set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS
+    "libglfw3-dev, libglew-dev, libgl-dev, libglu1-mesa-dev, libfreetype-dev, libglm-dev, libphysfs-dev, pkgconf | pkg-config")
+set(CPACK_COMPONENT_DEV_DESCRIPTION "small, fast 2-D game engine - development files
+KIVO opens an OpenGL 4.1 window, draws sprites through a batch that can
+sort them by texture or depth into instanced draws, draws text from
+FreeType font atlases with a monospace font built in, sends keyboard,
+mouse and gamepad events to callbacks, and reads assets through a virtual
+file system.
+
+This package holds the headers, the static library, and the files that
+find_package(KIVO) and pkg-config use.")
+
+# Every package carries its copyright (crediting the embedded font) and a
+# compressed changelog in its doc folder.
+foreach(component game dev)
+  string(TOUPPER ${component} upper)
+  set(KIVO_DEB_PACKAGE ${CPACK_DEBIAN_${upper}_PACKAGE_NAME})
+  set(doc_dir ${CMAKE_BINARY_DIR}/packaging/doc/${KIVO_DEB_PACKAGE})
+  configure_file(${CMAKE_SOURCE_DIR}/packaging/changelog.in ${doc_dir}/changelog @ONLY)
+  execute_process(COMMAND gzip -9nf ${doc_dir}/changelog)
+  install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright ${doc_dir}/changelog.gz
+          DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${KIVO_DEB_PACKAGE} COMPONENT ${component})
+endforeach()
+
+include(CPack)

@@ -1,0 +1,153 @@
+#!/usr/bin/env bash
+# Builds the Debian packages from a build tree with CPack, checks what they
+# hold and declare, runs lintian on them, and starts the game from the
+# unpacked game package on a private virtual display up to its main menu.
+# Usage: debs.sh <build folder> <source folder>
+set -uo pipefail
+build="$(cd "${1:?usage: debs.sh <build folder> <source folder>}" && pwd)"
+source_dir="$(cd "${2:?source folder}" && pwd)"
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+source "$here/../e2e/lib/xsession.sh"
+
+work="$(mktemp -d "${TMPDIR:-/tmp}/kivo-debs.XXXXXX")"
+failures=0
+cleanup() {
+  if [ -n "${KIVO_PID:-}" ] && kill -0 "$KIVO_PID" 2>/dev/null; then
+    kill "$KIVO_PID" 2>/dev/null || true
+  fi
+  kivo_stop_xvfb
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+check() {
+  local what="$1"
+  shift
+  if "$@"; then
+    echo "ok: $what"
+  else
+    echo "FAILED: $what"
+    failures=$((failures + 1))
+  fi
+}
+# has <listing> <path>: the listing of dpkg-deb -c holds ./path.
+has() { grep -qE " \./$2( -> .*)?\$" "$1" || { echo "  missing $2" >&2; return 1; }; }
+# field <deb> <field> <extended regex>
+field() {
+  local value
+  value="$(dpkg-deb -f "$1" "$2")"
+  grep -qE "$3" <<<"$value" || { echo "  $2: '$value'" >&2; return 1; }
+}
+
+cpack --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
+  { cat "$work/cpack.log"; exit 1; }
+game_deb="$(ls "$work"/out/kivo_*.deb 2>/dev/null | head -n1)"
+dev_deb="$(ls "$work"/out/libkivo-dev_*.deb 2>/dev/null | head -n1)"
+[ -n "$game_deb" ] && [ -n "$dev_deb" ] || { echo "packages missing"; ls "$work/out"; exit 1; }
+for deb in "$game_deb" "$dev_deb"; do
+  echo "$(basename "$deb"): $(du -k "$deb" | cut -f1) KiB"
+done
+
+dpkg-deb -c "$game_deb" >"$work/game.list"
+dpkg-deb -c "$dev_deb" >"$work/dev.list"
+libdir="usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null || gcc -print-multiarch)"
+
+echo "== game package =="
+check "program" has "$work/game.list" usr/lib/games/kivo/KIVOGame
+check "kivo on the PATH, a link to the program" \
+  grep -qE " \./usr/games/kivo -> \.\./lib/games/kivo/KIVOGame\$" "$work/game.list"
+for file in UI/MenuTitle.png Characters/Orrin.png Items/coin.png Audio/Coin.mp3 Rooms/NESW.png; do
+  check "data: $file" has "$work/game.list" "usr/lib/games/kivo/data/$file"
+done
+check "menu entry" has "$work/game.list" usr/share/applications/kivo.desktop
+check "icon" has "$work/game.list" usr/share/icons/hicolor/64x64/apps/kivo.png
+check "copyright" has "$work/game.list" usr/share/doc/kivo/copyright
+check "changelog" has "$work/game.list" usr/share/doc/kivo/changelog.gz
+check "manual page" has "$work/game.list" usr/share/man/man6/kivo.6.gz
+check "no development files in the game" bash -c "! grep -qE 'include/|\\.a\$|\\.pc\$|cmake/' '$work/game.list'"
+check "depends on the libraries it links" field "$game_deb" Depends \
+  'libglfw3.*libglew|libglew.*libglfw3'
+check "depends on the audio library" field "$game_deb" Depends 'libsdl2-mixer'
+check "section" field "$game_deb" Section '^games$'
+check "maintainer" field "$game_deb" Maintainer '^.+ <[^@ ]+@[^@ ]+>$'
+check "description with an extended part" field "$game_deb" Description '^.+
+ .+'
+
+echo "== engine development package =="
+for header in "$source_dir"/GameEngine/Include/Engine/*.h; do
+  check "header $(basename "$header")" has "$work/dev.list" "usr/include/kivo/Engine/$(basename "$header")"
+done
+check "no other headers" bash -c "[ \"\$(grep -c '\\.h\$' '$work/dev.list')\" = \
+  \"\$(ls '$source_dir'/GameEngine/Include/Engine/*.h | wc -l)\" ]"
+check "library" has "$work/dev.list" "$libdir/libkivo.a"
+check "CMake package" has "$work/dev.list" "$libdir/cmake/KIVO/KIVOConfig.cmake"
+check "CMake package version" has "$work/dev.list" "$libdir/cmake/KIVO/KIVOConfigVersion.cmake"
+check "CMake targets" has "$work/dev.list" "$libdir/cmake/KIVO/KIVOTargets.cmake"
+check "pkg-config file" has "$work/dev.list" "$libdir/pkgconfig/kivo.pc"
+check "copyright" has "$work/dev.list" usr/share/doc/libkivo-dev/copyright
+check "depends on the development packages it needs" field "$dev_deb" Depends \
+  'libglfw3-dev.*libglew-dev.*libfreetype-dev.*libphysfs-dev.*pkg-?conf'
+check "section" field "$dev_deb" Section '^libdevel$'
+
+# The installed files name the prefix they were packaged for.
+mkdir -p "$work/dev"
+dpkg-deb -x "$dev_deb" "$work/dev"
+check "pkg-config file names /usr" grep -qx 'prefix=/usr' "$work/dev/$libdir/pkgconfig/kivo.pc"
+# Nothing of the window, GL-loading, file-system or audio libraries in a
+# public header.
+check "public headers include no platform library" bash -c \
+  "! grep -rEn '#include *[<\"](GL/|GLFW/|physfs|SDL|ft2build|freetype)' '$work/dev/usr/include'"
+check "the copyright credits the built-in font's licence" \
+  grep -q "^License: OFL-1.1" "$work/dev/usr/share/doc/libkivo-dev/copyright"
+
+if command -v lintian >/dev/null; then
+  echo "== lintian =="
+  lintian --fail-on error --suppress-tags-from-file /dev/null "$game_deb" "$dev_deb" >"$work/lintian.log" 2>&1
+  lintian_status=$?
+  cat "$work/lintian.log"
+  check "lintian reports no errors" [ "$lintian_status" -eq 0 ]
+fi
+
+echo "== the unpacked game =="
+mkdir -p "$work/root"
+dpkg-deb -x "$game_deb" "$work/root"
+data="$work/root/usr/lib/games/kivo/data"
+desktop="$work/root/usr/share/applications/kivo.desktop"
+exec_name="$(sed -n 's/^Exec=//p' "$desktop")"
+icon_name="$(sed -n 's/^Icon=//p' "$desktop")"
+check "menu entry starts the packaged link ($exec_name)" [ -L "$work/root/usr/games/$exec_name" ]
+check "menu entry's icon is packaged ($icon_name)" \
+  [ -f "$work/root/usr/share/icons/hicolor/64x64/apps/$icon_name.png" ]
+check "the icon is a 64 x 64 picture" \
+  [ "$(identify -format '%wx%h' "$work/root/usr/share/icons/hicolor/64x64/apps/$icon_name.png")" = 64x64 ]
+if command -v desktop-file-validate >/dev/null; then
+  check "menu entry is valid" desktop-file-validate "$desktop"
+fi
+unset DISPLAY
+kivo_start_xvfb || exit 1
+kivo_headless_env
+export HOME="$work/home"
+mkdir -p "$HOME"
+# Started through the link on the PATH, from an unrelated folder: the data
+# is found beside the real program.
+(cd "$work" && PATH="$work/root/usr/games:$PATH" exec kivo) >"$work/game.log" 2>&1 &
+KIVO_PID=$!
+if kivo_find_window 60; then
+  sleep 2
+  kivo_shot "$work/menu.png"
+  check "main menu title" kivo_shows "$work/menu.png" 528 100 "$data/UI/MenuTitle.png" 300 43
+  check "main menu start button" kivo_shows "$work/menu.png" 448 284 \
+    "$data/UI/MenuButtons/StartButton.png" 10 22 0.5
+  kivo_key Escape
+  kivo_wait_exit 20
+  check "Escape quits with status 0 (got $KIVO_STATUS)" [ "$KIVO_STATUS" = 0 ]
+else
+  check "the game's window appears" false
+fi
+grep -q "SETUP COMPLETE" "$work/game.log" || { echo "--- game log"; tail -n 20 "$work/game.log"; }
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures check(s) failed"
+  exit 1
+fi
+echo "all checks passed"
