@@ -26,6 +26,18 @@ kivo_headless_env
 export HOME="$work/home"
 mkdir -p "$HOME"
 
+# Waits up to $2 seconds for the first room (picture $1) to be on screen,
+# leaving the last screenshot in $work/room.png.
+wait_for_room() {
+  local deadline=$((SECONDS + $2))
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    kivo_shot "$work/room.png"
+    kivo_shows "$work/room.png" 700 60 "$1" 700 60 2>/dev/null && return 0
+    sleep 0.5
+  done
+  return 1
+}
+
 # play_without_sound <what> <env assignments...>: starts the game, clicks
 # Start, waits out the countdown and checks the first room is shown.
 play_without_sound() {
@@ -39,10 +51,8 @@ play_without_sound() {
     kivo_shows "$work/menu.png" 528 100 "$bin/data/UI/MenuTitle.png" 300 43 ||
       problems+=" no main menu;"
     kivo_click 528 284
-    sleep 9
-    kivo_shot "$work/room.png"
-    kivo_shows "$work/room.png" 700 60 "$bin/data/Rooms/NESW.png" 700 60 ||
-      problems+=" no first room after the countdown;"
+    # The countdown lasts 8 seconds; a loaded machine may take longer to show the room.
+    wait_for_room "$bin/data/Rooms/NESW.png" 25 || problems+=" no first room after the countdown;"
     kivo_key Escape
     kivo_wait_exit 10
     [ "$KIVO_STATUS" = 0 ] || problems+=" exit status $KIVO_STATUS, not 0;"

@@ -28,6 +28,18 @@ kivo_headless_env
 export HOME="$work/home"
 mkdir -p "$HOME"
 
+# Waits up to $2 seconds for the first room (picture $1) to be on screen,
+# leaving the last screenshot in $work/room.png.
+wait_for_room() {
+  local deadline=$((SECONDS + $2))
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    kivo_shot "$work/room.png"
+    kivo_shows "$work/room.png" 700 60 "$1" 700 60 2>/dev/null && return 0
+    sleep 0.5
+  done
+  return 1
+}
+
 report() {
   if [ -z "$2" ]; then
     echo "ok: $1"
@@ -66,9 +78,8 @@ problems=""
 if kivo_find_window 30; then
   sleep 1
   kivo_click 528 284
-  sleep 9
-  kivo_shot "$work/room.png"
-  kivo_shows "$work/room.png" 700 60 "$rooms/NESW.png" 700 60 || problems+=" no first room;"
+  # The countdown lasts 8 seconds; a loaded machine may take longer to show the room.
+  wait_for_room "$rooms/NESW.png" 25 || problems+=" no first room;"
   kivo_key Escape
   kivo_wait_exit 10
   [ "$KIVO_STATUS" = 0 ] || problems+=" exit status $KIVO_STATUS, not 0;"
