@@ -105,7 +105,8 @@ void reportWindowFailure(const std::string& glfw_error) {
   if (too_old) {
     DebugPrinter() << "ERROR::RENDERER: OpenGL " << REQUIRED_MAJOR << "." << REQUIRED_MINOR
                    << " core profile is required; this system offers "
-                   << (offered.empty() ? "no OpenGL at all (" + glfw_error + ")" : offered)
+                   << (offered.empty() ? "no OpenGL context at all" : offered)
+                   << (offered.empty() && !glfw_error.empty() ? " (" + glfw_error + ")" : "")
                    << std::endl;
   } else {
     DebugPrinter() << "ERROR::RENDERER: cannot open the game window: " << glfw_error << std::endl;
