@@ -73,7 +73,7 @@ uint32_t bigEndian(const unsigned char* bytes) {
 
 } // namespace
 
-bool MyKIVOGame::isIntactPng(const std::string& path) {
+bool MyKIVOGame::isIntactPng(const std::string& path, PictureSize& size) {
   KIVO::FILEIO::File file;
   if (!file.open(path, KIVO::FILEIO::File::READ)) {
     return false;
@@ -99,6 +99,10 @@ bool MyKIVOGame::isIntactPng(const std::string& path) {
     }
     if (first && (std::memcmp(type, "IHDR", 4) != 0 || data_length != 13)) {
       return false;
+    }
+    if (first) {
+      size.width = bigEndian(type + 4);
+      size.height = bigEndian(type + 8);
     }
     first = false;
     at += 12 + data_length;
@@ -179,20 +183,30 @@ bool MyKIVOGame::loadWorldImages() {
 }
 
 bool MyKIVOGame::checkRoomImages() {
-  const std::vector<std::string> rooms = KIVO::FILEIO::enumerateFiles(ROOM_FOLDER);
+  const std::vector<std::string> rooms = Map::roomPictureNames();
+  reportStrayRoomFiles();
   bool complete = true;
   // Room pictures are large: decoding all of them here would double the
   // start-up time. Their files are checked whole (every chunk's checksum)
-  // now and decoded while the menus run.
+  // and their sizes read from the header now; they are decoded while the
+  // menus run.
   room_images_to_load.clear();
   for (const std::string& room : rooms) {
     const std::string path = std::string(ROOM_FOLDER) + "/" + room;
-    if (isIntactPng(path)) {
-      room_images_to_load.push_back(path);
-    } else {
-      KIVO::DebugPrinter{} << "ERROR::ASSETS:Failed to load " << path
+    PictureSize size;
+    if (!isIntactPng(path, size)) {
+      KIVO::DebugPrinter{} << "ERROR::ASSETS:Failed to load " << KIVO::printable(path)
                            << " (not a complete PNG file)" << std::endl;
       complete = false;
+    } else if (size.width == 0 || size.height == 0 || size.width > MAX_ROOM_PICTURE_SIDE ||
+               size.height > MAX_ROOM_PICTURE_SIDE) {
+      KIVO::DebugPrinter{} << "ERROR::ASSETS:Failed to load " << KIVO::printable(path) << " ("
+                           << size.width << " x " << size.height
+                           << " pixels; a room picture has at most " << MAX_ROOM_PICTURE_SIDE
+                           << " on each side)" << std::endl;
+      complete = false;
+    } else {
+      room_images_to_load.push_back(path);
     }
   }
   // Every door set a floor can ask for needs at least one room picture.
@@ -209,6 +223,30 @@ bool MyKIVOGame::checkRoomImages() {
     }
   }
   return complete;
+}
+
+void MyKIVOGame::reportStrayRoomFiles() {
+  constexpr size_t NAMES_SHOWN = 5; // keeps the one line short
+  size_t strays = 0;
+  std::string names;
+  for (const std::string& entry : KIVO::FILEIO::enumerateFiles(ROOM_FOLDER)) {
+    if (Map::isRoomPictureName(entry)) {
+      continue;
+    }
+    if (strays < NAMES_SHOWN) {
+      names += (strays == 0 ? "" : ", ") + KIVO::printable(entry);
+    }
+    ++strays;
+  }
+  if (strays == 0) {
+    return;
+  }
+  if (strays > NAMES_SHOWN) {
+    names += " and " + std::to_string(strays - NAMES_SHOWN) + " more";
+  }
+  KIVO::DebugPrinter{} << "ASSETS: ignored " << strays << " entr" << (strays == 1 ? "y" : "ies")
+                       << " of " << ROOM_FOLDER
+                       << " whose name does not start with a door pattern: " << names << std::endl;
 }
 
 void MyKIVOGame::loadNextRoomImage() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -45,13 +46,22 @@ private:
   // the game at start-up instead of in the middle of a run.
   bool loadWorldImages();
   // Checks that a picture for every door set exists and that each room
-  // picture is a whole PNG file, and queues them for loading.
+  // picture is a whole PNG file of a size a room can have, and queues them
+  // for loading.
   bool checkRoomImages();
+  // One log line naming the entries of the room folder that are not room
+  // pictures; nothing when there are none.
+  static void reportStrayRoomFiles();
   // Decodes one queued room picture into the texture cache; called once per
   // menu frame, so the first floor starts without a pause.
   void loadNextRoomImage();
-  // Whether the file is a PNG whose chunks are all present and undamaged.
-  static bool isIntactPng(const std::string& path);
+  struct PictureSize {
+    uint32_t width = 0;  // pixels
+    uint32_t height = 0; // pixels
+  };
+  // Whether the file is a PNG whose chunks are all present and undamaged;
+  // its size is read from its header.
+  static bool isIntactPng(const std::string& path, PictureSize& size);
   // One fixed step of the open menu or of the floor.
   void updateStep(double delta_time);
   void buyPowerup(SceneManager::ReturnValue request);
@@ -70,5 +80,8 @@ private:
   std::vector<std::string> room_images_to_load;
 
   static constexpr int FLOORS_PER_RUN = 3;
+  // Room pictures are 1056 x 672; anything past this is no room picture and
+  // would not fit in a texture on many machines.
+  static constexpr uint32_t MAX_ROOM_PICTURE_SIDE = 4096;
   static constexpr float STICK_DEAD_ZONE = 0.2f;
 };

@@ -1,5 +1,6 @@
 #include "map/Map.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <queue>
 #include <utility>
@@ -91,7 +92,7 @@ void Map::generateRooms(KIVO::Renderer* renderer, int game_width, int game_heigh
                    static_cast<float>(game_height));
   generateStartingRoom(renderer);
 
-  const std::vector<std::string> listing = KIVO::FILEIO::enumerateFiles(ROOM_FOLDER);
+  const std::vector<std::string> listing = roomPictureNames();
   floor_listing = &listing;
 
   const int centre = map_size / 2;
@@ -164,8 +165,7 @@ void Map::generateNewRoom(KIVO::Renderer* renderer, int x_index, int y_index) {
                                    needEastDoor(x_index, y_index) +
                                    needSouthDoor(x_index, y_index) + needWestDoor(x_index, y_index);
 
-  const std::vector<std::string> files =
-      floor_listing ? *floor_listing : KIVO::FILEIO::enumerateFiles(ROOM_FOLDER);
+  const std::vector<std::string> files = floor_listing ? *floor_listing : roomPictureNames();
   std::vector<std::string> possible_rooms;
   for (const std::string& name : files) {
     if (checkRoomName(name, doors_needed)) {
@@ -245,6 +245,27 @@ bool Map::checkRoomName(std::string name, std::string required_doors) {
     matches = matches && (required == '*' || required == name[side]);
   }
   return matches;
+}
+
+bool Map::isRoomPictureName(const std::string& name) {
+  static const char DOORS[] = {'N', 'E', 'S', 'W'};
+  if (name.size() < 4) {
+    return false;
+  }
+  for (int side = 0; side < 4; ++side) {
+    if (name[side] != DOORS[side] && name[side] != '_') {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::vector<std::string> Map::roomPictureNames() {
+  std::vector<std::string> names = KIVO::FILEIO::enumerateFiles(ROOM_FOLDER);
+  names.erase(std::remove_if(names.begin(), names.end(),
+                             [](const std::string& name) { return !isRoomPictureName(name); }),
+              names.end());
+  return names;
 }
 
 void Map::generateItemRooms(KIVO::Renderer* renderer, int game_width, int game_height) {

@@ -39,6 +39,12 @@ public:
   // Whether a room picture name satisfies a four-character requirement
   // (north, east, south, west).
   static bool checkRoomName(std::string name, std::string required_doors);
+  // Whether a file name of the room folder names a room picture: its first
+  // four characters are a door pattern, "N" or "_", "E" or "_", "S" or "_",
+  // "W" or "_". Anything else there (notes, thumbnails, folders) is ignored.
+  static bool isRoomPictureName(const std::string& name);
+  // The room folder's room picture names, byte-wise sorted.
+  static std::vector<std::string> roomPictureNames();
   void generateItemRooms(KIVO::Renderer* renderer, int game_width, int game_height);
   void generateEnemies(KIVO::Renderer* renderer, int game_width, int game_height);
   // The cell with flat index id (0 to 24).

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # A missing or damaged asset must stop the game cleanly at start-up: a log
-# line naming the file, no game loop, exit status 0, no crash. Each case runs
-# the real program on a copy of the data folder with one file removed or
-# replaced by garbage, on a private virtual display.
+# line naming the file, no game loop, exit status 1, no crash. Each case runs
+# the real program on a copy of the data folder with one file removed,
+# replaced by garbage or given an impossible size, on a private virtual
+# display.
 # Usage: missing_assets.sh <bin folder>
 set -uo pipefail
 bin="$(cd "${1:?usage: missing_assets.sh <bin folder>}" && pwd)"
@@ -25,7 +26,25 @@ kivo_headless_env
 export HOME="$work/home"
 mkdir -p "$HOME"
 
-# run_case <what> <remove|garbage> <file under data> <text the log must hold>
+# Writes PNG $2 as $1 with a header claiming $3 x $4 pixels and a valid
+# header checksum: only the size gives it away.
+png_claiming_size() {
+  local out="$1" in="$2" crc
+  be32() { printf '\\x%02x\\x%02x\\x%02x\\x%02x' $(($1 >> 24 & 255)) $(($1 >> 16 & 255)) \
+    $(($1 >> 8 & 255)) $(($1 & 255)); }
+  {
+    head -c 16 "$in"
+    printf "$(be32 "$3")$(be32 "$4")"
+    tail -c +25 "$in" | head -c 5
+  } >"$out.head"
+  # gzip's trailer starts with the CRC-32 of its input, least significant byte first.
+  crc="$(tail -c +13 "$out.head" | gzip -c | tail -c 8 | head -c 4 | od -An -tx1 |
+    awk '{printf "\\x%s\\x%s\\x%s\\x%s", $4, $3, $2, $1}')"
+  { cat "$out.head"; printf "$crc"; tail -c +34 "$in"; } >"$out"
+  rm -f "$out.head"
+}
+
+# run_case <what> <remove|garbage|huge> <file under data> <text the log must hold>
 run_case() {
   local what="$1" how="$2" file="$3" expected="$4" dir="$work/case"
   rm -rf "$dir"
@@ -34,13 +53,16 @@ run_case() {
   cp -a "$bin/data" "$dir/data"
   if [ "$how" = remove ]; then
     rm -f "$dir/data/$file"
+  elif [ "$how" = huge ]; then
+    png_claiming_size "$dir/data/$file" "$bin/data/$file" 100000 100000
   else
     head -c 600 /dev/urandom >"$dir/data/$file"
   fi
   local status=0
   (cd "$dir" && timeout 30 ./KIVOGame) >"$dir/log" 2>&1 || status=$?
   local problems=""
-  [ "$status" -eq 0 ] || problems+=" exit status $status;"
+  [ "$status" -eq 1 ] || problems+=" exit status $status, not 1;"
+  grep -qx "KIVO Game could not start" "$dir/log" || problems+=" no closing line;"
   grep -qF -- "$expected" "$dir/log" || problems+=" no log line with '$expected';"
   grep -q "SETUP COMPLETE" "$dir/log" && problems+=" it started anyway;"
   if [ -z "$problems" ]; then
@@ -61,6 +83,8 @@ run_case "damaged enemy picture" garbage "Characters/Demon.png" "Failed to load 
 run_case "missing minimap cell" remove "MiniMap/_E__.png" "Failed to load data/MiniMap/_E__.png"
 run_case "no room picture for one door set" remove "Rooms/N___.png" "data/Rooms/N___.png"
 run_case "damaged room picture" garbage "Rooms/NESW2.png" "Failed to load data/Rooms/NESW2.png"
+run_case "room picture claiming 100000 x 100000 pixels" huge "Rooms/_E_W2.png" \
+  "Failed to load data/Rooms/_E_W2.png (100000 x 100000 pixels"
 run_case "missing sound" remove "Audio/Coin.mp3" "/data/Audio/Coin.mp3"
 run_case "damaged sound" garbage "Audio/Heart.mp3" "AUDIO: cannot decode /data/Audio/Heart.mp3"
 

@@ -69,4 +69,32 @@ TEST(DebugPrinter, TwoThreadsLoggingAtOnceGiveWholeLines) {
   EXPECT_EQ(seen.size(), 2u * LINES);
 }
 
+TEST(DebugPrinter, PrintableEscapesEveryControlCharacterAndNothingElse) {
+  struct Case {
+    std::string text;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"data/Rooms/NESW.png", "data/Rooms/NESW.png"},
+      {"N___\nSETUP COMPLETE.png", "N___\\nSETUP COMPLETE.png"},
+      {"a\rb\tc", "a\\rb\\tc"},
+      {std::string("nul\0end", 7), "nul\\x00end"},
+      {"\x1b[2Jclear", "\\x1b[2Jclear"},
+      {"del\x7f", "del\\x7f"},
+      {"\x01\x1f", "\\x01\\x1f"},
+      {"caf\xc3\xa9 ~ \\ !", "caf\xc3\xa9 ~ \\ !"}, // UTF-8, tilde and backslash stay
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(KIVO::printable(c.text), c.shown);
+  }
+  for (int byte = 0; byte < 256; ++byte) {
+    const std::string shown = KIVO::printable(std::string(1, static_cast<char>(byte)));
+    for (const char c : shown) {
+      const auto out = static_cast<unsigned char>(c);
+      EXPECT_TRUE(out >= 0x20 && out != 0x7f) << "byte " << byte;
+    }
+  }
+}
+
 } // namespace

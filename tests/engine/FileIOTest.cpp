@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -191,6 +192,47 @@ TEST_F(FileSystemTest, SetWriteDirReplacesTheOldOne) {
   ASSERT_TRUE(KIVO::FILEIO::setWriteDir(other.path().string()));
   EXPECT_EQ(PhysFS::getWriteDir(), other.path().string());
   EXPECT_FALSE(KIVO::FILEIO::setWriteDir((other.path() / "missing").string()));
+}
+
+TEST_F(FileSystemTest, FilesOfTheOldWriteDirectoryAreGoneAfterSetWriteDir) {
+  // The write directory on the search path, as the game's start-up has it.
+  write_dir.write("saved.txt", "old");
+  ASSERT_TRUE(PhysFS::mount(write_dir.path().string(), "/", false));
+  File file;
+  ASSERT_TRUE(file.open("saved.txt", File::READ));
+  ASSERT_TRUE(file.close());
+
+  TempDir other;
+  other.write("other.txt", "new");
+  ASSERT_TRUE(KIVO::FILEIO::setWriteDir(other.path().string()));
+  EXPECT_FALSE(file.open("saved.txt", File::READ));
+  const std::vector<std::string> root = KIVO::FILEIO::enumerateFiles("/");
+  EXPECT_EQ(std::find(root.begin(), root.end(), "saved.txt"), root.end());
+  // Writes go to the new folder only.
+  ASSERT_TRUE(file.open("fresh.txt", File::WRITE));
+  ASSERT_TRUE(file.close());
+  EXPECT_TRUE(std::filesystem::exists(other.path() / "fresh.txt"));
+  EXPECT_FALSE(std::filesystem::exists(write_dir.path() / "fresh.txt"));
+  // The mounted folders are untouched.
+  EXPECT_TRUE(file.open("/data/vfs/A.txt", File::READ));
+}
+
+TEST_F(FileSystemTest, PathsInLogLinesShowControlCharactersEscaped) {
+  TempDir odd;
+  odd.write("data/N___\nSETUP COMPLETE.png", "x");
+  ASSERT_TRUE(KIVO::FILEIO::mount((odd.path() / "data").string(), "odd"));
+  testing::internal::CaptureStdout();
+  KIVO::FILEIO::printFiles("/data/odd");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "/data/odd/N___\\nSETUP COMPLETE.png\n");
+
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(KIVO::FILEIO::mount((odd.path() / "no\nsuch").string(), "x"));
+  EXPECT_FALSE(KIVO::FILEIO::setWriteDir((odd.path() / "no\rsuch").string()));
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("no\\nsuch: "), std::string::npos) << out;
+  EXPECT_NE(out.find("no\\rsuch as write"), std::string::npos) << out;
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 2) << out;
+  EXPECT_EQ(out.find('\r'), std::string::npos) << out;
 }
 
 TEST_F(FileSystemTest, PrintFilesListsTheTreeDepthFirst) {

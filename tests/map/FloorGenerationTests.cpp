@@ -274,6 +274,50 @@ TEST(RoomNameTest, MatchesRequirementCharacterByCharacter) {
   }
 }
 
+TEST(RoomNameTest, OnlyNamesStartingWithADoorPatternAreRoomPictures) {
+  const struct {
+    const char* name;
+    bool picture;
+  } cases[] = {
+      {"NESW.png", true},    {"____.png", true},   {"N_S_2.png", true},  {"_E_W", true},
+      {"N_S_\nx.png", true}, {"NOTES.txt", false}, {".DS_Store", false}, {"Thumbs.db", false},
+      {"README.txt", false}, {"extras", false},    {"NES", false},       {"", false},
+      {"nesw.png", false},   {"ENSW.png", false},  {"NESX.png", false},  {"N_S-.png", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Map::isRoomPictureName(c.name), c.picture) << c.name;
+  }
+}
+
+TEST_F(FloorGenerationTest, StrayFilesInTheRoomFolderAreNeverChosen) {
+  // Each stray is a loadable picture, so only its name keeps it out; several
+  // start with a door letter and would fit some requirements by position.
+  kivotest::TempDataFolder strays;
+  const char* const names[] = {"Rooms/NOTES.txt", "Rooms/N_xx.png",  "Rooms/_EXTRA.png",
+                               "Rooms/.DS_Store", "Rooms/Thumbs.db", "Rooms/extras/NESW.png",
+                               "Rooms/README.txt"};
+  for (const char* name : names) {
+    ASSERT_TRUE(strays.writePng(name, 4, 4));
+  }
+  ASSERT_TRUE(strays.mount(false));
+  ASSERT_GT(KIVO::FILEIO::enumerateFiles("data/Rooms").size(), Map::roomPictureNames().size());
+
+  CachingRenderer fast_renderer;
+  for (unsigned seed = 1; seed <= 200; ++seed) {
+    std::srand(seed);
+    map->generateRooms(&fast_renderer, GAME_WIDTH, GAME_HEIGHT);
+    for (int id = 0; id < 25; ++id) {
+      Room* room = map->getRoom(id);
+      if (room->getId() == -1) {
+        continue;
+      }
+      const std::string picture = picturePath(room);
+      ASSERT_EQ(picture.rfind("data/Rooms/", 0), 0u) << "seed " << seed << ": " << picture;
+      EXPECT_TRUE(Map::isRoomPictureName(picture.substr(11))) << "seed " << seed << ": " << picture;
+    }
+  }
+}
+
 TEST_F(FloorGenerationTest, SideRequirementsFollowTheBorderAndTheNeighbours) {
   map->generateStartingRoom(&renderer);
   // Around the centre every side must have a door facing the start.

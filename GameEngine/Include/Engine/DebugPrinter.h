@@ -1,6 +1,7 @@
 #pragma once
 #include <mutex>
 #include <sstream>
+#include <string>
 
 namespace KIVO {
 // The engine log. A temporary collects one message and writes it to
@@ -15,4 +16,9 @@ public:
 private:
   static std::mutex cout_mtx;
 };
+
+// `text` with every control character written as an escape (\n, \t,
+// \x1b...), for log lines that show a file name or path: a name holding a
+// line break must not be able to print a line of its own.
+std::string printable(const std::string& text);
 } // namespace KIVO

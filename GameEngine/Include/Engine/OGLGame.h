@@ -16,6 +16,13 @@ public:
   // Opens the window; false when the renderer or the input cannot start.
   bool initAPI(Renderer::WindowMode mode) override;
   bool exitAPI() override;
+
+  // Asked before initAPI: buffer swaps wait for the screen's refresh instead
+  // of running uncapped.
+  void useVSync(bool on);
+
+private:
+  bool vsync = false;
 };
 
 } // namespace KIVO

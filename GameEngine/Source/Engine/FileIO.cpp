@@ -156,7 +156,7 @@ bool setWriteDir(std::string dir) {
     PhysFS::unmount(current);
   }
   if (!PhysFS::setWriteDir(dir)) {
-    DebugPrinter() << "FILEIO: cannot use " << dir
+    DebugPrinter() << "FILEIO: cannot use " << printable(dir)
                    << " as write directory: " << PhysFS::getLastError() << std::endl;
     return false;
   }
@@ -176,7 +176,7 @@ void printFiles(const std::string& dir) {
   }
   for (const std::string& name : enumerateFiles(dir)) {
     const std::string path = dir + "/" + name;
-    DebugPrinter() << path << std::endl;
+    DebugPrinter() << printable(path) << std::endl;
     printFiles(path);
   }
 }
@@ -197,7 +197,8 @@ bool mount(const std::string& dir, const std::string& mount_point) {
     return false;
   }
   if (!PhysFS::mount(dir, "/data/" + mount_point, true)) {
-    DebugPrinter() << "FILEIO: cannot mount " << dir << ": " << PhysFS::getLastError() << std::endl;
+    DebugPrinter() << "FILEIO: cannot mount " << printable(dir) << ": " << PhysFS::getLastError()
+                   << std::endl;
     return false;
   }
   return true;

@@ -14,7 +14,8 @@ void mountOne(const std::string& path, bool required) {
   if (code == PHYSFS_ERR_NOT_FOUND && !required) {
     return;
   }
-  DebugPrinter() << "FILEIO: cannot mount " << path << ": " << PhysFS::errorText(code) << std::endl;
+  DebugPrinter() << "FILEIO: cannot mount " << printable(path) << ": " << PhysFS::errorText(code)
+                 << std::endl;
 }
 } // namespace
 

@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <climits>
+#include <string>
 
 #include "Engine/DebugPrinter.h"
 
@@ -13,6 +14,7 @@ constexpr int MIX_VOICES = 32;
 constexpr int SAMPLE_RATE = 44100; // Hz
 constexpr int OUTPUT_CHANNELS = 2; // stereo
 constexpr int BUFFER_SAMPLES = 2048;
+constexpr const char* SILENT_DRIVER = "dummy";
 
 constexpr float MUSIC_RESTART = 86.0f; // seconds: the length of the music track
 constexpr float MUSIC_TRIGGER = 87.0f; // past this the music starts again
@@ -56,18 +58,11 @@ bool AudioManager::audioSetUp() {
     // SDL would otherwise turn SIGINT and SIGTERM into quit events that
     // nothing reads, and the game could no longer be stopped by a signal.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-      KIVO::DebugPrinter() << "AUDIO: cannot start the audio system: " << SDL_GetError()
-                           << std::endl;
+    if (!openDevice() && !openSilentDevice()) {
       return false;
     }
     if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0) {
       KIVO::DebugPrinter() << "AUDIO: no MP3 decoder: " << Mix_GetError() << std::endl;
-    }
-    if (Mix_OpenAudio(SAMPLE_RATE, MIX_DEFAULT_FORMAT, OUTPUT_CHANNELS, BUFFER_SAMPLES) != 0) {
-      KIVO::DebugPrinter() << "AUDIO: cannot open an audio device: " << Mix_GetError() << std::endl;
-      SDL_QuitSubSystem(SDL_INIT_AUDIO);
-      return false;
     }
     Mix_AllocateChannels(MIX_VOICES);
     audio_open = true;
@@ -78,6 +73,36 @@ bool AudioManager::audioSetUp() {
          loadSound(Coin, Coin_MP3, COIN) && loadSound(DownAFLoor, DownAFLoor_MP3, DOWN_A_FLOOR) &&
          loadSound(Heart, Heart_MP3, HEART) && loadSound(HitHurt, HitHurt_MP3, HIT_HURT) &&
          loadSound(PowerUp, PowerUp_MP3, POWER_UP);
+}
+
+bool AudioManager::openDevice() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    return false;
+  }
+  if (Mix_OpenAudio(SAMPLE_RATE, MIX_DEFAULT_FORMAT, OUTPUT_CHANNELS, BUFFER_SAMPLES) != 0) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  return true;
+}
+
+// A machine without a working sound device (a server, a remote desktop, a
+// broken driver) still plays the game: SDL's silent driver stands in, so
+// every sound is loaded and checked exactly as with a real device.
+bool AudioManager::openSilentDevice() {
+  const std::string reason = SDL_GetError();
+  // Overrides SDL_AUDIODRIVER from the environment for this one attempt.
+  SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, SILENT_DRIVER, SDL_HINT_OVERRIDE);
+  const bool opened = openDevice();
+  SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+  if (!opened) {
+    KIVO::DebugPrinter() << "AUDIO: cannot open an audio device: " << reason
+                         << "; the silent stand-in failed too: " << SDL_GetError() << std::endl;
+    return false;
+  }
+  KIVO::DebugPrinter() << "AUDIO: no sound device (" << reason << "); the game plays without sound"
+                       << std::endl;
+  return true;
 }
 
 // False when the file is missing or does not decode. A damaged sound stops

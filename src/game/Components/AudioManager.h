@@ -16,8 +16,9 @@ public:
   AudioManager(const AudioManager&) = delete;
   AudioManager& operator=(const AudioManager&) = delete;
 
-  // Opens the audio device and loads the eight sounds; false when the device
-  // cannot be opened or a sound file is missing.
+  // Opens the audio device (or, when there is none, a silent one) and loads
+  // the eight sounds; false when no device at all can be opened or a sound
+  // file is missing or damaged.
   bool audioSetUp();
 
   void playGameMusic();
@@ -40,6 +41,10 @@ private:
   // A sound decoded into memory; empty when it could not be loaded.
   using Sound = std::unique_ptr<Mix_Chunk, ChunkFree>;
 
+  // Starts SDL's audio and the mixer on the driver SDL picks; false, with
+  // both stopped again, when that fails.
+  bool openDevice();
+  bool openSilentDevice();
   bool loadSound(KIVO::FILEIO::File& file, Sound& sound, const char* path);
   void play(const Sound& sound);
 

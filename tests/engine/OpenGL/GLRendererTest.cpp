@@ -1,8 +1,12 @@
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "Engine/FileIO.h"
 #include "Engine/Input.h"
+#include "Engine/OGLGame.h"
 #include "Engine/OpenGL/GLShader.h"
 #include "Engine/OpenGL/GLSprite.h"
 #include "Engine/OpenGL/GLSpriteRenderer.h"
@@ -152,6 +156,72 @@ TEST(GLRendererInitTest, RecordsTheModeItOpenedWith) {
   glfwGetWindowSize(renderer.getWindow(), &width, &height);
   EXPECT_EQ(width, 200);
   EXPECT_EQ(height, 100);
+}
+
+TEST(GLRendererInitTest, FailsWhenTheShaderProgramsDoNotBuild) {
+  // A driver whose GLSL is older than the programs' 4.10 builds neither.
+  const std::string saved = std::getenv("MESA_GLSL_VERSION_OVERRIDE") != nullptr
+                                ? std::getenv("MESA_GLSL_VERSION_OVERRIDE")
+                                : "";
+  setenv("MESA_GLSL_VERSION_OVERRIDE", "330", 1);
+  std::string out;
+  bool ready = true;
+  {
+    KIVO::GLRenderer renderer;
+    testing::internal::CaptureStdout();
+    ready = renderer.init(200, 100, Renderer::WINDOWED);
+    out = testing::internal::GetCapturedStdout();
+  }
+  if (saved.empty()) {
+    unsetenv("MESA_GLSL_VERSION_OVERRIDE");
+  } else {
+    setenv("MESA_GLSL_VERSION_OVERRIDE", saved.c_str(), 1);
+  }
+  EXPECT_FALSE(ready);
+  EXPECT_NE(out.find("| ERROR::GLShader: Link-time error"), std::string::npos) << out;
+  EXPECT_NE(out.find("ERROR::RENDERER: the text shader program did not build\n"), std::string::npos)
+      << out;
+  EXPECT_NE(out.find("ERROR::RENDERER: the sprite shader program did not build\n"),
+            std::string::npos)
+      << out;
+  // The usual driver builds them again.
+  KIVO::GLRenderer renderer;
+  testing::internal::CaptureStdout();
+  EXPECT_TRUE(renderer.init(200, 100, Renderer::WINDOWED));
+  testing::internal::GetCapturedStdout();
+}
+
+TEST_F(GLRendererTest, SwapsUncappedUnlessAskedToWaitForTheScreen) {
+  EXPECT_EQ(renderer->swapInterval(), 0);
+  renderer->setSwapInterval(1);
+  EXPECT_EQ(renderer->swapInterval(), 1);
+  renderer->setSwapInterval(0);
+  EXPECT_EQ(renderer->swapInterval(), 0);
+}
+
+// The smallest OpenGL game: opens its window and does nothing else.
+class EmptyGame : public KIVO::OGLGame {
+public:
+  bool init() override { return initAPI(Renderer::WINDOWED); }
+  void update(const KIVO::GameTime&) override {}
+  void render(const KIVO::GameTime&) override {}
+  KIVO::GLRenderer* glRenderer() { return dynamic_cast<KIVO::GLRenderer*>(renderer.get()); }
+};
+
+TEST(OGLGameTest, VSyncIsOptIn) {
+  for (const bool vsync : {false, true}) {
+    testing::internal::CaptureStdout();
+    {
+      EmptyGame game;
+      if (vsync) {
+        game.useVSync(true);
+      }
+      ASSERT_TRUE(game.init());
+      ASSERT_NE(game.glRenderer(), nullptr);
+      EXPECT_EQ(game.glRenderer()->swapInterval(), vsync ? 1 : 0);
+    }
+    testing::internal::GetCapturedStdout();
+  }
 }
 
 TEST_F(GLRendererTest, ClearsToTheClearColour) {

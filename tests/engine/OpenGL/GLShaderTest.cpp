@@ -261,6 +261,48 @@ TEST_F(GLShaderTest, SettingAMappedUniformUploadsIt) {
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+TEST_F(GLShaderTest, VectorsAndMatricesReadBackAsSet) {
+  GLShader shader;
+  testing::internal::CaptureStdout();
+  ASSERT_TRUE(shader.compile(VERTEX, FRAGMENT, nullptr));
+  testing::internal::GetCapturedStdout();
+  const GLuint program = static_cast<GLuint>(shader.getShaderID());
+  const auto floats = [program](const char* name, size_t count) {
+    std::vector<float> values(16, -1.0f);
+    glGetUniformfv(program, glGetUniformLocation(program, name), values.data());
+    values.resize(count);
+    return values;
+  };
+  const auto ints = [program](const char* name) {
+    GLint values[2] = {-1, -1};
+    glGetUniformiv(program, glGetUniformLocation(program, name), values);
+    return std::vector<int>{values[0], values[1]};
+  };
+
+  // Every element different, so a transposed or shuffled upload shows.
+  KIVO::SHADER_LIB::UniformMat4 model{};
+  std::vector<float> column_major;
+  for (int column = 0; column < 4; ++column) {
+    for (int row = 0; row < 4; ++row) {
+      model[column][row] = static_cast<float>(column * 4 + row + 1);
+      column_major.push_back(model[column][row]);
+    }
+  }
+  shader.getUniform("model")->set(std::any(model));
+  EXPECT_EQ(floats("model", 16), column_major);
+
+  shader.getUniform("offset")->set(std::any(KIVO::SHADER_LIB::Uniformv2f{0.25f, -3.5f}));
+  EXPECT_EQ(floats("offset", 2), (std::vector<float>{0.25f, -3.5f}));
+  shader.getUniform("colour")->set(std::any(KIVO::SHADER_LIB::Uniformv3f{0.1f, 0.5f, 0.9f}));
+  EXPECT_EQ(floats("colour", 3), (std::vector<float>{0.1f, 0.5f, 0.9f}));
+
+  shader.getUniform("flags")->set(std::any(KIVO::SHADER_LIB::Uniformv2b{true, false}));
+  EXPECT_EQ(ints("flags"), (std::vector<int>{1, 0}));
+  shader.getUniform("flags")->set(std::any(KIVO::SHADER_LIB::Uniformv2b{false, true}));
+  EXPECT_EQ(ints("flags"), (std::vector<int>{0, 1}));
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 TEST_F(GLShaderTest, MovingTransfersTheProgram) {
   std::vector<GLShader> list;
   GLuint program = 0;

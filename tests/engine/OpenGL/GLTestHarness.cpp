@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <sstream>
+#include <utility>
 
 #include <dlfcn.h>
 
@@ -209,6 +210,43 @@ DrawRecorder::DrawRecorder() {
 DrawRecorder::~DrawRecorder() {
   __glewDrawArraysInstanced = real_draw;
   active_recorder = nullptr;
+}
+
+namespace {
+BrokenShaderStage* active_breaker = nullptr;
+std::string breaker_marker;
+PFNGLSHADERSOURCEPROC real_shader_source = nullptr;
+const GLchar* const NOT_GLSL = "#version 410 core\nvoid main() { this is not glsl }\n";
+
+void GLAPIENTRY breakMarkedSource(GLuint shader, GLsizei count, const GLchar* const* strings,
+                                  const GLint* lengths) {
+  std::string source;
+  for (GLsizei i = 0; i < count; ++i) {
+    if (lengths != nullptr && lengths[i] >= 0) {
+      source.append(strings[i], static_cast<size_t>(lengths[i]));
+    } else {
+      source.append(strings[i]);
+    }
+  }
+  if (source.find(breaker_marker) != std::string::npos) {
+    ++active_breaker->replaced;
+    real_shader_source(shader, 1, &NOT_GLSL, nullptr);
+    return;
+  }
+  real_shader_source(shader, count, strings, lengths);
+}
+} // namespace
+
+BrokenShaderStage::BrokenShaderStage(std::string marker) {
+  breaker_marker = std::move(marker);
+  real_shader_source = __glewShaderSource;
+  active_breaker = this;
+  __glewShaderSource = breakMarkedSource;
+}
+
+BrokenShaderStage::~BrokenShaderStage() {
+  __glewShaderSource = real_shader_source;
+  active_breaker = nullptr;
 }
 
 } // namespace kivo_gl_test

@@ -88,6 +88,18 @@ class DrawRecorder {
   std::vector<Draw> draws;
 };
 
+// While it lives, any shader stage whose source contains `marker` is
+// compiled from a source that does not build instead: the way a driver too
+// old for the engine's GLSL fails.
+class BrokenShaderStage {
+public:
+  explicit BrokenShaderStage(std::string marker);
+  ~BrokenShaderStage();
+  BrokenShaderStage(const BrokenShaderStage&) = delete;
+  BrokenShaderStage& operator=(const BrokenShaderStage&) = delete;
+  int replaced = 0; // stages given the broken source
+};
+
 constexpr Rgba BLACK{0, 0, 0, 255};
 constexpr Rgba WHITE{255, 255, 255, 255};
 constexpr Rgba RED{255, 0, 0, 255};

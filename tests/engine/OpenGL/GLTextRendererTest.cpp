@@ -120,6 +120,55 @@ TEST_F(GLTextRendererTest, LineFeedMovesThePenToTheNextLine) {
   text().empty();
 }
 
+TEST_F(GLTextRendererTest, LineFeedAtScaleTwoMovesDownTwoLinesHeights) {
+  const float line = static_cast<float>(renderer->getActiveFont().line_height);
+  const KIVO::Character& a = glyph('A');
+  const KIVO::Character& b = glyph('B');
+  for (const float scale : {1.0f, 2.0f, 3.0f}) {
+    text().empty();
+    text().renderText("A\nB\n\nA", 10.0f, 200.0f, scale, glm::vec3(1.0f));
+    const float* v = text().vertexData();
+    // Top-left vertex of each quad; the pen goes back to x and down by
+    // scale line heights per line feed.
+    EXPECT_FLOAT_EQ(v[0], 10.0f + scale * a.Bearing[0]) << scale;
+    EXPECT_FLOAT_EQ(v[1], 200.0f - scale * a.Bearing[1]) << scale;
+    EXPECT_FLOAT_EQ(v[16], 10.0f + scale * b.Bearing[0]) << scale;
+    EXPECT_FLOAT_EQ(v[17], 200.0f + scale * line - scale * b.Bearing[1]) << scale;
+    EXPECT_FLOAT_EQ(v[32], 10.0f + scale * a.Bearing[0]) << scale;
+    EXPECT_FLOAT_EQ(v[33], 200.0f + 3.0f * scale * line - scale * a.Bearing[1]) << scale;
+  }
+  text().empty();
+}
+
+TEST_F(GLTextRendererTest, InitFailsWhenTheTextProgramDoesNotBuild) {
+  struct Case {
+    const char* stage_marker;
+    const char* block;
+  };
+  // Markers found only in the text program's vertex and fragment sources.
+  const Case cases[] = {
+      {"TexCoords = vertex.zw", "| ERROR::SHADER: compile-time error: Type: VERTEX"},
+      {"uniform vec3 textColor", "| ERROR::SHADER: compile-time error: Type: FRAGMENT"}};
+  for (const Case& c : cases) {
+    unsigned int texture = 0;
+    unsigned int program = 0;
+    KIVO::GLTextRenderer broken(texture, program);
+    BrokenShaderStage breaker(c.stage_marker);
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(broken.init()) << c.stage_marker;
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(breaker.replaced, 1) << c.stage_marker;
+    EXPECT_NE(out.find(c.block), std::string::npos) << out;
+  }
+  // Untouched, the same set-up builds.
+  unsigned int texture = 0;
+  unsigned int program = 0;
+  KIVO::GLTextRenderer working(texture, program);
+  testing::internal::CaptureStdout();
+  EXPECT_TRUE(working.init());
+  testing::internal::GetCapturedStdout();
+}
+
 TEST_F(GLTextRendererTest, ScaleDoublesQuadsAndAdvancesAndKeepsTheBaseline) {
   text().empty();
   text().renderText("Hg", 0.0f, 50.0f, 2.0f, glm::vec3(1.0f));

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <lame/lame.h>
 
+#include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
@@ -189,25 +190,81 @@ TEST_F(AudioManagerTest, TruncatedFilesStillPlay) {
 }
 
 TEST_F(AudioManagerTest, NothingPlaysBeforeSetUp) {
-  AudioManager audio;
-  for (Play play : PLAYERS) {
-    (audio.*play)();
-  }
-  audio.replayGameMusic(100.0);
-  audio.replayGameMusic(100.0);
-  SUCCEED(); // no device was opened, so there is nothing to count; it must not crash
-}
-
-TEST_F(AudioManagerTest, NoAudioDeviceMakesSetUpFail) {
-  const std::string driver = std::getenv("SDL_AUDIODRIVER");
-  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  // Without set-up no device is opened, by playing or by anything else.
   {
     AudioManager audio;
-    std::string log;
-    EXPECT_FALSE(setUp(audio, log));
-    EXPECT_EQ(log.rfind("AUDIO: cannot ", 0), 0u) << log;
+    for (Play play : PLAYERS) {
+      (audio.*play)();
+    }
+    audio.replayGameMusic(100.0);
+    audio.replayGameMusic(100.0);
+    int frequency = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    EXPECT_EQ(Mix_QuerySpec(&frequency, &format, &channels), 0);
   }
-  setenv("SDL_AUDIODRIVER", driver.c_str(), 1);
+  // With a device opened by someone else, a manager that was never set up
+  // still starts no voice, and leaves that device open when it goes.
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
+  ASSERT_EQ(Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048), 0) << Mix_GetError();
+  Mix_AllocateChannels(16);
+  {
+    AudioManager audio;
+    for (Play play : PLAYERS) {
+      (audio.*play)();
+    }
+    audio.replayGameMusic(100.0);
+    audio.replayGameMusic(100.0);
+    EXPECT_EQ(Mix_Playing(-1), 0);
+  }
+  int frequency = 0;
+  Uint16 format = 0;
+  int channels = 0;
+  EXPECT_EQ(Mix_QuerySpec(&frequency, &format, &channels), 1);
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+// The environment variable set for the scope of one test, restored after.
+class ScopedAudioDriver {
+public:
+  explicit ScopedAudioDriver(const char* driver) : saved(std::getenv("SDL_AUDIODRIVER")) {
+    setenv("SDL_AUDIODRIVER", driver, 1);
+  }
+  ~ScopedAudioDriver() { setenv("SDL_AUDIODRIVER", saved.c_str(), 1); }
+  ScopedAudioDriver(const ScopedAudioDriver&) = delete;
+  ScopedAudioDriver& operator=(const ScopedAudioDriver&) = delete;
+
+private:
+  std::string saved;
+};
+
+TEST_F(AudioManagerTest, NoAudioDevicePlaysSilentlyWithOneLogLine) {
+  ScopedAudioDriver no_device("no-such-driver");
+  AudioManager audio;
+  std::string log;
+  ASSERT_TRUE(setUp(audio, log)) << log;
+  EXPECT_EQ(log.rfind("AUDIO: no sound device (", 0), 0u) << log;
+  EXPECT_NE(log.find("; the game plays without sound\n"), std::string::npos) << log;
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+  EXPECT_STREQ(SDL_GetCurrentAudioDriver(), "dummy");
+  // Every sound was loaded: each play starts a voice on the silent device.
+  int voices = 0;
+  for (Play play : PLAYERS) {
+    (audio.*play)();
+    EXPECT_EQ(Mix_Playing(-1), ++voices);
+  }
+  // The stand-in is chosen for that one attempt only.
+  EXPECT_STREQ(SDL_GetHint(SDL_HINT_AUDIODRIVER), "no-such-driver");
+}
+
+TEST_F(AudioManagerTest, WithoutADeviceADamagedSoundStillStopsTheSetUp) {
+  ScopedAudioDriver no_device("no-such-driver");
+  replace("Heart.mp3", std::string(600, '\x55'));
+  AudioManager audio;
+  std::string log;
+  EXPECT_FALSE(setUp(audio, log));
+  EXPECT_NE(log.find("AUDIO: cannot decode /data/Audio/Heart.mp3: "), std::string::npos) << log;
 }
 
 // Frame number (1-based) of each music restart over the given frame times.

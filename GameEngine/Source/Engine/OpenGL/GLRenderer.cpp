@@ -1,8 +1,10 @@
 #include "Engine/OpenGL/GLRenderer.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
@@ -27,10 +29,88 @@ constexpr GLuint PROJECTION_BINDING = 0; // uniform-buffer binding point
 constexpr int WINDOWED_POSITION = 50;    // pixels from the desktop's corner
 constexpr float DEBUG_TEXT_Y = 50.0f;
 constexpr float DEBUG_TEXT_DEPTH = 50.0f;
+constexpr int REQUIRED_MAJOR = 4; // OpenGL core profile version the renderer needs
+constexpr int REQUIRED_MINOR = 1;
 
 void reportGlfwError(int code, const char* description) {
   DebugPrinter() << "ERROR::RENDERER: GLFW error " << code << ": "
                  << (description != nullptr ? description : "") << std::endl;
+}
+
+// While the window is made, GLFW's complaint is kept for the one line that
+// explains the failure instead of being printed on its own.
+std::string window_error;
+void keepGlfwError(int, const char* description) {
+  window_error = description != nullptr ? description : "";
+}
+
+// "major.minor" at the start of a GL_VERSION string, or {0, 0}.
+std::pair<int, int> leadingVersion(const char* version) {
+  int major = 0;
+  int minor = 0;
+  if (version == nullptr || std::sscanf(version, "%d.%d", &major, &minor) != 2) {
+    return {0, 0};
+  }
+  return {major, minor};
+}
+
+// What the system offers instead of the required context: the newest core
+// context it makes, else any context, as "3.3 (llvmpipe)"; empty when no
+// context can be made at all. Runs with GLFW's error reports kept quiet.
+std::string offeredOpenGL() {
+  struct Request {
+    bool core;
+    int major;
+    int minor;
+  };
+  // A core request returns the newest core version the driver has.
+  const Request requests[] = {{true, 3, 2}, {false, 1, 0}};
+  for (const Request& request : requests) {
+    glfwDefaultWindowHints();
+    glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+    if (request.core) {
+      glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, request.major);
+      glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, request.minor);
+      glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
+      glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
+    }
+    GLFWwindow* probe = glfwCreateWindow(16, 16, "", nullptr, nullptr);
+    if (probe == nullptr) {
+      continue;
+    }
+    glfwMakeContextCurrent(probe);
+    const auto version = leadingVersion(reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+    const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    std::string offered = std::to_string(version.first) + "." + std::to_string(version.second);
+    if (name != nullptr) {
+      // "llvmpipe (LLVM 15.0.6, 256 bits)" is shown as "llvmpipe".
+      const std::string full = name;
+      offered += " (" + printable(full.substr(0, full.find(" ("))) + ")";
+    }
+    glfwMakeContextCurrent(nullptr);
+    glfwDestroyWindow(probe);
+    glfwDefaultWindowHints();
+    return offered;
+  }
+  glfwDefaultWindowHints();
+  return "";
+}
+
+// The line saying why the window could not be made, naming the requirement
+// when the system's OpenGL is older.
+void reportWindowFailure(const std::string& glfw_error) {
+  const std::string offered = offeredOpenGL();
+  const auto version = leadingVersion(offered.c_str());
+  const bool too_old = offered.empty() || version < std::make_pair(REQUIRED_MAJOR, REQUIRED_MINOR);
+  if (too_old) {
+    DebugPrinter() << "ERROR::RENDERER: OpenGL " << REQUIRED_MAJOR << "." << REQUIRED_MINOR
+                   << " core profile is required; this system offers "
+                   << (offered.empty() ? "no OpenGL context at all" : offered)
+                   << (offered.empty() && !glfw_error.empty() ? " (" + glfw_error + ")" : "")
+                   << std::endl;
+  } else {
+    DebugPrinter() << "ERROR::RENDERER: cannot open the game window: " << glfw_error << std::endl;
+  }
 }
 
 const char* sortModeLabel(SpriteSortMode mode) {
@@ -82,10 +162,11 @@ bool GLRenderer::init(int width, int height, WindowMode mode) {
   glfwSetErrorCallback(reportGlfwError);
   glfw_started = glfwInit() == GLFW_TRUE;
   if (!glfw_started) {
+    DebugPrinter() << "ERROR::RENDERER: cannot start the window system (no display?)" << std::endl;
     return false;
   }
-  glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 4);
-  glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 1);
+  glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, REQUIRED_MAJOR);
+  glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, REQUIRED_MINOR);
   glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
   glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
   glfwWindowHint(GLFW_RESIZABLE, GLFW_FALSE);
@@ -93,6 +174,7 @@ bool GLRenderer::init(int width, int height, WindowMode mode) {
   GLFWmonitor* monitor = glfwGetPrimaryMonitor();
   const GLFWvidmode* video_mode = monitor != nullptr ? glfwGetVideoMode(monitor) : nullptr;
   if (video_mode == nullptr) {
+    DebugPrinter() << "ERROR::RENDERER: no monitor to open the game window on" << std::endl;
     return false;
   }
   desktop_res[0] = static_cast<unsigned int>(video_mode->width);
@@ -109,10 +191,16 @@ bool GLRenderer::init(int width, int height, WindowMode mode) {
     window_width = static_cast<int>(desktop_res[0]);
     window_height = static_cast<int>(desktop_res[1]);
   }
+  window_error.clear();
+  glfwSetErrorCallback(keepGlfwError);
   window = glfwCreateWindow(window_width, window_height, "KIVO", full_screen_on, nullptr);
   if (window == nullptr) {
+    const std::string glfw_error = window_error;
+    reportWindowFailure(glfw_error);
+    glfwSetErrorCallback(reportGlfwError);
     return false;
   }
+  glfwSetErrorCallback(reportGlfwError);
   glfwMakeContextCurrent(window);
   // The window system may not grant the size asked for; draw to what exists.
   glfwGetFramebufferSize(window, &window_width, &window_height);
@@ -129,16 +217,32 @@ bool GLRenderer::init(int width, int height, WindowMode mode) {
 
   createProjection();
 
+  // Both are built even when the first fails, so every broken program's
+  // compile or link log is printed.
   text_renderer = std::make_unique<GLTextRenderer>(active_texture, active_shader);
-  text_renderer->init();
+  const bool text_ready = text_renderer->init();
+  if (!text_ready) {
+    DebugPrinter() << "ERROR::RENDERER: the text shader program did not build" << std::endl;
+  }
   sprite_renderer = std::make_unique<GLSpriteRenderer>(active_texture, active_shader);
-  sprite_renderer->init();
+  const bool sprites_ready = sprite_renderer->init();
+  if (!sprites_ready) {
+    DebugPrinter() << "ERROR::RENDERER: the sprite shader program did not build" << std::endl;
+  }
   batch.sprite_renderer = sprite_renderer.get();
   batch.text_renderer = text_renderer.get();
 
-  glfwSwapInterval(0);
+  setSwapInterval(0);
   KIVO_GL(glClearColor(cls.r, cls.g, cls.b, 1.0f));
-  return true;
+  return text_ready && sprites_ready;
+}
+
+void GLRenderer::setSwapInterval(int frames) {
+  if (window != nullptr) {
+    glfwMakeContextCurrent(window);
+    glfwSwapInterval(frames);
+    swap_interval = frames;
+  }
 }
 
 void GLRenderer::createProjection() {

@@ -59,6 +59,11 @@ public:
   // Queues the sort mode and the draw count so far, in pink, below the FPS figure.
   void renderDebug();
 
+  // Buffer swaps wait for this many screen refreshes; 0 (the default set by
+  // init) leaves the frame rate uncapped.
+  void setSwapInterval(int frames);
+  int swapInterval() const { return swap_interval; }
+
   GLFWwindow* getWindow() const { return window; }
   const glm::mat4& getProjectionMatrix() const { return projection_matrix; }
 
@@ -90,6 +95,7 @@ private:
   glm::mat4 projection_matrix{1.0f};
   unsigned int projection_ubo = ~0u; // no buffer yet
   bool glfw_started = false;
+  int swap_interval = 0; // screen refreshes per buffer swap
 
   static ShaderData shader_data;
 };

@@ -92,7 +92,9 @@ GLTextRenderer::~GLTextRenderer() {
 }
 
 bool GLTextRenderer::init() {
-  if (shader.compile(vs_text, fs_text, nullptr)) {
+  // Without its program no text can be drawn; the caller refuses to start.
+  const bool program_built = shader.compile(vs_text, fs_text, nullptr);
+  if (program_built) {
     text_color_location =
         glGetUniformLocation(static_cast<GLuint>(shader.getShaderID()), "textColor");
   }
@@ -123,7 +125,7 @@ bool GLTextRenderer::init() {
   KIVO_GL(glVertexAttribPointer(0, VERTEX_FIELD_COUNT, GL_FLOAT, GL_FALSE, VERTEX_SIZE, nullptr));
   KIVO_GL(glBindBuffer(GL_ARRAY_BUFFER, 0));
   KIVO_GL(glBindVertexArray(0));
-  return true;
+  return program_built;
 }
 
 int GLTextRenderer::searchAtlas(const char* name, int pt) const {

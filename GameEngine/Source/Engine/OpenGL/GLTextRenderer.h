@@ -34,7 +34,8 @@ public:
   GLTextRenderer(const GLTextRenderer&) = delete;
   GLTextRenderer& operator=(const GLTextRenderer&) = delete;
 
-  // Builds the text program, loads the built-in font as id 0, creates the buffers.
+  // Builds the text program, loads the built-in font as id 0, creates the
+  // buffers; false when the program does not compile or link.
   bool init();
   // `font` is a path on the OS file system. Returns the font id, or -1.
   int loadFont(const char* font, int pt);

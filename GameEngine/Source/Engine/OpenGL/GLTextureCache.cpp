@@ -90,7 +90,7 @@ GLTexture* GLTextureCache::load(const std::string& file, bool use_file_io) {
     decodeFromPath(file, image);
   }
   if (image.pixels == nullptr || image.channels < 1 || image.channels > 4) {
-    DebugPrinter() << "ERROR::TEXTURECACHE:Failed to load " << file << std::endl;
+    DebugPrinter() << "ERROR::TEXTURECACHE:Failed to load " << printable(file) << std::endl;
     return nullptr;
   }
 

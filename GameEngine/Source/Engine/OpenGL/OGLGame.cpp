@@ -1,5 +1,8 @@
 #include "Engine/OGLGame.h"
 
+#include <memory>
+#include <utility>
+
 #include "Engine/OpenGL/GLRenderer.h"
 
 namespace KIVO {
@@ -20,12 +23,21 @@ void OGLGame::endFrame() {
 }
 
 bool OGLGame::initAPI(Renderer::WindowMode mode) {
-  renderer = std::make_unique<GLRenderer>();
+  auto gl_renderer = std::make_unique<GLRenderer>();
+  GLRenderer& gl = *gl_renderer;
+  renderer = std::move(gl_renderer);
   if (!renderer->init(game_width, game_height, mode)) {
     return false;
   }
+  if (vsync) {
+    gl.setSwapInterval(1);
+  }
   inputs = renderer->inputPtr();
   return inputs != nullptr;
+}
+
+void OGLGame::useVSync(bool on) {
+  vsync = on;
 }
 
 bool OGLGame::exitAPI() {

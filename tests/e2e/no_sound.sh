@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# A machine without a sound device still plays the game, silently: with
+# SDL_AUDIODRIVER unset and no device to be found, and with a driver that
+# does not exist, the game reaches the main menu, starts a run and shows the
+# first room, then quits with status 0.
+# Usage: no_sound.sh <bin folder>
+set -uo pipefail
+bin="$(cd "${1:?usage: no_sound.sh <bin folder>}" && pwd)"
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+source "$here/lib/xsession.sh"
+
+work="$(mktemp -d "${TMPDIR:-/tmp}/kivo-e2e-sound.XXXXXX")"
+failures=0
+cleanup() {
+  if [ -n "${KIVO_PID:-}" ] && kill -0 "$KIVO_PID" 2>/dev/null; then
+    kill "$KIVO_PID" 2>/dev/null || true
+  fi
+  kivo_stop_xvfb
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+unset DISPLAY
+kivo_start_xvfb || exit 1
+kivo_headless_env
+export HOME="$work/home"
+mkdir -p "$HOME"
+
+# Waits up to $2 seconds for the first room (picture $1) to be on screen,
+# leaving the last screenshot in $work/room.png.
+wait_for_room() {
+  local deadline=$((SECONDS + $2))
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    kivo_shot "$work/room.png"
+    kivo_shows "$work/room.png" 700 60 "$1" 700 60 2>/dev/null && return 0
+    sleep 0.5
+  done
+  return 1
+}
+
+# play_without_sound <what> <env assignments...>: starts the game, clicks
+# Start, waits out the countdown and checks the first room is shown.
+play_without_sound() {
+  local what="$1" log="$work/$2.log" problems=""
+  shift 2
+  (cd "$bin" && exec env "$@" ./KIVOGame) >"$log" 2>&1 &
+  KIVO_PID=$!
+  if kivo_find_window 30; then
+    sleep 1
+    kivo_shot "$work/menu.png"
+    kivo_shows "$work/menu.png" 528 100 "$bin/data/UI/MenuTitle.png" 300 43 ||
+      problems+=" no main menu;"
+    kivo_click 528 284
+    # The countdown lasts 8 seconds; a loaded machine may take longer to show the room.
+    wait_for_room "$bin/data/Rooms/NESW.png" 25 || problems+=" no first room after the countdown;"
+    kivo_key Escape
+    kivo_wait_exit 10
+    [ "$KIVO_STATUS" = 0 ] || problems+=" exit status $KIVO_STATUS, not 0;"
+  else
+    problems+=" no window;"
+  fi
+  grep -q "^SETUP COMPLETE$" "$log" || problems+=" no SETUP COMPLETE;"
+  [ "$(grep -c "^AUDIO: " "$log")" -le 1 ] || problems+=" more than one audio line;"
+  CASE_LOG="$log"
+  CASE_PROBLEMS="$problems"
+}
+
+report() {
+  if [ -z "$CASE_PROBLEMS" ]; then
+    echo "ok: $1"
+  else
+    echo "FAILED: $1:$CASE_PROBLEMS"
+    grep -v '^/data' "$CASE_LOG" | tail -n 8 | sed 's/^/  | /'
+    failures=$((failures + 1))
+  fi
+}
+
+# Every way SDL could still reach a device here points nowhere, so the case
+# is the same on a machine that has a sound card.
+play_without_sound "no device" no-device -u SDL_AUDIODRIVER AUDIODEV=/nonexistent/kivo-audio \
+  PULSE_SERVER=unix:/nonexistent/kivo-pulse PIPEWIRE_REMOTE=kivo-no-such-remote \
+  JACK_NO_START_SERVER=1 JACK_DEFAULT_SERVER=kivo-no-such-server
+if ! grep -q "^AUDIO: no sound device (.*); the game plays without sound$" "$CASE_LOG"; then
+  CASE_PROBLEMS+=" no line saying the game plays without sound;"
+fi
+report "SDL_AUDIODRIVER unset and no device: the game plays silently"
+
+play_without_sound "a driver that does not exist" bogus-driver SDL_AUDIODRIVER=bogus
+if ! grep -q "^AUDIO: no sound device (.*bogus.*); the game plays without sound$" "$CASE_LOG"; then
+  CASE_PROBLEMS+=" no line saying the game plays without sound;"
+fi
+report "SDL_AUDIODRIVER=bogus: the game plays silently"
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures case(s) failed"
+  exit 1
+fi
+echo "all cases passed"
