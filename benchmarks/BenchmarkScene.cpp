@@ -141,8 +141,10 @@ FrameSample BenchmarkScene::spriteFrame(bool measured) {
     sprites[i]->yPos(movers[i].y);
   }
   return measureFrame(measured, frame_start, [this] {
+    // Depth from y, as a top-down game orders its scene; only the depth
+    // modes look at it.
     for (const auto& sprite : sprites) {
-      engine->renderSprite(*sprite);
+      engine->renderSprite(*sprite, sprite->yPos());
     }
   });
 }
