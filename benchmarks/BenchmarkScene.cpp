@@ -1,5 +1,6 @@
 #include "BenchmarkScene.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -141,10 +142,10 @@ FrameSample BenchmarkScene::spriteFrame(bool measured) {
     sprites[i]->yPos(movers[i].y);
   }
   return measureFrame(measured, frame_start, [this] {
-    // Depth from y, as a top-down game orders its scene; only the depth
-    // modes look at it.
+    // Depth from the pixel row, as a top-down game orders its scene (many
+    // sprites share a row); only the depth modes look at it.
     for (const auto& sprite : sprites) {
-      engine->renderSprite(*sprite, sprite->yPos());
+      engine->renderSprite(*sprite, std::floor(sprite->yPos()));
     }
   });
 }
