@@ -1,6 +1,7 @@
 #include "Engine/OpenGL/GLSpriteBatch.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 #include <typeinfo>
 
@@ -19,12 +20,64 @@ namespace {
 // Enough for a frame of many textures without growing during play.
 constexpr size_t RESERVED_BATCHES = 256;
 constexpr size_t RESERVED_REQUESTS = 1024;
+
+// An unsigned integer in the same order as the float (-0 and +0 alike).
+uint32_t orderedBits(float value) {
+  if (value == 0.0f) {
+    value = 0.0f;
+  }
+  uint32_t bits = 0;
+  std::memcpy(&bits, &value, sizeof(bits));
+  return (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
+}
+
+// A least-significant-digit radix sort on the keys' low `key_bytes` bytes:
+// a few linear passes instead of a comparison sort's n log n, no allocation
+// once `scratch` has grown, and stable, so equal keys keep their order.
+template <typename Entry>
+void radixSort(std::vector<Entry>& entries, std::vector<Entry>& scratch, int key_bytes) {
+  const size_t n = entries.size();
+  if (n < 2) {
+    return;
+  }
+  scratch.resize(n);
+  uint32_t counts[8][256] = {};
+  for (const Entry& e : entries) {
+    for (int d = 0; d < key_bytes; ++d) {
+      ++counts[d][(e.key >> (8 * d)) & 0xffu];
+    }
+  }
+  Entry* from = entries.data();
+  Entry* to = scratch.data();
+  for (int d = 0; d < key_bytes; ++d) {
+    uint32_t* count = counts[d];
+    // A digit every key shares would leave the order as it is.
+    if (count[(from[0].key >> (8 * d)) & 0xffu] == n) {
+      continue;
+    }
+    uint32_t offset = 0;
+    for (int digit = 0; digit < 256; ++digit) {
+      const uint32_t c = count[digit];
+      count[digit] = offset;
+      offset += c;
+    }
+    for (size_t i = 0; i < n; ++i) {
+      to[count[(from[i].key >> (8 * d)) & 0xffu]++] = from[i];
+    }
+    std::swap(from, to);
+  }
+  if (from != entries.data()) {
+    entries.swap(scratch);
+  }
+}
 } // namespace
 
 GLSpriteBatch::GLSpriteBatch(unsigned int& shared_texture_ref, unsigned int& shared_shader_ref)
     : current_loaded_shader(shared_shader_ref), current_loaded_texture(shared_texture_ref) {
   batches.reserve(RESERVED_BATCHES);
   future_batches.reserve(RESERVED_REQUESTS);
+  sort_entries.reserve(RESERVED_REQUESTS);
+  sort_scratch.reserve(RESERVED_REQUESTS);
 }
 
 void GLSpriteBatch::begin() {
@@ -84,9 +137,10 @@ void GLSpriteBatch::renderSprite(const Sprite& spr, float z_order) {
     flush();
     break;
   default: {
-    FutureRenderBatch future = sprite_renderer->createFutureRenderBatch(*sprite);
+    // Built where it is kept: a request is too big to move for nothing.
+    FutureRenderBatch& future = future_batches.emplace_back(FutureRenderBatch::SPRITE);
+    sprite_renderer->writeFutureRenderBatch(*sprite, future);
     future.z_order = z_order;
-    future_batches.push_back(std::move(future));
     break;
   }
   }
@@ -147,29 +201,24 @@ void GLSpriteBatch::addRenderBatch(RenderBatch&& batch) {
 }
 
 void GLSpriteBatch::sortFutures() {
-  // Stable, so requests with equal keys keep the order they were made in.
-  switch (render_mode) {
-  case TEXTURE:
-    std::stable_sort(future_batches.begin(), future_batches.end(),
-                     [](const FutureRenderBatch& a, const FutureRenderBatch& b) {
-                       return a.texture_id < b.texture_id;
-                     });
-    break;
-  case FRONT_TO_BACK:
-    std::stable_sort(future_batches.begin(), future_batches.end(),
-                     [](const FutureRenderBatch& a, const FutureRenderBatch& b) {
-                       return a.z_order < b.z_order ||
-                              (a.z_order == b.z_order && a.texture_id < b.texture_id);
-                     });
-    break;
-  default:
-    std::stable_sort(future_batches.begin(), future_batches.end(),
-                     [](const FutureRenderBatch& a, const FutureRenderBatch& b) {
-                       return a.z_order > b.z_order ||
-                              (a.z_order == b.z_order && a.texture_id < b.texture_id);
-                     });
-    break;
+  // The requests stay where they are; their keys are sorted, ascending:
+  // TEXTURE by texture; the depth modes by depth (descending for
+  // BACK_TO_FRONT), then texture. Stable, so requests with equal keys keep
+  // the order they were made in.
+  const size_t n = future_batches.size();
+  sort_entries.resize(n);
+  const bool by_texture = render_mode == TEXTURE;
+  const bool ascending_depth = render_mode == FRONT_TO_BACK;
+  for (size_t i = 0; i < n; ++i) {
+    const FutureRenderBatch& future = future_batches[i];
+    uint64_t key = future.texture_id;
+    if (!by_texture) {
+      const uint32_t depth = orderedBits(future.z_order);
+      key |= static_cast<uint64_t>(ascending_depth ? depth : ~depth) << 32;
+    }
+    sort_entries[i] = SortEntry{key, static_cast<uint32_t>(i)};
   }
+  radixSort(sort_entries, sort_scratch, by_texture ? 4 : 8);
 }
 
 void GLSpriteBatch::removeBatches(RenderBatch::Type type) {
@@ -178,8 +227,43 @@ void GLSpriteBatch::removeBatches(RenderBatch::Type type) {
                 batches.end());
 }
 
+void GLSpriteBatch::findLatestBatches() {
+  latest_sprite_batch = -1;
+  latest_text_batch = -1;
+  for (size_t i = 0; i < batches.size(); ++i) {
+    if (batches[i].render_type == RenderBatch::SPRITE) {
+      latest_sprite_batch = static_cast<int>(i);
+    } else if (batches[i].render_type == RenderBatch::TEXT) {
+      latest_text_batch = static_cast<int>(i);
+    }
+  }
+}
+
+void GLSpriteBatch::appendOrMerge(const RenderBatch& batch) {
+  // Each drawer fills its buffer in creation order, so a new batch can only
+  // continue the range of that drawer's latest batch (the other drawer's
+  // batches use other textures): the search addRenderBatch makes over the
+  // whole list, which grows to a batch per sprite when depth sorting
+  // scatters the textures, comes down to one comparison.
+  int& latest = batch.render_type == RenderBatch::TEXT ? latest_text_batch : latest_sprite_batch;
+  if (latest >= 0) {
+    RenderBatch& existing = batches[static_cast<size_t>(latest)];
+    const bool same_colour =
+        batch.render_type == RenderBatch::SPRITE || existing.colour == batch.colour;
+    if (existing.texture_id == batch.texture_id && same_colour &&
+        existing.start_idx + existing.count == batch.start_idx) {
+      existing.count += batch.count;
+      return;
+    }
+  }
+  latest = static_cast<int>(batches.size());
+  batches.push_back(batch);
+}
+
 void GLSpriteBatch::createBatchesFromFutures() {
-  for (const FutureRenderBatch& future : future_batches) {
+  findLatestBatches();
+  for (const SortEntry& entry : sort_entries) {
+    const FutureRenderBatch& future = future_batches[entry.index];
     if (future.render_type == FutureRenderBatch::SPRITE) {
       if (sprite_renderer == nullptr) {
         continue;
@@ -188,8 +272,9 @@ void GLSpriteBatch::createBatchesFromFutures() {
         flushBatches(RenderBatch::SPRITE);
         removeBatches(RenderBatch::SPRITE);
         sprite_renderer->emptyBuffers();
+        findLatestBatches();
       }
-      addRenderBatch(sprite_renderer->createRenderBatch(future));
+      appendOrMerge(sprite_renderer->createRenderBatch(future));
     } else {
       if (text_renderer == nullptr) {
         continue;
@@ -199,8 +284,9 @@ void GLSpriteBatch::createBatchesFromFutures() {
         flushBatches(RenderBatch::TEXT);
         removeBatches(RenderBatch::TEXT);
         text_renderer->empty();
+        findLatestBatches();
       }
-      addRenderBatch(text_renderer->createRenderBatch(future));
+      appendOrMerge(text_renderer->createRenderBatch(future));
     }
   }
 }
@@ -210,6 +296,7 @@ void GLSpriteBatch::flush() {
     sortFutures();
     createBatchesFromFutures();
     future_batches.clear();
+    sort_entries.clear();
   }
   flushBatches(RenderBatch::INVALID);
   if (sprite_renderer != nullptr) {

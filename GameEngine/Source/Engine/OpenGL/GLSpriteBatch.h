@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -44,11 +45,21 @@ public:
   size_t pendingRequests() const { return future_batches.size(); }
 
 private:
+  // A held request's sort key and its place in future_batches.
+  struct SortEntry {
+    uint64_t key;
+    uint32_t index;
+  };
+
   bool isSorting() const;
   void sortFutures();
   void createBatchesFromFutures();
   void flushBatches(RenderBatch::Type type);
   void removeBatches(RenderBatch::Type type);
+  // addRenderBatch for the batches a flush builds from held requests: only
+  // the drawer's latest batch can be continued, so only it is looked at.
+  void appendOrMerge(const RenderBatch& batch);
+  void findLatestBatches();
 
   unsigned int& current_loaded_shader;
   unsigned int& current_loaded_texture;
@@ -62,6 +73,12 @@ private:
   SpriteSortMode render_mode = DEFERRED;
   std::vector<RenderBatch> batches;
   std::vector<FutureRenderBatch> future_batches;
+  // The sorting modes sort these instead of the requests themselves; both
+  // keep their capacity from frame to frame.
+  std::vector<SortEntry> sort_entries;
+  std::vector<SortEntry> sort_scratch;
+  int latest_sprite_batch = -1; // index in batches, -1 for none
+  int latest_text_batch = -1;
   bool reported_missing_texture = false;
 };
 

@@ -220,17 +220,23 @@ RenderBatch GLSpriteRenderer::createRenderBatch(const GLSprite& sprite) {
 
 FutureRenderBatch GLSpriteRenderer::createFutureRenderBatch(const GLSprite& sprite) const {
   FutureRenderBatch future(FutureRenderBatch::SPRITE);
+  writeFutureRenderBatch(sprite, future);
+  return future;
+}
+
+void GLSpriteRenderer::writeFutureRenderBatch(const GLSprite& sprite,
+                                              FutureRenderBatch& out) const {
+  static_assert(UVS_PER_QUAD <= FutureRenderBatch::VertexData::INLINE_FLOATS,
+                "a sprite's UVs must fit inside its request");
   const GLTexture* texture = sprite.texture;
   if (texture == nullptr) {
-    return future;
+    return;
   }
-  generateMatrixData(sprite, future.model_matrix);
-  generateColourData(sprite, future.render_colour);
-  future.vertex_data = std::make_unique<float[]>(UVS_PER_QUAD);
-  generateUvData(sprite, *texture, future.vertex_data.get());
-  future.vertex_data_count = UVS_PER_QUAD;
-  future.texture_id = texture->id;
-  return future;
+  generateMatrixData(sprite, out.model_matrix);
+  generateColourData(sprite, out.render_colour);
+  generateUvData(sprite, *texture, out.vertex_data.useInline());
+  out.vertex_data_count = UVS_PER_QUAD;
+  out.texture_id = texture->id;
 }
 
 RenderBatch GLSpriteRenderer::createRenderBatch(const FutureRenderBatch& future) {
