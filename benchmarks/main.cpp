@@ -2,7 +2,7 @@
 // the same sprites through a minimal raw OpenGL program for comparison.
 //
 //   kivo_benchmark [--sizes 1000,10000,50000,100000] [--frames 60]
-//                  [--only engine|storm|textures|sorted|text] [--viewport PIXELS]
+//                  [--only engine|storm|textures|sorted|nearest|text] [--viewport PIXELS]
 //                  [--mode IMMEDIATE|DEFERRED|TEXTURE|BACK_TO_FRONT|FRONT_TO_BACK]
 //
 // Instructions per sprite in the engine, without the GL driver (--mode picks
@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
   if (!parse(argc, argv, options)) {
     std::fprintf(stderr,
                  "usage: %s [--sizes N1,N2,...] [--frames F] "
-                 "[--only engine|storm|textures|sorted|text] [--viewport PIXELS]\n"
+                 "[--only engine|storm|textures|sorted|nearest|text] [--viewport PIXELS]\n"
                  "       [--mode IMMEDIATE|DEFERRED|TEXTURE|BACK_TO_FRONT|FRONT_TO_BACK]\n",
                  argv[0]);
     return 2;
@@ -158,13 +158,11 @@ int main(int argc, char** argv) {
     if (options.only == "engine") { // the engine alone, for profiling
       // The sorting modes get something to sort: four textures, depth from y.
       const int textures = isSorting(options.mode) ? BenchmarkScene::TEXTURES : 1;
-      const Series engine =
-          run([&] { scene.prepareSprites(n, textures, options.mode); },
-              [&](bool measured) { return scene.spriteFrame(measured); });
+      const Series engine = run([&] { scene.prepareSprites(n, textures, options.mode); },
+                                [&](bool measured) { return scene.spriteFrame(measured); });
       engine
           .summarise("engine, " + std::to_string(textures) +
-                         (textures == 1 ? " texture, " : " textures, ") +
-                         modeName(options.mode),
+                         (textures == 1 ? " texture, " : " textures, ") + modeName(options.mode),
                      n)
           .print();
     }
@@ -211,6 +209,32 @@ int main(int argc, char** argv) {
             .summarise(std::string("engine, 4 textures, ") + modeName(mode), n)
             .print();
       }
+    }
+    if (wanted(options, "nearest")) {
+      // Linear and nearest frames alternate, so that both see the same machine load.
+      scene.prepareSprites(n, 1, KIVO::DEFERRED);
+      Series linear;
+      Series nearest;
+      const double started = wallSeconds();
+      for (int f = -warm_up; keepGoing(f, options.frames, started); ++f) {
+        scene.filter(KIVO::TextureFilter::LINEAR);
+        const FrameSample l = scene.spriteFrame(false);
+        scene.filter(KIVO::TextureFilter::NEAREST);
+        const FrameSample r = scene.spriteFrame(false);
+        if (f >= 0) {
+          linear.add(l);
+          nearest.add(r);
+        }
+      }
+      scene.filter(KIVO::TextureFilter::LINEAR);
+      const Measurement ml = linear.summarise("engine, 1 texture, DEFERRED, linear", n);
+      const Measurement mn = nearest.summarise("engine, 1 texture, DEFERRED, nearest", n);
+      ml.print();
+      mn.print();
+      char line[200];
+      std::snprintf(line, sizeof(line), "N = %6d: nearest / linear: median frame time %.3f", n,
+                    mn.median_frame_ms / ml.median_frame_ms);
+      ratios.push_back(line);
     }
     if (wanted(options, "text")) {
       run([&] { scene.prepareText(n); },

@@ -116,18 +116,14 @@ TEST_F(GLSpriteBatchTest, DepthModesOrderByZThenTexture) {
     float z_high_texture;
     float z_low_texture;
     bool low_texture_first;
-  } cases[] = {{KIVO::BACK_TO_FRONT, 5.0f, 1.0f, false},
-               {KIVO::BACK_TO_FRONT, 1.0f, 5.0f, true},
-               {KIVO::FRONT_TO_BACK, 5.0f, 1.0f, true},
-               {KIVO::FRONT_TO_BACK, 1.0f, 5.0f, false},
-               {KIVO::BACK_TO_FRONT, 2.0f, 2.0f, true},
-               {KIVO::FRONT_TO_BACK, 2.0f, 2.0f, true},
-               {KIVO::BACK_TO_FRONT, -1.0f, -5.0f, false},
-               {KIVO::FRONT_TO_BACK, -1.0f, -5.0f, true},
-               {KIVO::FRONT_TO_BACK, -0.5f, 0.25f, false},
-               {KIVO::BACK_TO_FRONT, -1e30f, 1e30f, true},
-               {KIVO::BACK_TO_FRONT, -0.0f, 0.0f, true}, // the same depth
-               {KIVO::FRONT_TO_BACK, 0.0f, -0.0f, true}};
+  } cases[] = {
+      {KIVO::BACK_TO_FRONT, 5.0f, 1.0f, false},   {KIVO::BACK_TO_FRONT, 1.0f, 5.0f, true},
+      {KIVO::FRONT_TO_BACK, 5.0f, 1.0f, true},    {KIVO::FRONT_TO_BACK, 1.0f, 5.0f, false},
+      {KIVO::BACK_TO_FRONT, 2.0f, 2.0f, true},    {KIVO::FRONT_TO_BACK, 2.0f, 2.0f, true},
+      {KIVO::BACK_TO_FRONT, -1.0f, -5.0f, false}, {KIVO::FRONT_TO_BACK, -1.0f, -5.0f, true},
+      {KIVO::FRONT_TO_BACK, -0.5f, 0.25f, false}, {KIVO::BACK_TO_FRONT, -1e30f, 1e30f, true},
+      {KIVO::BACK_TO_FRONT, -0.0f, 0.0f, true}, // the same depth
+      {KIVO::FRONT_TO_BACK, 0.0f, -0.0f, true}};
   for (const auto& c : cases) {
     beginFrameWithSpriteProgram();
     renderer->setSpriteMode(c.mode);
