@@ -31,38 +31,44 @@ uint32_t orderedBits(float value) {
   return (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
 }
 
-// A least-significant-digit radix sort on the keys' low `key_bytes` bytes:
-// a few linear passes instead of a comparison sort's n log n, no allocation
-// once `scratch` has grown, and stable, so equal keys keep their order.
-template <typename Entry>
-void radixSort(std::vector<Entry>& entries, std::vector<Entry>& scratch, int key_bytes) {
+// A least-significant-digit radix sort on the keys' low KEY_BITS bits: a few
+// linear passes instead of a comparison sort's n log n, no allocation once
+// `scratch` has grown, and stable, so equal keys keep their order. Digits of
+// 11 bits: fewer passes than bytes, and the counts still fit the L1 cache.
+template <int KEY_BITS, typename Entry>
+void radixSort(std::vector<Entry>& entries, std::vector<Entry>& scratch) {
+  constexpr int DIGIT_BITS = 11;
+  constexpr int DIGITS = (KEY_BITS + DIGIT_BITS - 1) / DIGIT_BITS;
+  constexpr uint64_t MASK = (1u << DIGIT_BITS) - 1;
   const size_t n = entries.size();
   if (n < 2) {
     return;
   }
   scratch.resize(n);
-  uint32_t counts[8][256] = {};
+  uint32_t counts[DIGITS][MASK + 1] = {};
   for (const Entry& e : entries) {
-    for (int d = 0; d < key_bytes; ++d) {
-      ++counts[d][(e.key >> (8 * d)) & 0xffu];
+#pragma GCC unroll 8
+    for (int d = 0; d < DIGITS; ++d) {
+      ++counts[d][(e.key >> (DIGIT_BITS * d)) & MASK];
     }
   }
   Entry* from = entries.data();
   Entry* to = scratch.data();
-  for (int d = 0; d < key_bytes; ++d) {
+  for (int d = 0; d < DIGITS; ++d) {
     uint32_t* count = counts[d];
+    const int shift = DIGIT_BITS * d;
     // A digit every key shares would leave the order as it is.
-    if (count[(from[0].key >> (8 * d)) & 0xffu] == n) {
+    if (count[(from[0].key >> shift) & MASK] == n) {
       continue;
     }
     uint32_t offset = 0;
-    for (int digit = 0; digit < 256; ++digit) {
+    for (uint64_t digit = 0; digit <= MASK; ++digit) {
       const uint32_t c = count[digit];
       count[digit] = offset;
       offset += c;
     }
     for (size_t i = 0; i < n; ++i) {
-      to[count[(from[i].key >> (8 * d)) & 0xffu]++] = from[i];
+      to[count[(from[i].key >> shift) & MASK]++] = from[i];
     }
     std::swap(from, to);
   }
@@ -141,6 +147,8 @@ void GLSpriteBatch::renderSprite(const Sprite& spr, float z_order) {
     FutureRenderBatch& future = future_batches.emplace_back(FutureRenderBatch::SPRITE);
     sprite_renderer->writeFutureRenderBatch(*sprite, future);
     future.z_order = z_order;
+    sort_entries.push_back(SortEntry{sortKey(future.texture_id, z_order),
+                                     static_cast<uint32_t>(future_batches.size() - 1)});
     break;
   }
   }
@@ -180,6 +188,8 @@ void GLSpriteBatch::renderString(std::string str, int x, int y, float scale, con
     FutureRenderBatch future =
         text_renderer->createFutureRenderBatch(std::move(str), fx, fy, scale, colour);
     future.z_order = z_order;
+    sort_entries.push_back(SortEntry{sortKey(future.texture_id, z_order),
+                                     static_cast<uint32_t>(future_batches.size())});
     future_batches.push_back(std::move(future));
     break;
   }
@@ -200,25 +210,24 @@ void GLSpriteBatch::addRenderBatch(RenderBatch&& batch) {
   batches.push_back(batch);
 }
 
-void GLSpriteBatch::sortFutures() {
-  // The requests stay where they are; their keys are sorted, ascending:
-  // TEXTURE by texture; the depth modes by depth (descending for
-  // BACK_TO_FRONT), then texture. Stable, so requests with equal keys keep
-  // the order they were made in.
-  const size_t n = future_batches.size();
-  sort_entries.resize(n);
-  const bool by_texture = render_mode == TEXTURE;
-  const bool ascending_depth = render_mode == FRONT_TO_BACK;
-  for (size_t i = 0; i < n; ++i) {
-    const FutureRenderBatch& future = future_batches[i];
-    uint64_t key = future.texture_id;
-    if (!by_texture) {
-      const uint32_t depth = orderedBits(future.z_order);
-      key |= static_cast<uint64_t>(ascending_depth ? depth : ~depth) << 32;
-    }
-    sort_entries[i] = SortEntry{key, static_cast<uint32_t>(i)};
+uint64_t GLSpriteBatch::sortKey(unsigned int texture_id, float z_order) const {
+  // Ascending keys: TEXTURE by texture; the depth modes by depth (descending
+  // for BACK_TO_FRONT), then texture.
+  if (render_mode == TEXTURE) {
+    return texture_id;
   }
-  radixSort(sort_entries, sort_scratch, by_texture ? 4 : 8);
+  const uint32_t depth = orderedBits(z_order);
+  return static_cast<uint64_t>(render_mode == FRONT_TO_BACK ? depth : ~depth) << 32 | texture_id;
+}
+
+void GLSpriteBatch::sortFutures() {
+  // The requests stay where they are; their keys are sorted. Stable, so
+  // requests with equal keys keep the order they were made in.
+  if (render_mode == TEXTURE) {
+    radixSort<32>(sort_entries, sort_scratch);
+  } else {
+    radixSort<64>(sort_entries, sort_scratch);
+  }
 }
 
 void GLSpriteBatch::removeBatches(RenderBatch::Type type) {
@@ -239,7 +248,7 @@ void GLSpriteBatch::findLatestBatches() {
   }
 }
 
-void GLSpriteBatch::appendOrMerge(const RenderBatch& batch) {
+inline void GLSpriteBatch::appendOrMerge(const RenderBatch& batch) {
   // Each drawer fills its buffer in creation order, so a new batch can only
   // continue the range of that drawer's latest batch (the other drawer's
   // batches use other textures): the search addRenderBatch makes over the
@@ -274,7 +283,8 @@ void GLSpriteBatch::createBatchesFromFutures() {
         sprite_renderer->emptyBuffers();
         findLatestBatches();
       }
-      appendOrMerge(sprite_renderer->createRenderBatch(future));
+      const int slot = sprite_renderer->copyToSlot(future);
+      appendOrMerge(RenderBatch{slot, 1, future.texture_id, glm::vec3(1.0f), RenderBatch::SPRITE});
     } else {
       if (text_renderer == nullptr) {
         continue;

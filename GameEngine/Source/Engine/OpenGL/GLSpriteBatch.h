@@ -52,6 +52,8 @@ private:
   };
 
   bool isSorting() const;
+  // The request's place in the current sorting mode's order.
+  uint64_t sortKey(unsigned int texture_id, float z_order) const;
   void sortFutures();
   void createBatchesFromFutures();
   void flushBatches(RenderBatch::Type type);
@@ -73,8 +75,8 @@ private:
   SpriteSortMode render_mode = DEFERRED;
   std::vector<RenderBatch> batches;
   std::vector<FutureRenderBatch> future_batches;
-  // The sorting modes sort these instead of the requests themselves; both
-  // keep their capacity from frame to frame.
+  // One per held request, made with it: the sorting modes sort these instead
+  // of the requests themselves. Both keep their capacity from frame to frame.
   std::vector<SortEntry> sort_entries;
   std::vector<SortEntry> sort_scratch;
   int latest_sprite_batch = -1; // index in batches, -1 for none

@@ -240,17 +240,10 @@ void GLSpriteRenderer::writeFutureRenderBatch(const GLSprite& sprite,
 }
 
 RenderBatch GLSpriteRenderer::createRenderBatch(const FutureRenderBatch& future) {
-  const int slot = buffer_usage_count;
-  if (slot >= MAX_BATCH_COUNT) {
-    return RenderBatch{slot, 0, 0, glm::vec3(1.0f), RenderBatch::SPRITE};
+  const int slot = copyToSlot(future);
+  if (slot < 0) {
+    return RenderBatch{buffer_usage_count, 0, 0, glm::vec3(1.0f), RenderBatch::SPRITE};
   }
-  model_matrices[slot] = future.model_matrix;
-  sprite_colours[slot] = future.render_colour;
-  const int floats = std::clamp(future.vertex_data_count, 0, UVS_PER_QUAD);
-  if (future.vertex_data) {
-    std::copy_n(future.vertex_data.get(), floats, &uvs[slot * UVS_PER_QUAD]);
-  }
-  buffer_usage_count = slot + 1;
 
   RenderBatch batch;
   batch.start_idx = slot;
@@ -288,13 +281,6 @@ void GLSpriteRenderer::flush(const RenderBatch& range) {
 
   KIVO_GL(glDrawArraysInstanced(GL_TRIANGLES, 0, 6, range.count));
   KIVO_GL(glBindVertexArray(0));
-}
-
-bool GLSpriteRenderer::isBufferFull(int additional_capacity_check) const {
-  if (additional_capacity_check != 0) {
-    return additional_capacity_check + buffer_usage_count > MAX_BATCH_COUNT;
-  }
-  return buffer_usage_count == MAX_BATCH_COUNT;
 }
 
 void GLSpriteRenderer::emptyBuffers() {
