@@ -143,12 +143,13 @@ void GLSpriteBatch::renderSprite(const Sprite& spr, float z_order) {
     flush();
     break;
   default: {
-    // Built where it is kept: a request is too big to move for nothing.
-    FutureRenderBatch& future = future_batches.emplace_back(FutureRenderBatch::SPRITE);
+    // Written where it is kept: a request is too big to move for nothing.
+    const auto index = static_cast<uint32_t>(sort_entries.size());
+    FutureRenderBatch& future = nextRequest();
+    future.render_type = FutureRenderBatch::SPRITE;
     sprite_renderer->writeFutureRenderBatch(*sprite, future);
     future.z_order = z_order;
-    sort_entries.push_back(SortEntry{sortKey(future.texture_id, z_order),
-                                     static_cast<uint32_t>(future_batches.size() - 1)});
+    sort_entries.push_back(SortEntry{sortKey(future.texture_id, z_order), index});
     break;
   }
   }
@@ -185,12 +186,12 @@ void GLSpriteBatch::renderString(std::string str, int x, int y, float scale, con
     flush();
     break;
   default: {
-    FutureRenderBatch future =
-        text_renderer->createFutureRenderBatch(std::move(str), fx, fy, scale, colour);
+    const auto index = static_cast<uint32_t>(sort_entries.size());
+    FutureRenderBatch& future = nextRequest();
+    future = text_renderer->createFutureRenderBatch(std::move(str), fx, fy, scale, colour);
     future.z_order = z_order;
-    sort_entries.push_back(SortEntry{sortKey(future.texture_id, z_order),
-                                     static_cast<uint32_t>(future_batches.size())});
-    future_batches.push_back(std::move(future));
+    holding_text = true;
+    sort_entries.push_back(SortEntry{sortKey(future.texture_id, z_order), index});
     break;
   }
   }
@@ -208,6 +209,16 @@ void GLSpriteBatch::addRenderBatch(RenderBatch&& batch) {
     }
   }
   batches.push_back(batch);
+}
+
+FutureRenderBatch& GLSpriteBatch::nextRequest() {
+  // A spare request is written over, so holding a sprite neither builds nor
+  // frees one once the list has grown.
+  const size_t held = sort_entries.size();
+  if (held == future_batches.size()) {
+    future_batches.emplace_back(FutureRenderBatch::INVALID);
+  }
+  return future_batches[held];
 }
 
 uint64_t GLSpriteBatch::sortKey(unsigned int texture_id, float z_order) const {
@@ -305,7 +316,14 @@ void GLSpriteBatch::flush() {
   if (isSorting()) {
     sortFutures();
     createBatchesFromFutures();
-    future_batches.clear();
+    if (holding_text) { // the spares keep nothing as large as a string's vertices
+      for (size_t i = 0; i < sort_entries.size(); ++i) {
+        if (future_batches[i].render_type == FutureRenderBatch::TEXT) {
+          future_batches[i].vertex_data = std::unique_ptr<float[]>();
+        }
+      }
+      holding_text = false;
+    }
     sort_entries.clear();
   }
   flushBatches(RenderBatch::INVALID);

@@ -42,7 +42,7 @@ public:
   SpriteSortMode getSpriteMode() const { return render_mode; }
 
   const std::vector<RenderBatch>& pendingBatches() const { return batches; }
-  size_t pendingRequests() const { return future_batches.size(); }
+  size_t pendingRequests() const { return sort_entries.size(); }
 
 private:
   // A held request's sort key and its place in future_batches.
@@ -54,6 +54,7 @@ private:
   bool isSorting() const;
   // The request's place in the current sorting mode's order.
   uint64_t sortKey(unsigned int texture_id, float z_order) const;
+  FutureRenderBatch& nextRequest();
   void sortFutures();
   void createBatchesFromFutures();
   void flushBatches(RenderBatch::Type type);
@@ -74,7 +75,10 @@ public:
 private:
   SpriteSortMode render_mode = DEFERRED;
   std::vector<RenderBatch> batches;
+  // The first pendingRequests() are held; the rest are spares from earlier
+  // flushes, written over by the next requests.
   std::vector<FutureRenderBatch> future_batches;
+  bool holding_text = false;
   // One per held request, made with it: the sorting modes sort these instead
   // of the requests themselves. Both keep their capacity from frame to frame.
   std::vector<SortEntry> sort_entries;
