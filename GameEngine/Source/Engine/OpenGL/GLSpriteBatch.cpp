@@ -23,52 +23,55 @@ constexpr size_t RESERVED_REQUESTS = 1024;
 
 // An unsigned integer in the same order as the float (-0 and +0 alike).
 uint32_t orderedBits(float value) {
-  if (value == 0.0f) {
-    value = 0.0f;
-  }
+  value += 0.0f; // -0 becomes +0
   uint32_t bits = 0;
   std::memcpy(&bits, &value, sizeof(bits));
-  return (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
+  // Negative: every bit flipped; positive: the sign bit set.
+  const uint32_t flip = static_cast<uint32_t>(-static_cast<int32_t>(bits >> 31)) | 0x80000000u;
+  return bits ^ flip;
 }
 
-// A least-significant-digit radix sort on the keys' low KEY_BITS bits: a few
-// linear passes instead of a comparison sort's n log n, no allocation once
-// `scratch` has grown, and stable, so equal keys keep their order. Digits of
-// 11 bits: fewer passes than bytes, and the counts still fit the L1 cache.
+// A least-significant-digit radix sort on the keys' low KEY_BITS bits (32 or
+// 64): a few linear passes instead of a comparison sort's n log n, no
+// allocation once `scratch` has grown, and stable, so equal keys keep their
+// order. Each 32-bit half is cut into digits of 11, 11 and 10 bits: the
+// counts fit the L1 cache, and a depth and a texture never share a digit, so
+// digits that do not vary (a texture name's high bits) cost no pass.
 template <int KEY_BITS, typename Entry>
 void radixSort(std::vector<Entry>& entries, std::vector<Entry>& scratch) {
-  constexpr int DIGIT_BITS = 11;
-  constexpr int DIGITS = (KEY_BITS + DIGIT_BITS - 1) / DIGIT_BITS;
-  constexpr uint64_t MASK = (1u << DIGIT_BITS) - 1;
+  constexpr int DIGITS = KEY_BITS / 32 * 3;
+  constexpr int SHIFT[6] = {0, 11, 22, 32, 43, 54};
+  constexpr uint64_t MASK[6] = {0x7ff, 0x7ff, 0x3ff, 0x7ff, 0x7ff, 0x3ff};
   const size_t n = entries.size();
   if (n < 2) {
     return;
   }
   scratch.resize(n);
-  uint32_t counts[DIGITS][MASK + 1] = {};
+  uint32_t counts[DIGITS][2048] = {};
   for (const Entry& e : entries) {
-#pragma GCC unroll 8
+#pragma GCC unroll 6
     for (int d = 0; d < DIGITS; ++d) {
-      ++counts[d][(e.key >> (DIGIT_BITS * d)) & MASK];
+      ++counts[d][(e.key >> SHIFT[d]) & MASK[d]];
     }
   }
   Entry* from = entries.data();
   Entry* to = scratch.data();
   for (int d = 0; d < DIGITS; ++d) {
     uint32_t* count = counts[d];
-    const int shift = DIGIT_BITS * d;
+    const int shift = SHIFT[d];
+    const uint64_t mask = MASK[d];
     // A digit every key shares would leave the order as it is.
-    if (count[(from[0].key >> shift) & MASK] == n) {
+    if (count[(from[0].key >> shift) & mask] == n) {
       continue;
     }
     uint32_t offset = 0;
-    for (uint64_t digit = 0; digit <= MASK; ++digit) {
+    for (uint64_t digit = 0; digit <= mask; ++digit) {
       const uint32_t c = count[digit];
       count[digit] = offset;
       offset += c;
     }
     for (size_t i = 0; i < n; ++i) {
-      to[count[(from[i].key >> shift) & MASK]++] = from[i];
+      to[count[(from[i].key >> shift) & mask]++] = from[i];
     }
     std::swap(from, to);
   }
@@ -99,6 +102,26 @@ void GLSpriteBatch::begin() {
 
 bool GLSpriteBatch::isSorting() const {
   return render_mode == TEXTURE || render_mode == BACK_TO_FRONT || render_mode == FRONT_TO_BACK;
+}
+
+inline FutureRenderBatch& GLSpriteBatch::nextRequest() {
+  // A spare request is written over, so holding a sprite neither builds nor
+  // frees one once the list has grown.
+  const size_t held = sort_entries.size();
+  if (held == future_batches.size()) {
+    future_batches.emplace_back(FutureRenderBatch::INVALID);
+  }
+  return future_batches[held];
+}
+
+inline uint64_t GLSpriteBatch::sortKey(unsigned int texture_id, float z_order) const {
+  // Ascending keys: TEXTURE by texture; the depth modes by depth (descending
+  // for BACK_TO_FRONT), then texture.
+  if (render_mode == TEXTURE) {
+    return texture_id;
+  }
+  const uint32_t descending = render_mode == FRONT_TO_BACK ? 0u : ~0u;
+  return static_cast<uint64_t>(orderedBits(z_order) ^ descending) << 32 | texture_id;
 }
 
 void GLSpriteBatch::renderSprite(const Sprite& spr, float z_order) {
@@ -209,26 +232,6 @@ void GLSpriteBatch::addRenderBatch(RenderBatch&& batch) {
     }
   }
   batches.push_back(batch);
-}
-
-FutureRenderBatch& GLSpriteBatch::nextRequest() {
-  // A spare request is written over, so holding a sprite neither builds nor
-  // frees one once the list has grown.
-  const size_t held = sort_entries.size();
-  if (held == future_batches.size()) {
-    future_batches.emplace_back(FutureRenderBatch::INVALID);
-  }
-  return future_batches[held];
-}
-
-uint64_t GLSpriteBatch::sortKey(unsigned int texture_id, float z_order) const {
-  // Ascending keys: TEXTURE by texture; the depth modes by depth (descending
-  // for BACK_TO_FRONT), then texture.
-  if (render_mode == TEXTURE) {
-    return texture_id;
-  }
-  const uint32_t depth = orderedBits(z_order);
-  return static_cast<uint64_t>(render_mode == FRONT_TO_BACK ? depth : ~depth) << 32 | texture_id;
 }
 
 void GLSpriteBatch::sortFutures() {
