@@ -37,7 +37,13 @@ inline void generateMatrixData(const Sprite& sprite, glm::mat4& m) {
   float cos_a = 1.0f;
   float sin_a = 0.0f;
   if (angle != 0.0f) {
-    ::sincosf(angle, &sin_a, &cos_a); // one call for both
+    // One call for both; its out-parameters are kept apart from cos_a and
+    // sin_a, which can then stay in registers on the unrotated path.
+    float s = 0.0f;
+    float c = 1.0f;
+    ::sincosf(angle, &s, &c);
+    sin_a = s;
+    cos_a = c;
   }
   const float half_w = 0.5f * w;
   const float half_h = 0.5f * h;
