@@ -156,7 +156,7 @@ int main(int argc, char** argv) {
 
   for (const int n : options.sizes) {
     if (options.only == "engine") { // the engine alone, for profiling
-      // The sorting modes get something to sort: four textures, depth from y.
+      // The sorting modes get something to sort: four textures, depth from the pixel row.
       const int textures = isSorting(options.mode) ? BenchmarkScene::TEXTURES : 1;
       const Series engine = run([&] { scene.prepareSprites(n, textures, options.mode); },
                                 [&](bool measured) { return scene.spriteFrame(measured); });
