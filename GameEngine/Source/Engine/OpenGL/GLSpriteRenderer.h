@@ -61,8 +61,8 @@ public:
     if (future.vertex_data && future.vertex_data_count == UVS_PER_QUAD) {
       std::memcpy(slot_uvs, future.vertex_data.get(), sizeof(float) * UVS_PER_QUAD);
     } else if (future.vertex_data) {
-      std::copy_n(future.vertex_data.get(),
-                  std::clamp(future.vertex_data_count, 0, UVS_PER_QUAD), slot_uvs);
+      std::copy_n(future.vertex_data.get(), std::clamp(future.vertex_data_count, 0, UVS_PER_QUAD),
+                  slot_uvs);
     }
     buffer_usage_count = slot + 1;
     return slot;
