@@ -1,5 +1,6 @@
 #include "BenchmarkScene.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -16,6 +17,7 @@
 
 #include "Engine/OpenGL/GLSprite.h"
 #include "Engine/OpenGL/GLTexture.h"
+#include "Engine/OpenGL/GLTextureCache.h"
 
 namespace kivo_bench {
 
@@ -133,6 +135,10 @@ FrameSample BenchmarkScene::measureFrame(bool measured, double frame_start, Subm
   return sample;
 }
 
+void BenchmarkScene::filter(KIVO::TextureFilter f) {
+  KIVO::GLTextureCache::getInstance().filter(f);
+}
+
 FrameSample BenchmarkScene::spriteFrame(bool measured) {
   const double frame_start = wallSeconds();
   step(movers, WIDTH, HEIGHT, SPRITE_SIZE);
@@ -141,8 +147,10 @@ FrameSample BenchmarkScene::spriteFrame(bool measured) {
     sprites[i]->yPos(movers[i].y);
   }
   return measureFrame(measured, frame_start, [this] {
+    // Depth from the pixel row, as a top-down game orders its scene (many
+    // sprites share a row); only the depth modes look at it.
     for (const auto& sprite : sprites) {
-      engine->renderSprite(*sprite);
+      engine->renderSprite(*sprite, std::floor(sprite->yPos()));
     }
   });
 }

@@ -2,11 +2,13 @@
 // the same sprites through a minimal raw OpenGL program for comparison.
 //
 //   kivo_benchmark [--sizes 1000,10000,50000,100000] [--frames 60]
-//                  [--only engine|storm|textures|sorted|text] [--viewport PIXELS]
+//                  [--only engine|storm|textures|sorted|nearest|text] [--viewport PIXELS]
+//                  [--mode IMMEDIATE|DEFERRED|TEXTURE|BACK_TO_FRONT|FRONT_TO_BACK]
 //
-// Instructions per sprite in the engine, without the GL driver:
+// Instructions per sprite in the engine, without the GL driver (--mode picks
+// the sort mode of the engine-only scenario; DEFERRED when not given):
 //   valgrind --tool=callgrind --collect-atstart=no kivo_benchmark --sizes 100000
-//            --frames 2 --only engine --viewport 64
+//            --frames 2 --only engine --viewport 64 [--mode BACK_TO_FRONT]
 //   benchmarks/callgrind_per_item.py callgrind.out.<pid> 200000
 #include <cstdio>
 #include <cstdlib>
@@ -29,7 +31,41 @@ struct Options {
   int frames = 60;
   std::string only; // empty: every scenario
   int viewport = 0;  // > 0: draw into a square of this many pixels (for profiling)
+  KIVO::SpriteSortMode mode = KIVO::DEFERRED; // of the engine-only scenario
 };
+
+struct NamedMode {
+  const char* name;
+  KIVO::SpriteSortMode mode;
+};
+constexpr NamedMode MODES[] = {{"IMMEDIATE", KIVO::IMMEDIATE},
+                               {"DEFERRED", KIVO::DEFERRED},
+                               {"TEXTURE", KIVO::TEXTURE},
+                               {"BACK_TO_FRONT", KIVO::BACK_TO_FRONT},
+                               {"FRONT_TO_BACK", KIVO::FRONT_TO_BACK}};
+
+const char* modeName(KIVO::SpriteSortMode mode) {
+  for (const NamedMode& m : MODES) {
+    if (m.mode == mode) {
+      return m.name;
+    }
+  }
+  return "?";
+}
+
+bool parseMode(const std::string& name, KIVO::SpriteSortMode& mode) {
+  for (const NamedMode& m : MODES) {
+    if (name == m.name) {
+      mode = m.mode;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool isSorting(KIVO::SpriteSortMode mode) {
+  return mode == KIVO::TEXTURE || mode == KIVO::BACK_TO_FRONT || mode == KIVO::FRONT_TO_BACK;
+}
 
 bool parse(int argc, char** argv, Options& options) {
   for (int i = 1; i < argc; ++i) {
@@ -54,6 +90,10 @@ bool parse(int argc, char** argv, Options& options) {
       options.viewport = std::atoi(argv[++i]);
     } else if (arg == "--only" && has_value) {
       options.only = argv[++i];
+    } else if (arg == "--mode" && has_value) {
+      if (!parseMode(argv[++i], options.mode)) {
+        return false;
+      }
     } else {
       return false;
     }
@@ -72,7 +112,8 @@ int main(int argc, char** argv) {
   if (!parse(argc, argv, options)) {
     std::fprintf(stderr,
                  "usage: %s [--sizes N1,N2,...] [--frames F] "
-                 "[--only engine|storm|textures|sorted|text] [--viewport PIXELS]\n",
+                 "[--only engine|storm|textures|sorted|nearest|text] [--viewport PIXELS]\n"
+                 "       [--mode IMMEDIATE|DEFERRED|TEXTURE|BACK_TO_FRONT|FRONT_TO_BACK]\n",
                  argv[0]);
     return 2;
   }
@@ -115,9 +156,15 @@ int main(int argc, char** argv) {
 
   for (const int n : options.sizes) {
     if (options.only == "engine") { // the engine alone, for profiling
-      const Series engine = run([&] { scene.prepareSprites(n, 1, KIVO::DEFERRED); },
+      // The sorting modes get something to sort: four textures, depth from the pixel row.
+      const int textures = isSorting(options.mode) ? BenchmarkScene::TEXTURES : 1;
+      const Series engine = run([&] { scene.prepareSprites(n, textures, options.mode); },
                                 [&](bool measured) { return scene.spriteFrame(measured); });
-      engine.summarise("engine, 1 texture, DEFERRED", n).print();
+      engine
+          .summarise("engine, " + std::to_string(textures) +
+                         (textures == 1 ? " texture, " : " textures, ") + modeName(options.mode),
+                     n)
+          .print();
     }
     if (wanted(options, "storm")) {
       // Engine and raw frames alternate, so that both see the same machine load.
@@ -155,10 +202,39 @@ int main(int argc, char** argv) {
           .print();
     }
     if (wanted(options, "sorted")) {
-      run([&] { scene.prepareSprites(n, BenchmarkScene::TEXTURES, KIVO::TEXTURE); },
-          [&](bool measured) { return scene.spriteFrame(measured); })
-          .summarise("engine, 4 textures, TEXTURE sort", n)
-          .print();
+      for (const KIVO::SpriteSortMode mode :
+           {KIVO::TEXTURE, KIVO::BACK_TO_FRONT, KIVO::FRONT_TO_BACK}) {
+        run([&] { scene.prepareSprites(n, BenchmarkScene::TEXTURES, mode); },
+            [&](bool measured) { return scene.spriteFrame(measured); })
+            .summarise(std::string("engine, 4 textures, ") + modeName(mode), n)
+            .print();
+      }
+    }
+    if (wanted(options, "nearest")) {
+      // Linear and nearest frames alternate, so that both see the same machine load.
+      scene.prepareSprites(n, 1, KIVO::DEFERRED);
+      Series linear;
+      Series nearest;
+      const double started = wallSeconds();
+      for (int f = -warm_up; keepGoing(f, options.frames, started); ++f) {
+        scene.filter(KIVO::TextureFilter::LINEAR);
+        const FrameSample l = scene.spriteFrame(false);
+        scene.filter(KIVO::TextureFilter::NEAREST);
+        const FrameSample r = scene.spriteFrame(false);
+        if (f >= 0) {
+          linear.add(l);
+          nearest.add(r);
+        }
+      }
+      scene.filter(KIVO::TextureFilter::LINEAR);
+      const Measurement ml = linear.summarise("engine, 1 texture, DEFERRED, linear", n);
+      const Measurement mn = nearest.summarise("engine, 1 texture, DEFERRED, nearest", n);
+      ml.print();
+      mn.print();
+      char line[200];
+      std::snprintf(line, sizeof(line), "N = %6d: nearest / linear: median frame time %.3f", n,
+                    mn.median_frame_ms / ml.median_frame_ms);
+      ratios.push_back(line);
     }
     if (wanted(options, "text")) {
       run([&] { scene.prepareText(n); },

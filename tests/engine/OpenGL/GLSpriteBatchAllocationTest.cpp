@@ -54,7 +54,7 @@ TEST_P(GLSpriteBatchAllocationTest, AFrameOfTenThousandSpritesAllocatesNothing) 
       s.xPos(static_cast<float>(i % WIDTH));
       s.yPos(static_cast<float>(i % HEIGHT));
       s.rotationInRadians(0.001f * static_cast<float>(i));
-      renderer->renderSprite(s);
+      renderer->renderSprite(s, static_cast<float>(i % 7)); // depth for the sorting modes
     }
     renderer->postRender();
   };
@@ -67,7 +67,8 @@ TEST_P(GLSpriteBatchAllocationTest, AFrameOfTenThousandSpritesAllocatesNothing) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, GLSpriteBatchAllocationTest,
-                         testing::Values(KIVO::DEFERRED, KIVO::IMMEDIATE));
+                         testing::Values(KIVO::DEFERRED, KIVO::IMMEDIATE, KIVO::TEXTURE,
+                                         KIVO::BACK_TO_FRONT, KIVO::FRONT_TO_BACK));
 
 } // namespace
 } // namespace kivo_gl_test

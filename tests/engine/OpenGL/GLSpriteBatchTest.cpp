@@ -116,12 +116,14 @@ TEST_F(GLSpriteBatchTest, DepthModesOrderByZThenTexture) {
     float z_high_texture;
     float z_low_texture;
     bool low_texture_first;
-  } cases[] = {{KIVO::BACK_TO_FRONT, 5.0f, 1.0f, false},
-               {KIVO::BACK_TO_FRONT, 1.0f, 5.0f, true},
-               {KIVO::FRONT_TO_BACK, 5.0f, 1.0f, true},
-               {KIVO::FRONT_TO_BACK, 1.0f, 5.0f, false},
-               {KIVO::BACK_TO_FRONT, 2.0f, 2.0f, true},
-               {KIVO::FRONT_TO_BACK, 2.0f, 2.0f, true}};
+  } cases[] = {
+      {KIVO::BACK_TO_FRONT, 5.0f, 1.0f, false},   {KIVO::BACK_TO_FRONT, 1.0f, 5.0f, true},
+      {KIVO::FRONT_TO_BACK, 5.0f, 1.0f, true},    {KIVO::FRONT_TO_BACK, 1.0f, 5.0f, false},
+      {KIVO::BACK_TO_FRONT, 2.0f, 2.0f, true},    {KIVO::FRONT_TO_BACK, 2.0f, 2.0f, true},
+      {KIVO::BACK_TO_FRONT, -1.0f, -5.0f, false}, {KIVO::FRONT_TO_BACK, -1.0f, -5.0f, true},
+      {KIVO::FRONT_TO_BACK, -0.5f, 0.25f, false}, {KIVO::BACK_TO_FRONT, -1e30f, 1e30f, true},
+      {KIVO::BACK_TO_FRONT, -0.0f, 0.0f, true}, // the same depth
+      {KIVO::FRONT_TO_BACK, 0.0f, -0.0f, true}};
   for (const auto& c : cases) {
     beginFrameWithSpriteProgram();
     renderer->setSpriteMode(c.mode);
@@ -135,6 +137,47 @@ TEST_F(GLSpriteBatchTest, DepthModesOrderByZThenTexture) {
         << "mode " << c.mode << " z " << c.z_high_texture << "/" << c.z_low_texture;
     renderer->setSpriteMode(KIVO::DEFERRED);
     renderer->postRender();
+  }
+}
+
+TEST_F(GLSpriteBatchTest, SortingKeepsTheSubmissionOrderOfEqualKeys) {
+  auto white = spriteOf("white.png", Picture::filled(4, 4, WHITE));
+  constexpr int STEPS = 150;  // a staircase: each sprite covers most of the one before
+  constexpr int STACK = 2500; // one spot, over more draws than the slots hold
+  const KIVO::Colour red(1.0f, 0.0f, 0.0f);
+  const KIVO::Colour blue(0.0f, 0.0f, 1.0f);
+  for (KIVO::SpriteSortMode mode : {KIVO::TEXTURE, KIVO::BACK_TO_FRONT, KIVO::FRONT_TO_BACK}) {
+    beginFrameWithSpriteProgram();
+    renderer->setSpriteMode(mode);
+    for (int i = 0; i < STEPS; ++i) {
+      white->xPos(static_cast<float>(i));
+      white->yPos(0.0f);
+      white->colour(i % 2 ? blue : red);
+      renderer->renderSprite(*white, 2.0f);
+      // Requests of other keys in between, drawn elsewhere.
+      Sprite& other = i % 2 ? *a : *b;
+      other.xPos(static_cast<float>(i));
+      other.yPos(40.0f);
+      renderer->renderSprite(other, static_cast<float>(i % 5));
+    }
+    for (int i = 0; i < STACK; ++i) {
+      white->xPos(0.0f);
+      white->yPos(80.0f);
+      white->colour(i == STACK - 1 ? blue : red);
+      renderer->renderSprite(*white, 2.0f);
+    }
+    EXPECT_EQ(batch().pendingRequests(), static_cast<size_t>(2 * STEPS + STACK));
+    renderer->setSpriteMode(KIVO::DEFERRED);
+    renderer->postRender();
+
+    const Frame frame = Frame::grab();
+    // Column x shows sprite x, drawn after the three it overlaps.
+    for (int x = 3; x < STEPS; ++x) {
+      const Rgba expected = x % 2 ? BLUE : RED;
+      ASSERT_TRUE(near(frame.at(x, 1), expected))
+          << "mode " << mode << " column " << x << ": " << str(frame.at(x, 1));
+    }
+    EXPECT_TRUE(near(frame.at(1, 81), BLUE)) << "mode " << mode << ": " << str(frame.at(1, 81));
   }
 }
 

@@ -1,3 +1,7 @@
+#include <string>
+#include <utility>
+#include <vector>
+
 #include <GL/glew.h>
 
 #include "Engine/OpenGL/GLSprite.h"
@@ -149,6 +153,128 @@ TEST_F(GLTextureCacheTest, TextureMovesHandOverTheName) {
   EXPECT_EQ(third.getWidth(), 4u);
   EXPECT_FALSE(third.unload());
   EXPECT_FALSE(glIsTexture(name));
+}
+
+// Scaled 2x, a 2 x 2 checkerboard covers 4 x 4 pixels. Sharp: every pixel
+// is its texel's black or white. Blurred: the pixels between the texel
+// centres are grey, the inner four about 62 % white.
+enum class Look { SHARP, BLURRED };
+
+::testing::AssertionResult checkerboardAt(const Frame& frame, int left, int top, Look look) {
+  int greys = 0;
+  for (int y = 0; y < 4; ++y) {
+    for (int x = 0; x < 4; ++x) {
+      const Rgba pixel = frame.at(left + x, top + y);
+      const Rgba texel = (x < 2) == (y < 2) ? WHITE : BLACK;
+      const bool grey = !near(pixel, WHITE, 20) && !near(pixel, BLACK, 20);
+      greys += grey ? 1 : 0;
+      if (look == Look::SHARP && !near(pixel, texel)) {
+        return ::testing::AssertionFailure()
+               << "pixel " << x << "," << y << " is " << str(pixel) << ", not " << str(texel);
+      }
+    }
+  }
+  const Rgba inner = frame.at(left + 1, top + 1);
+  if (look == Look::BLURRED && (greys < 8 || inner[0] < 120 || inner[0] > 200)) {
+    return ::testing::AssertionFailure()
+           << greys << " grey pixels, inner pixel " << str(inner) << ": not blurred";
+  }
+  return ::testing::AssertionSuccess();
+}
+
+TEST_F(GLTextureCacheTest, FilterBlursOrSharpensAScaledCheckerboard) {
+  using KIVO::TextureFilter;
+  const Picture checkerboard = Picture::quadrants(2, 2, WHITE, BLACK, BLACK, WHITE);
+  struct Case {
+    const char* name;
+    void (*before_load)(GLTextureCache&);
+    void (*after_load)(GLTextureCache&, GLTexture&);
+    Look look;
+  };
+  const Case cases[] = {
+      {"default", [](GLTextureCache&) {}, [](GLTextureCache&, GLTexture&) {}, Look::BLURRED},
+      {"texture nearest", [](GLTextureCache&) {},
+       [](GLTextureCache&, GLTexture& t) { t.filter(TextureFilter::NEAREST); }, Look::SHARP},
+      {"texture nearest, then linear", [](GLTextureCache&) {},
+       [](GLTextureCache&, GLTexture& t) {
+         t.filter(TextureFilter::NEAREST);
+         t.filter(TextureFilter::LINEAR);
+       },
+       Look::BLURRED},
+      {"cache nearest switches what it holds", [](GLTextureCache&) {},
+       [](GLTextureCache& c, GLTexture&) { c.filter(TextureFilter::NEAREST); }, Look::SHARP},
+      {"cache nearest, then loaded", [](GLTextureCache& c) { c.filter(TextureFilter::NEAREST); },
+       [](GLTextureCache&, GLTexture&) {}, Look::SHARP},
+      {"cache nearest, texture linear", [](GLTextureCache& c) { c.filter(TextureFilter::NEAREST); },
+       [](GLTextureCache&, GLTexture& t) { t.filter(TextureFilter::LINEAR); }, Look::BLURRED},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    cache().reset();
+    c.before_load(cache());
+    // A new file each time, so that each case loads its own texture.
+    auto sprite = spriteOf("checker" + std::to_string(n++) + ".png", checkerboard);
+    GLTexture* texture = static_cast<KIVO::GLSprite&>(*sprite).texture;
+    ASSERT_NE(texture, nullptr) << c.name;
+    c.after_load(cache(), *texture);
+    EXPECT_EQ(texture->filter(),
+              c.look == Look::SHARP ? TextureFilter::NEAREST : TextureFilter::LINEAR)
+        << c.name;
+    sprite->xPos(10.0f);
+    sprite->yPos(10.0f);
+    sprite->scale(2.0f);
+    renderer->preRender();
+    renderer->renderSprite(*sprite);
+    renderer->postRender();
+    EXPECT_TRUE(checkerboardAt(Frame::grab(), 10, 10, c.look)) << c.name;
+  }
+  cache().reset();
+  EXPECT_EQ(cache().filter(), TextureFilter::LINEAR) << "reset returns to the default";
+}
+
+TEST_F(GLTextureCacheTest, FilterReachesTheGLParameters) {
+  using KIVO::TextureFilter;
+  auto parameters = [](GLuint name) {
+    GLint previous = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+    glBindTexture(GL_TEXTURE_2D, name);
+    GLint min = 0;
+    GLint mag = 0;
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &min);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &mag);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
+    return std::make_pair(min, mag);
+  };
+  std::vector<uint8_t> pixels(4 * 4 * 4, 200);
+  GLTexture uploaded(4, 4);
+  uploaded.setData(pixels.data());
+  EXPECT_EQ(parameters(uploaded.id), std::make_pair(GL_LINEAR_MIPMAP_NEAREST, GL_LINEAR));
+  uploaded.filter(TextureFilter::NEAREST);
+  EXPECT_EQ(parameters(uploaded.id), std::make_pair(GL_NEAREST, GL_NEAREST));
+  uploaded.filter(TextureFilter::LINEAR);
+  EXPECT_EQ(parameters(uploaded.id), std::make_pair(GL_LINEAR_MIPMAP_NEAREST, GL_LINEAR));
+
+  // Chosen before the upload, kept through a move.
+  GLTexture early(4, 4);
+  early.filter(TextureFilter::NEAREST);
+  EXPECT_EQ(early.id, 0u);
+  early.setData(pixels.data());
+  const GLTexture moved(std::move(early));
+  EXPECT_EQ(moved.filter(), TextureFilter::NEAREST);
+  EXPECT_EQ(parameters(moved.id), std::make_pair(GL_NEAREST, GL_NEAREST));
+
+  GLTexture* loaded = cache().load(addPicture("p.png", Picture::filled(2, 2, RED)), true);
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(parameters(loaded->id), std::make_pair(GL_LINEAR, GL_LINEAR));
+  // The bind state the renderer keeps is left as it was.
+  GLint bound_before = 0;
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound_before);
+  cache().filter(TextureFilter::NEAREST);
+  GLint bound_after = 0;
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound_after);
+  EXPECT_EQ(bound_after, bound_before);
+  EXPECT_EQ(parameters(loaded->id), std::make_pair(GL_NEAREST, GL_NEAREST));
+  cache().reset();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "Engine/OpenGL/GLSpriteBatch.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 #include <typeinfo>
 
@@ -19,12 +20,73 @@ namespace {
 // Enough for a frame of many textures without growing during play.
 constexpr size_t RESERVED_BATCHES = 256;
 constexpr size_t RESERVED_REQUESTS = 1024;
+
+// An unsigned integer in the same order as the float (-0 and +0 alike).
+uint32_t orderedBits(float value) {
+  value += 0.0f; // -0 becomes +0
+  uint32_t bits = 0;
+  std::memcpy(&bits, &value, sizeof(bits));
+  // Negative: every bit flipped; positive: the sign bit set.
+  const uint32_t flip = static_cast<uint32_t>(-static_cast<int32_t>(bits >> 31)) | 0x80000000u;
+  return bits ^ flip;
+}
+
+// A least-significant-digit radix sort on the keys' low KEY_BITS bits (32 or
+// 64): a few linear passes instead of a comparison sort's n log n, no
+// allocation once `scratch` has grown, and stable, so equal keys keep their
+// order. Each 32-bit half is cut into digits of 11, 11 and 10 bits: the
+// counts fit the L1 cache, and a depth and a texture never share a digit, so
+// digits that do not vary (a texture name's high bits) cost no pass.
+template <int KEY_BITS, typename Entry>
+void radixSort(std::vector<Entry>& entries, std::vector<Entry>& scratch) {
+  constexpr int DIGITS = KEY_BITS / 32 * 3;
+  constexpr int SHIFT[6] = {0, 11, 22, 32, 43, 54};
+  constexpr uint64_t MASK[6] = {0x7ff, 0x7ff, 0x3ff, 0x7ff, 0x7ff, 0x3ff};
+  const size_t n = entries.size();
+  if (n < 2) {
+    return;
+  }
+  scratch.resize(n);
+  uint32_t counts[DIGITS][2048] = {};
+  for (const Entry& e : entries) {
+#pragma GCC unroll 6
+    for (int d = 0; d < DIGITS; ++d) {
+      ++counts[d][(e.key >> SHIFT[d]) & MASK[d]];
+    }
+  }
+  Entry* from = entries.data();
+  Entry* to = scratch.data();
+  for (int d = 0; d < DIGITS; ++d) {
+    uint32_t* count = counts[d];
+    const int shift = SHIFT[d];
+    const uint64_t mask = MASK[d];
+    // A digit every key shares would leave the order as it is.
+    if (count[(from[0].key >> shift) & mask] == n) {
+      continue;
+    }
+    uint32_t offset = 0;
+    for (uint64_t digit = 0; digit <= mask; ++digit) {
+      const uint32_t c = count[digit];
+      count[digit] = offset;
+      offset += c;
+    }
+    for (size_t i = 0; i < n; ++i) {
+      to[count[(from[i].key >> shift) & mask]++] = from[i];
+    }
+    std::swap(from, to);
+  }
+  if (from != entries.data()) {
+    entries.swap(scratch);
+  }
+}
 } // namespace
 
 GLSpriteBatch::GLSpriteBatch(unsigned int& shared_texture_ref, unsigned int& shared_shader_ref)
     : current_loaded_shader(shared_shader_ref), current_loaded_texture(shared_texture_ref) {
   batches.reserve(RESERVED_BATCHES);
   future_batches.reserve(RESERVED_REQUESTS);
+  sort_entries.reserve(RESERVED_REQUESTS);
+  sort_scratch.reserve(RESERVED_REQUESTS);
 }
 
 void GLSpriteBatch::begin() {
@@ -40,6 +102,26 @@ void GLSpriteBatch::begin() {
 
 bool GLSpriteBatch::isSorting() const {
   return render_mode == TEXTURE || render_mode == BACK_TO_FRONT || render_mode == FRONT_TO_BACK;
+}
+
+inline FutureRenderBatch& GLSpriteBatch::nextRequest() {
+  // A spare request is written over, so holding a sprite neither builds nor
+  // frees one once the list has grown.
+  const size_t held = sort_entries.size();
+  if (held == future_batches.size()) {
+    future_batches.emplace_back(FutureRenderBatch::INVALID);
+  }
+  return future_batches[held];
+}
+
+inline uint64_t GLSpriteBatch::sortKey(unsigned int texture_id, float z_order) const {
+  // Ascending keys: TEXTURE by texture; the depth modes by depth (descending
+  // for BACK_TO_FRONT), then texture.
+  if (render_mode == TEXTURE) {
+    return texture_id;
+  }
+  const uint32_t descending = render_mode == FRONT_TO_BACK ? 0u : ~0u;
+  return static_cast<uint64_t>(orderedBits(z_order) ^ descending) << 32 | texture_id;
 }
 
 void GLSpriteBatch::renderSprite(const Sprite& spr, float z_order) {
@@ -84,9 +166,13 @@ void GLSpriteBatch::renderSprite(const Sprite& spr, float z_order) {
     flush();
     break;
   default: {
-    FutureRenderBatch future = sprite_renderer->createFutureRenderBatch(*sprite);
+    // Written where it is kept: a request is too big to move for nothing.
+    const auto index = static_cast<uint32_t>(sort_entries.size());
+    FutureRenderBatch& future = nextRequest();
+    future.render_type = FutureRenderBatch::SPRITE;
+    sprite_renderer->writeFutureRenderBatch(*sprite, future);
     future.z_order = z_order;
-    future_batches.push_back(std::move(future));
+    sort_entries.push_back(SortEntry{sortKey(future.texture_id, z_order), index});
     break;
   }
   }
@@ -123,10 +209,12 @@ void GLSpriteBatch::renderString(std::string str, int x, int y, float scale, con
     flush();
     break;
   default: {
-    FutureRenderBatch future =
-        text_renderer->createFutureRenderBatch(std::move(str), fx, fy, scale, colour);
+    const auto index = static_cast<uint32_t>(sort_entries.size());
+    FutureRenderBatch& future = nextRequest();
+    future = text_renderer->createFutureRenderBatch(std::move(str), fx, fy, scale, colour);
     future.z_order = z_order;
-    future_batches.push_back(std::move(future));
+    holding_text = true;
+    sort_entries.push_back(SortEntry{sortKey(future.texture_id, z_order), index});
     break;
   }
   }
@@ -147,28 +235,12 @@ void GLSpriteBatch::addRenderBatch(RenderBatch&& batch) {
 }
 
 void GLSpriteBatch::sortFutures() {
-  // Stable, so requests with equal keys keep the order they were made in.
-  switch (render_mode) {
-  case TEXTURE:
-    std::stable_sort(future_batches.begin(), future_batches.end(),
-                     [](const FutureRenderBatch& a, const FutureRenderBatch& b) {
-                       return a.texture_id < b.texture_id;
-                     });
-    break;
-  case FRONT_TO_BACK:
-    std::stable_sort(future_batches.begin(), future_batches.end(),
-                     [](const FutureRenderBatch& a, const FutureRenderBatch& b) {
-                       return a.z_order < b.z_order ||
-                              (a.z_order == b.z_order && a.texture_id < b.texture_id);
-                     });
-    break;
-  default:
-    std::stable_sort(future_batches.begin(), future_batches.end(),
-                     [](const FutureRenderBatch& a, const FutureRenderBatch& b) {
-                       return a.z_order > b.z_order ||
-                              (a.z_order == b.z_order && a.texture_id < b.texture_id);
-                     });
-    break;
+  // The requests stay where they are; their keys are sorted. Stable, so
+  // requests with equal keys keep the order they were made in.
+  if (render_mode == TEXTURE) {
+    radixSort<32>(sort_entries, sort_scratch);
+  } else {
+    radixSort<64>(sort_entries, sort_scratch);
   }
 }
 
@@ -178,8 +250,43 @@ void GLSpriteBatch::removeBatches(RenderBatch::Type type) {
                 batches.end());
 }
 
+void GLSpriteBatch::findLatestBatches() {
+  latest_sprite_batch = -1;
+  latest_text_batch = -1;
+  for (size_t i = 0; i < batches.size(); ++i) {
+    if (batches[i].render_type == RenderBatch::SPRITE) {
+      latest_sprite_batch = static_cast<int>(i);
+    } else if (batches[i].render_type == RenderBatch::TEXT) {
+      latest_text_batch = static_cast<int>(i);
+    }
+  }
+}
+
+inline void GLSpriteBatch::appendOrMerge(const RenderBatch& batch) {
+  // Each drawer fills its buffer in creation order, so a new batch can only
+  // continue the range of that drawer's latest batch (the other drawer's
+  // batches use other textures): the search addRenderBatch makes over the
+  // whole list, which grows to a batch per sprite when depth sorting
+  // scatters the textures, comes down to one comparison.
+  int& latest = batch.render_type == RenderBatch::TEXT ? latest_text_batch : latest_sprite_batch;
+  if (latest >= 0) {
+    RenderBatch& existing = batches[static_cast<size_t>(latest)];
+    const bool same_colour =
+        batch.render_type == RenderBatch::SPRITE || existing.colour == batch.colour;
+    if (existing.texture_id == batch.texture_id && same_colour &&
+        existing.start_idx + existing.count == batch.start_idx) {
+      existing.count += batch.count;
+      return;
+    }
+  }
+  latest = static_cast<int>(batches.size());
+  batches.push_back(batch);
+}
+
 void GLSpriteBatch::createBatchesFromFutures() {
-  for (const FutureRenderBatch& future : future_batches) {
+  findLatestBatches();
+  for (const SortEntry& entry : sort_entries) {
+    const FutureRenderBatch& future = future_batches[entry.index];
     if (future.render_type == FutureRenderBatch::SPRITE) {
       if (sprite_renderer == nullptr) {
         continue;
@@ -188,8 +295,10 @@ void GLSpriteBatch::createBatchesFromFutures() {
         flushBatches(RenderBatch::SPRITE);
         removeBatches(RenderBatch::SPRITE);
         sprite_renderer->emptyBuffers();
+        findLatestBatches();
       }
-      addRenderBatch(sprite_renderer->createRenderBatch(future));
+      const int slot = sprite_renderer->copyToSlot(future);
+      appendOrMerge(RenderBatch{slot, 1, future.texture_id, glm::vec3(1.0f), RenderBatch::SPRITE});
     } else {
       if (text_renderer == nullptr) {
         continue;
@@ -199,8 +308,9 @@ void GLSpriteBatch::createBatchesFromFutures() {
         flushBatches(RenderBatch::TEXT);
         removeBatches(RenderBatch::TEXT);
         text_renderer->empty();
+        findLatestBatches();
       }
-      addRenderBatch(text_renderer->createRenderBatch(future));
+      appendOrMerge(text_renderer->createRenderBatch(future));
     }
   }
 }
@@ -209,7 +319,15 @@ void GLSpriteBatch::flush() {
   if (isSorting()) {
     sortFutures();
     createBatchesFromFutures();
-    future_batches.clear();
+    if (holding_text) { // the spares keep nothing as large as a string's vertices
+      for (size_t i = 0; i < sort_entries.size(); ++i) {
+        if (future_batches[i].render_type == FutureRenderBatch::TEXT) {
+          future_batches[i].vertex_data = std::unique_ptr<float[]>();
+        }
+      }
+      holding_text = false;
+    }
+    sort_entries.clear();
   }
   flushBatches(RenderBatch::INVALID);
   if (sprite_renderer != nullptr) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -41,14 +42,27 @@ public:
   SpriteSortMode getSpriteMode() const { return render_mode; }
 
   const std::vector<RenderBatch>& pendingBatches() const { return batches; }
-  size_t pendingRequests() const { return future_batches.size(); }
+  size_t pendingRequests() const { return sort_entries.size(); }
 
 private:
+  // A held request's sort key and its place in future_batches.
+  struct SortEntry {
+    uint64_t key;
+    uint32_t index;
+  };
+
   bool isSorting() const;
+  // The request's place in the current sorting mode's order.
+  uint64_t sortKey(unsigned int texture_id, float z_order) const;
+  FutureRenderBatch& nextRequest();
   void sortFutures();
   void createBatchesFromFutures();
   void flushBatches(RenderBatch::Type type);
   void removeBatches(RenderBatch::Type type);
+  // addRenderBatch for the batches a flush builds from held requests: only
+  // the drawer's latest batch can be continued, so only it is looked at.
+  void appendOrMerge(const RenderBatch& batch);
+  void findLatestBatches();
 
   unsigned int& current_loaded_shader;
   unsigned int& current_loaded_texture;
@@ -61,7 +75,16 @@ public:
 private:
   SpriteSortMode render_mode = DEFERRED;
   std::vector<RenderBatch> batches;
+  // The first pendingRequests() are held; the rest are spares from earlier
+  // flushes, written over by the next requests.
   std::vector<FutureRenderBatch> future_batches;
+  bool holding_text = false;
+  // One per held request, made with it: the sorting modes sort these instead
+  // of the requests themselves. Both keep their capacity from frame to frame.
+  std::vector<SortEntry> sort_entries;
+  std::vector<SortEntry> sort_scratch;
+  int latest_sprite_batch = -1; // index in batches, -1 for none
+  int latest_text_batch = -1;
   bool reported_missing_texture = false;
 };
 

@@ -37,7 +37,13 @@ inline void generateMatrixData(const Sprite& sprite, glm::mat4& m) {
   float cos_a = 1.0f;
   float sin_a = 0.0f;
   if (angle != 0.0f) {
-    ::sincosf(angle, &sin_a, &cos_a); // one call for both
+    // One call for both; its out-parameters are kept apart from cos_a and
+    // sin_a, which can then stay in registers on the unrotated path.
+    float s = 0.0f;
+    float c = 1.0f;
+    ::sincosf(angle, &s, &c);
+    sin_a = s;
+    cos_a = c;
   }
   const float half_w = 0.5f * w;
   const float half_h = 0.5f * h;
@@ -220,31 +226,30 @@ RenderBatch GLSpriteRenderer::createRenderBatch(const GLSprite& sprite) {
 
 FutureRenderBatch GLSpriteRenderer::createFutureRenderBatch(const GLSprite& sprite) const {
   FutureRenderBatch future(FutureRenderBatch::SPRITE);
-  const GLTexture* texture = sprite.texture;
-  if (texture == nullptr) {
-    return future;
-  }
-  generateMatrixData(sprite, future.model_matrix);
-  generateColourData(sprite, future.render_colour);
-  future.vertex_data = std::make_unique<float[]>(UVS_PER_QUAD);
-  generateUvData(sprite, *texture, future.vertex_data.get());
-  future.vertex_data_count = UVS_PER_QUAD;
-  future.texture_id = texture->id;
+  writeFutureRenderBatch(sprite, future);
   return future;
 }
 
+void GLSpriteRenderer::writeFutureRenderBatch(const GLSprite& sprite,
+                                              FutureRenderBatch& out) const {
+  static_assert(UVS_PER_QUAD <= FutureRenderBatch::VertexData::INLINE_FLOATS,
+                "a sprite's UVs must fit inside its request");
+  const GLTexture* texture = sprite.texture;
+  if (texture == nullptr) {
+    return;
+  }
+  generateMatrixData(sprite, out.model_matrix);
+  generateColourData(sprite, out.render_colour);
+  generateUvData(sprite, *texture, out.vertex_data.useInline());
+  out.vertex_data_count = UVS_PER_QUAD;
+  out.texture_id = texture->id;
+}
+
 RenderBatch GLSpriteRenderer::createRenderBatch(const FutureRenderBatch& future) {
-  const int slot = buffer_usage_count;
-  if (slot >= MAX_BATCH_COUNT) {
-    return RenderBatch{slot, 0, 0, glm::vec3(1.0f), RenderBatch::SPRITE};
+  const int slot = copyToSlot(future);
+  if (slot < 0) {
+    return RenderBatch{buffer_usage_count, 0, 0, glm::vec3(1.0f), RenderBatch::SPRITE};
   }
-  model_matrices[slot] = future.model_matrix;
-  sprite_colours[slot] = future.render_colour;
-  const int floats = std::clamp(future.vertex_data_count, 0, UVS_PER_QUAD);
-  if (future.vertex_data) {
-    std::copy_n(future.vertex_data.get(), floats, &uvs[slot * UVS_PER_QUAD]);
-  }
-  buffer_usage_count = slot + 1;
 
   RenderBatch batch;
   batch.start_idx = slot;
@@ -282,13 +287,6 @@ void GLSpriteRenderer::flush(const RenderBatch& range) {
 
   KIVO_GL(glDrawArraysInstanced(GL_TRIANGLES, 0, 6, range.count));
   KIVO_GL(glBindVertexArray(0));
-}
-
-bool GLSpriteRenderer::isBufferFull(int additional_capacity_check) const {
-  if (additional_capacity_check != 0) {
-    return additional_capacity_check + buffer_usage_count > MAX_BATCH_COUNT;
-  }
-  return buffer_usage_count == MAX_BATCH_COUNT;
 }
 
 void GLSpriteRenderer::emptyBuffers() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -41,13 +43,41 @@ public:
   RenderBatch createRenderBatch(const GLSprite& sprite);
   // The same data kept in a request instead of a slot.
   FutureRenderBatch createFutureRenderBatch(const GLSprite& sprite) const;
+  // The same, written into a sprite request already in place (no move, no
+  // allocation). A sprite without a texture leaves `out` as it is.
+  void writeFutureRenderBatch(const GLSprite& sprite, FutureRenderBatch& out) const;
   // Copies a sprite request into the next free slot. Needs a free slot.
   RenderBatch createRenderBatch(const FutureRenderBatch& future);
+  // The same copy, returning the slot it filled (or -1 when none is free);
+  // defined here so that the flush of sorted requests can inline it.
+  int copyToSlot(const FutureRenderBatch& future) {
+    const int slot = buffer_usage_count;
+    if (slot >= MAX_BATCH_COUNT) {
+      return -1;
+    }
+    std::memcpy(&model_matrices[slot], &future.model_matrix, sizeof(glm::mat4));
+    std::memcpy(&sprite_colours[slot], &future.render_colour, sizeof(glm::vec4));
+    float* slot_uvs = &uvs[slot * UVS_PER_QUAD];
+    if (future.vertex_data && future.vertex_data_count == UVS_PER_QUAD) {
+      std::memcpy(slot_uvs, future.vertex_data.get(), sizeof(float) * UVS_PER_QUAD);
+    } else if (future.vertex_data) {
+      std::copy_n(future.vertex_data.get(), std::clamp(future.vertex_data_count, 0, UVS_PER_QUAD),
+                  slot_uvs);
+    }
+    buffer_usage_count = slot + 1;
+    return slot;
+  }
 
   // Draws the slots of one batch with one instanced draw call.
   void flush(const RenderBatch& range);
   // With n > 0: whether n more slots would not fit. With 0: whether no slot is free.
-  bool isBufferFull(int additional_capacity_check) const;
+  // Asked once per sprite, so defined here where it can be inlined.
+  bool isBufferFull(int additional_capacity_check) const {
+    if (additional_capacity_check != 0) {
+      return additional_capacity_check + buffer_usage_count > MAX_BATCH_COUNT;
+    }
+    return buffer_usage_count == MAX_BATCH_COUNT;
+  }
   // Frees every slot (no GL call).
   void emptyBuffers();
 

@@ -31,7 +31,8 @@ GLTexture::~GLTexture() {
 
 GLTexture::GLTexture(GLTexture&& rhs) noexcept
     : Texture2D(static_cast<int>(rhs.getWidth()), static_cast<int>(rhs.getHeight())),
-      id(std::exchange(rhs.id, 0u)) {
+      id(std::exchange(rhs.id, 0u)), sampling(rhs.sampling),
+      linear_uses_mipmaps(rhs.linear_uses_mipmaps) {
   format = rhs.format;
 }
 
@@ -42,6 +43,8 @@ GLTexture& GLTexture::operator=(GLTexture&& rhs) noexcept {
     dims[0] = rhs.dims[0];
     dims[1] = rhs.dims[1];
     id = std::exchange(rhs.id, 0u);
+    sampling = rhs.sampling;
+    linear_uses_mipmaps = rhs.linear_uses_mipmaps;
   }
   return *this;
 }
@@ -58,9 +61,26 @@ void GLTexture::setData(void* data) {
                        static_cast<GLsizei>(dims[1]), 0, GL_RGBA, GL_UNSIGNED_BYTE, data));
   KIVO_GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE));
   KIVO_GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE));
-  KIVO_GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST));
-  KIVO_GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR));
+  linear_uses_mipmaps = true;
+  applyFilter();
   KIVO_GL(glGenerateMipmap(GL_TEXTURE_2D));
+}
+
+void GLTexture::filter(TextureFilter f) {
+  sampling = f;
+  if (id == 0) {
+    return;
+  }
+  ScopedTextureBinding keep_binding;
+  KIVO_GL(glBindTexture(GL_TEXTURE_2D, id));
+  applyFilter();
+}
+
+void GLTexture::applyFilter() const {
+  const bool nearest = sampling == TextureFilter::NEAREST;
+  const GLint linear_min = linear_uses_mipmaps ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR;
+  KIVO_GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, nearest ? GL_NEAREST : linear_min));
+  KIVO_GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, nearest ? GL_NEAREST : GL_LINEAR));
 }
 
 void* GLTexture::getData() {

@@ -4,6 +4,14 @@
 
 namespace KIVO {
 
+// How a texture is sampled when drawn larger or smaller than its pixels.
+// LINEAR blends the four nearest texels (smooth); NEAREST takes the closest
+// one (sharp pixel art, and less work for a software rasteriser).
+enum class TextureFilter {
+  LINEAR,
+  NEAREST,
+};
+
 // An OpenGL texture object. Move-only: exactly one GLTexture owns a GL name.
 class GLTexture : public Texture2D {
 public:
@@ -14,7 +22,8 @@ public:
   GLTexture(const GLTexture&) = delete;
   GLTexture& operator=(const GLTexture&) = delete;
 
-  // Uploads width x height RGBA pixels. A second call re-uses the same GL name.
+  // Uploads width x height RGBA pixels, sampled with the texture's filter. A
+  // second call re-uses the same GL name.
   void setData(void* data) override;
   // Always null: the pixels live only on the GPU.
   void* getData() override;
@@ -25,7 +34,19 @@ public:
   // Gives up the GL name without deleting it, for when no context exists any more.
   unsigned int release();
 
+  TextureFilter filter() const { return sampling; }
+  // Sets the filter for both minification and magnification; a texture
+  // without a GL name yet takes it when its pixels are uploaded.
+  void filter(TextureFilter f);
+
   unsigned int id = 0; // GL texture name; 0 while there is none
+
+private:
+  // Sets the filter parameters of the texture bound to GL_TEXTURE_2D.
+  void applyFilter() const;
+
+  TextureFilter sampling = TextureFilter::LINEAR;
+  bool linear_uses_mipmaps = false; // setData's linear minification reads the mipmaps
 };
 
 // The GL pixel layout of data with `format` channels. Core-profile formats:

@@ -107,8 +107,7 @@ GLTexture* GLTextureCache::load(const std::string& file, bool use_file_io) {
   expandGreyByTheSampler(image.channels);
   KIVO_GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE));
   KIVO_GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE));
-  KIVO_GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR));
-  KIVO_GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR));
+  texture->filter(loading_filter);
   KIVO_GL(glGenerateMipmap(GL_TEXTURE_2D));
 
   entry = std::move(texture);
@@ -117,6 +116,16 @@ GLTexture* GLTextureCache::load(const std::string& file, bool use_file_io) {
 
 void GLTextureCache::reset() {
   cache.clear();
+  loading_filter = TextureFilter::LINEAR;
+}
+
+void GLTextureCache::filter(TextureFilter f) {
+  loading_filter = f;
+  for (auto& entry : cache) {
+    if (entry.second) {
+      entry.second->filter(f);
+    }
+  }
 }
 
 size_t GLTextureCache::size() const {

@@ -22,9 +22,15 @@ public:
   // NOTE: needs the renderer's GL context to be current.
   GLTexture* load(const std::string& file, bool use_file_io);
 
-  // Deletes every texture (and its GL object) and empties the cache. The
-  // renderer calls it while its context is still current.
+  // Deletes every texture (and its GL object) and empties the cache; the
+  // filter returns to LINEAR. The renderer calls it while its context is
+  // still current.
   void reset();
+
+  // The filter of the textures loaded from now on. Setting it also switches
+  // every texture the cache holds (a texture can then be switched on its own).
+  TextureFilter filter() const { return loading_filter; }
+  void filter(TextureFilter f);
 
   // Number of paths that hold a texture.
   size_t size() const;
@@ -34,6 +40,7 @@ private:
   ~GLTextureCache();
 
   std::map<const std::string, std::unique_ptr<GLTexture>> cache;
+  TextureFilter loading_filter = TextureFilter::LINEAR;
 };
 
 } // namespace KIVO
