@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the whole suite twice: a normal
-# build and one under AddressSanitizer + UndefinedBehaviorSanitizer.
+# build and one under AddressSanitizer + UndefinedBehaviorSanitizer; then a
+# short run of every fuzzer (scripts/fuzz.sh).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -20,7 +21,18 @@ ctest --test-dir build/release --output-on-failure --parallel "$(nproc)" || stat
 echo "== tests under AddressSanitizer + UndefinedBehaviorSanitizer =="
 # The software GL driver renders on the calling thread here: with its worker
 # threads alive at exit the leak checker's own tracer crashes now and then.
-LP_NUM_THREADS=0 ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0" \
-UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+export LP_NUM_THREADS=0
+export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+ASAN_OPTIONS=detect_leaks=1 \
   ctest --test-dir build/asan --output-on-failure --parallel "$(nproc)" --label-exclude e2e || status=1
+echo "== the real program under AddressSanitizer + UndefinedBehaviorSanitizer =="
+# The system GL driver leaks a few blocks from code built without frame
+# pointers; only the slow unwinder walks through it, so that those stacks
+# reach the driver's frames and its suppressions, while leaks of ours stay
+# reported.
+ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0 \
+  ctest --test-dir build/asan --output-on-failure --parallel "$(nproc)" --label-regex e2e || status=1
+echo "== fuzzing, 20 s per harness =="
+scripts/fuzz.sh 20 || status=1
 exit $status
