@@ -2,6 +2,7 @@
 # Builds the libFuzzer harnesses (clang, AddressSanitizer, UBSan) in
 # build/fuzz and runs each in turn for SECONDS (default 20):
 #   scripts/fuzz.sh [SECONDS] [HARNESS...]
+# KIVO_FUZZ_FLAGS adds libFuzzer options (for example -runs=1000000).
 # Each starts from seeds made from the generated game data (build/release
 # first, or set KIVO_FUZZ_DATA) and the committed regression inputs in
 # tests/fuzz/regressions. A crash stops the script with the harness's report;
@@ -39,7 +40,8 @@ bin="$build/bin"
 seeds="$build/seeds"
 rm -rf "$seeds"
 mkdir -p "$seeds"/{fuzz_picture,fuzz_text,fuzz_font,fuzz_archive,fuzz_sound,fuzz_floor}
-find "$data" -name '*.png' -exec cp {} "$seeds/fuzz_picture/" \;
+# Room pictures are left out too: the same format as the others, ten times larger.
+find "$data" -name '*.png' ! -path '*/Rooms/*' -exec cp {} "$seeds/fuzz_picture/" \;
 find "$data/Audio" -name '*.mp3' ! -name 'Game Music.mp3' -exec cp {} "$seeds/fuzz_sound/" \;
 cp "$(grep -m1 '^KIVO_FONT_FILE:' "$build/CMakeCache.txt" | cut -d= -f2)" "$seeds/fuzz_font/built-in"
 i=0
@@ -55,13 +57,15 @@ while IFS= read -r -d '' file; do
   entries+=("data/${file#"$data"/}=$file")
 done < <(find "$data" -type f ! -path '*/Rooms/*' ! -name 'Game Music.mp3' -print0 | sort -z)
 "$bin/fuzz_seed_zip" "$seeds/fuzz_archive/game.zip" "${entries[@]}"
-"$bin/fuzz_seed_zip" "$seeds/fuzz_archive/small.zip" "Rooms/NESW.png=$data/Rooms/NESW.png" \
+"$bin/fuzz_seed_zip" "$seeds/fuzz_archive/small.zip" "Rooms/NESW.png=$data/Characters/Orrin.png" \
   "Audio/Coin.mp3=$data/Audio/Coin.mp3" "empty.txt=" "a/b/c/d.txt=$data/white.png"
 
 # The system GL and X libraries leak a little at start-up; ours must not.
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LP_NUM_THREADS=0
+symbolizer=/usr/lib/llvm-14/bin/llvm-symbolizer
+[ -x "$symbolizer" ] && export ASAN_SYMBOLIZER_PATH="$symbolizer"
 export SDL_AUDIODRIVER=dummy
 
 mkdir -p "$build/artifacts" "$build/logs"
@@ -76,12 +80,12 @@ for name in "${harnesses[@]}"; do
   echo "== $name ($seconds s)"
   if "$bin/$name" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 \
        -close_fd_mask=1 -print_final_stats=1 -artifact_prefix="$build/artifacts/$name-" \
-       "${dirs[@]}" > "$log" 2>&1; then
-    grep -E '^#[0-9]+ +DONE' "$log" | tail -1 || tail -3 "$log"
+       ${KIVO_FUZZ_FLAGS:-} "${dirs[@]}" > "$log" 2>&1; then
+    grep -E '^#[0-9]+[[:space:]]+DONE' "$log" | tail -1 || tail -3 "$log"
   else
     status=1
     echo "fuzz: $name failed; its report:" >&2
-    grep -v -E '^#[0-9]+ +(NEW|REDUCE|pulse)' "$log" | tail -60 >&2
+    grep -v -E '^#[0-9]+[[:space:]]+(NEW|REDUCE|pulse)' "$log" | tail -60 >&2
   fi
 done
 exit $status

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Engine/FileIO.h"
+#include "MemoryArchive.h"
 
 namespace {
 constexpr const char* MOUNT_NAME = "fuzz.zip";
@@ -56,7 +57,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (!PHYSFS_mountMemory(data, size, nullptr, MOUNT_NAME, MOUNT_POINT, 1)) {
+  if (!kivo_fuzz::mountMemory(data, size, MOUNT_NAME, MOUNT_POINT)) {
     return 0;
   }
   KIVO::FILEIO::printFiles("/data");

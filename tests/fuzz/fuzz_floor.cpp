@@ -14,6 +14,7 @@
 #include <iterator>
 #include <string>
 
+#include "MemoryArchive.h"
 #include "ZipWriter.h"
 #include "map/Map.h"
 #include "support/TestRenderer.h"
@@ -46,8 +47,10 @@ void mountGameDataWithoutRooms() {
       abort();
     }
   }
-  room_picture = readFile(std::filesystem::path(folder) / "Rooms" / "NESW.png");
-  if (room_picture.empty()) {
+  // The renderer reads only a picture's size, from the PNG header: the
+  // signature and the header chunk, 33 bytes, are a whole room to it.
+  room_picture = readFile(std::filesystem::path(folder) / "Rooms" / "NESW.png").substr(0, 33);
+  if (room_picture.size() != 33) {
     abort();
   }
 }
@@ -82,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string archive = zip.bytes();
   // An archive the file system refuses leaves the room folder empty.
   const bool mounted =
-      PHYSFS_mountMemory(archive.data(), archive.size(), nullptr, MOUNT_NAME, "/data", 1) != 0;
+      kivo_fuzz::mountMemory(archive.data(), archive.size(), MOUNT_NAME, "/data");
 
   std::srand(seed);
   {

@@ -10,7 +10,7 @@
 #include "GLContext.h"
 
 namespace {
-constexpr int MAX_PIXEL_SIZE = 96; // larger than any size the game asks for
+constexpr int MAX_PIXEL_SIZE = 48; // pixels; the game asks for 18
 
 std::string printable() {
   std::string all;

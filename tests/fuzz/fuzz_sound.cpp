@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Components/AudioManager.h"
+#include "MemoryArchive.h"
 #include "ZipWriter.h"
 
 namespace {
@@ -32,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   kivo_test::ZipWriter zip;
   zip.add("Audio/Game Music.mp3", std::string(reinterpret_cast<const char*>(data), size));
   const std::string archive = zip.bytes();
-  if (!PHYSFS_mountMemory(archive.data(), archive.size(), nullptr, MOUNT_NAME, "/data", 1)) {
+  if (!kivo_fuzz::mountMemory(archive.data(), archive.size(), MOUNT_NAME, "/data")) {
     abort();
   }
   audio().audioSetUp();
