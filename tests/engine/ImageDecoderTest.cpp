@@ -65,6 +65,26 @@ TEST(DecodedImage, DamagedDataFailsWithoutCountingAsTooLarge) {
   }
 }
 
+// A chunk may declare up to 2 GiB; the decoder would take that much memory
+// before finding out that the file is a few hundred bytes long.
+TEST(DecodedImage, PngChunksLongerThanTheFileAreRefusedBeforeDecoding) {
+  const std::string png = kivotest::blackPng(16, 16);
+  const size_t idat = png.find("IDAT") - 4;
+  const char* lengths[] = {"\x7f\xff\xff\xff", "\x00\x10\x00\x00", "\x00\x00\x04\x00"};
+  for (const char* declared : lengths) {
+    std::string bytes = png;
+    bytes.replace(idat, 4, declared, 4);
+    DecodedImage image;
+    EXPECT_FALSE(decode(image, bytes, DecodedImage::MAX_SIDE));
+    EXPECT_EQ(image.error(), "a chunk runs past the end of the file");
+    EXPECT_FALSE(image.tooLarge());
+  }
+  // Without its end marker the picture is damaged too.
+  DecodedImage image;
+  EXPECT_FALSE(decode(image, png.substr(0, png.size() - 12), DecodedImage::MAX_SIDE));
+  EXPECT_TRUE(decode(image, png, DecodedImage::MAX_SIDE));
+}
+
 TEST(DecodedImage, ANewDecodeDropsThePreviousPicture) {
   DecodedImage image;
   ASSERT_TRUE(decode(image, kivotest::blackPng(3, 2), 64));

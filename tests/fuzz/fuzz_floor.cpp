@@ -55,10 +55,6 @@ void mountGameDataWithoutRooms() {
   }
 }
 
-KIVO::Renderer& renderer() {
-  static kivotest::TestRenderer instance;
-  return instance;
-}
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -89,8 +85,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   std::srand(seed);
   {
+    // A renderer per input: it remembers every load, and must outlive the map.
+    kivotest::TestRenderer renderer;
     Map map;
-    map.generateRooms(&renderer(), GAME_WIDTH, GAME_HEIGHT);
+    map.generateRooms(&renderer, GAME_WIDTH, GAME_HEIGHT);
   }
   if (mounted && !PHYSFS_unmount(MOUNT_NAME)) {
     abort();
