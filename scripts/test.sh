@@ -27,11 +27,10 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ASAN_OPTIONS=detect_leaks=1 \
   ctest --test-dir build/asan --output-on-failure --parallel "$(nproc)" --label-exclude e2e || status=1
 echo "== the real program under AddressSanitizer + UndefinedBehaviorSanitizer =="
-# The system GL driver leaks a few blocks from code built without frame
-# pointers; only the slow unwinder walks through it, so that those stacks
-# reach the driver's frames and its suppressions, while leaks of ours stay
-# reported.
-ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0 \
+# The sanitizer build of the game keeps the GL driver mapped until it exits
+# (tests/e2e/tools/keep_driver_mapped.cpp), so the driver's memory is seen as
+# the driver's; any leak of ours fails the script that started the game.
+ASAN_OPTIONS=detect_leaks=1 \
   ctest --test-dir build/asan --output-on-failure --parallel "$(nproc)" --label-regex e2e || status=1
 echo "== fuzzing, 20 s per harness =="
 scripts/fuzz.sh 20 || status=1
