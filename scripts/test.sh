@@ -24,14 +24,12 @@ echo "== tests under AddressSanitizer + UndefinedBehaviorSanitizer =="
 export LP_NUM_THREADS=0
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# The end-to-end scripts run the real program too: its sanitizer build keeps
+# the GL driver mapped until it exits (tests/e2e/tools/keep_driver_mapped.cpp),
+# so the driver's memory is seen as the driver's, and any leak of ours fails
+# the script that started it.
 ASAN_OPTIONS=detect_leaks=1 \
-  ctest --test-dir build/asan --output-on-failure --parallel "$(nproc)" --label-exclude e2e || status=1
-echo "== the real program under AddressSanitizer + UndefinedBehaviorSanitizer =="
-# The sanitizer build of the game keeps the GL driver mapped until it exits
-# (tests/e2e/tools/keep_driver_mapped.cpp), so the driver's memory is seen as
-# the driver's; any leak of ours fails the script that started the game.
-ASAN_OPTIONS=detect_leaks=1 \
-  ctest --test-dir build/asan --output-on-failure --parallel "$(nproc)" --label-regex e2e || status=1
+  ctest --test-dir build/asan --output-on-failure --parallel "$(nproc)" || status=1
 echo "== fuzzing, 20 s per harness =="
 scripts/fuzz.sh 20 || status=1
 exit $status
