@@ -376,7 +376,7 @@ TEST_F(FileLimitTest, FilesUpToTheLimitReadAndLongerOnesAreRefusedUnread) {
     size_t limit;
     bool read;
   };
-  const Case cases[] = {{10, 10, true}, {11, 10, false}, {1, 1, true},
+  const Case cases[] = {{10, 10, true}, {11, 10, false},     {1, 1, true},
                         {2, 1, false},  {4096, 4095, false}, {4096, 1 << 20, true}};
   for (const Case& c : cases) {
     folder.write("f.bin", std::string(c.size, 'x'));
@@ -416,8 +416,7 @@ TEST_F(FileLimitTest, GigabyteFilesCostNoMemoryUnderTheDefaultLimit) {
     IOBuffer bytes = readWith(path, File::READ_LIMIT, log, position);
     EXPECT_EQ(bytes.length, 0u) << path;
     EXPECT_EQ(log, std::string("FILEIO: refusing ") + path + ": " + std::to_string(GIB) +
-                       " bytes, more than the " + std::to_string(File::READ_LIMIT) +
-                       " allowed\n");
+                       " bytes, more than the " + std::to_string(File::READ_LIMIT) + " allowed\n");
     EXPECT_EQ(position, 0) << path;
   }
   // Reading either whole would have taken a gibibyte.

@@ -24,16 +24,16 @@ TEST(DecodedImage, SidesOverTheGivenOrBuiltInLimitAreRefusedFromTheHeader) {
     bool decodes;
   };
   const Case cases[] = {
-      {100, 50, 100, true},     {100, 50, 99, false},  {50, 100, 99, false},
-      {64, 64, 64, true},       {8192, 2, 20000, true}, {8193, 2, 20000, false},
+      {100, 50, 100, true},      {100, 50, 99, false},
+      {50, 100, 99, false},      {64, 64, 64, true},
+      {8192, 2, 20000, true},    {8193, 2, 20000, false},
       {2, 8193, 1 << 30, false}, {16384, 16384, DecodedImage::MAX_SIDE, false},
   };
   for (const Case& c : cases) {
     const std::string label = std::to_string(c.width) + "x" + std::to_string(c.height) +
                               " within " + std::to_string(c.max_side);
     DecodedImage image;
-    EXPECT_EQ(decode(image, kivotest::blackPng(c.width, c.height), c.max_side), c.decodes)
-        << label;
+    EXPECT_EQ(decode(image, kivotest::blackPng(c.width, c.height), c.max_side), c.decodes) << label;
     if (c.decodes) {
       EXPECT_EQ(image.width(), static_cast<int>(c.width)) << label;
       EXPECT_EQ(image.height(), static_cast<int>(c.height)) << label;
@@ -45,8 +45,7 @@ TEST(DecodedImage, SidesOverTheGivenOrBuiltInLimitAreRefusedFromTheHeader) {
       EXPECT_EQ(image.pixels(), nullptr) << label;
       const int limit = std::min(c.max_side, DecodedImage::MAX_SIDE);
       EXPECT_EQ(image.error(), std::to_string(c.width) + "x" + std::to_string(c.height) +
-                                   " is larger than " + std::to_string(limit) +
-                                   " pixels on a side")
+                                   " is larger than " + std::to_string(limit) + " pixels on a side")
           << label;
     }
   }

@@ -67,11 +67,16 @@ inline void memoryDestroy(PHYSFS_Io* io) {
 }
 
 inline PHYSFS_Io* newMemoryIo(const unsigned char* bytes, PHYSFS_uint64 length) {
-  auto* io = new PHYSFS_Io{0,           new MemoryStream{bytes, length, 0},
-                           memoryRead,  memoryWrite,
-                           memorySeek,  memoryTell,
-                           memoryLength, memoryDuplicate,
-                           memoryFlush, memoryDestroy};
+  auto* io = new PHYSFS_Io{0,
+                           new MemoryStream{bytes, length, 0},
+                           memoryRead,
+                           memoryWrite,
+                           memorySeek,
+                           memoryTell,
+                           memoryLength,
+                           memoryDuplicate,
+                           memoryFlush,
+                           memoryDestroy};
   return io;
 }
 

@@ -80,8 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   const std::string archive = zip.bytes();
   // An archive the file system refuses leaves the room folder empty.
-  const bool mounted =
-      kivo_fuzz::mountMemory(archive.data(), archive.size(), MOUNT_NAME, "/data");
+  const bool mounted = kivo_fuzz::mountMemory(archive.data(), archive.size(), MOUNT_NAME, "/data");
 
   std::srand(seed);
   {

@@ -34,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   unsigned int active_texture = 0;
   unsigned int active_shader = 0;
   KIVO::GLTextRenderer text(active_texture, active_shader);
-  const int id = text.loadFontFromMem("fuzz", data + 1, static_cast<unsigned int>(size - 1), pixels);
+  const int id =
+      text.loadFontFromMem("fuzz", data + 1, static_cast<unsigned int>(size - 1), pixels);
   if (id < 0) {
     return 0;
   }

@@ -44,7 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         direct.start_idx != 0 || text.vertexCount() != direct.count) {
       abort();
     }
-    const KIVO::FutureRenderBatch future = text.createFutureRenderBatch(string, x, y, scale, colour);
+    const KIVO::FutureRenderBatch future =
+        text.createFutureRenderBatch(string, x, y, scale, colour);
     if (future.vertex_data_count != direct.count) {
       abort();
     }
@@ -53,7 +54,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::memcmp(text.vertexData(), text.vertexData() + static_cast<size_t>(direct.count) * 4,
                     static_cast<size_t>(direct.count) * 4 * sizeof(float)) != 0) {
       abort(); // the same layout twice must give the same vertices
-
     }
   } catch (const std::runtime_error&) {
     // A string too long for the shared buffer is refused by design.

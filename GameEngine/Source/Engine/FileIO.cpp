@@ -179,8 +179,8 @@ bool createDir(const std::string& dir) {
 namespace {
 struct FileListing {
   int printed = 0;
-  bool stopped = false;      // the entry limit was reached
-  bool depth_cut = false;    // some folder lay deeper than the depth limit
+  bool stopped = false;   // the entry limit was reached
+  bool depth_cut = false; // some folder lay deeper than the depth limit
 };
 
 void printBelow(const std::string& dir, int depth, FileListing& listing) {

@@ -96,7 +96,8 @@ bool AudioManager::loadSound(KIVO::FILEIO::File& file, Sound& sound, const char*
   file.close();
   if (bytes.length == 0 || bytes.length > static_cast<size_t>(INT_MAX)) {
     KIVO::DebugPrinter() << "AUDIO: cannot decode " << path << ": "
-                         << (bytes.length == 0 ? "empty, unreadable or too large file" : "file too large")
+                         << (bytes.length == 0 ? "empty, unreadable or too large file"
+                                               : "file too large")
                          << std::endl;
     return false;
   }

@@ -12,8 +12,8 @@
 namespace {
 const bool driver_kept_mapped = [] {
   bool kept = false;
-  for (const char* library : {"libGLX_mesa.so.0", "swrast_dri.so",
-                              "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"}) {
+  for (const char* library :
+       {"libGLX_mesa.so.0", "swrast_dri.so", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"}) {
     kept = dlopen(library, RTLD_LAZY | RTLD_NODELETE) != nullptr || kept;
   }
   return kept;

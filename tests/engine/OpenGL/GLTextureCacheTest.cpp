@@ -62,8 +62,8 @@ TEST_F(GLTextureCacheTest, PicturesOverTheSideLimitAreRefusedBeforeDecoding) {
     uint32_t height;
     bool loads;
   };
-  const Case cases[] = {{8192, 1, true},   {1, 8192, true},   {8193, 1, false},
-                        {1, 8193, false},  {16384, 16384, false}};
+  const Case cases[] = {
+      {8192, 1, true}, {1, 8192, true}, {8193, 1, false}, {1, 8193, false}, {16384, 16384, false}};
   const uint64_t peak_before = kivotest::peakResidentBytes();
   for (const Case& c : cases) {
     const std::string size = std::to_string(c.width) + "x" + std::to_string(c.height);
@@ -80,7 +80,8 @@ TEST_F(GLTextureCacheTest, PicturesOverTheSideLimitAreRefusedBeforeDecoding) {
       EXPECT_EQ(texture, nullptr) << size;
       EXPECT_EQ(log, "TEXTURECACHE: refusing /data/" + name + ": " + size +
                          " is larger than 8192 pixels on a side\n"
-                         "ERROR::TEXTURECACHE:Failed to load /data/" + name + "\n");
+                         "ERROR::TEXTURECACHE:Failed to load /data/" +
+                         name + "\n");
     }
   }
   // Decoding the 16384 x 16384 picture alone would have taken over 512 MiB.

@@ -47,8 +47,7 @@ bool decodeFromFileSystem(const std::string& file, int max_side, DecodedImage& i
 
 bool decodeFromPath(const std::string& file, int max_side, DecodedImage& image) {
   const std::string bytes = readFromPath(file);
-  return image.decode(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
-                      max_side);
+  return image.decode(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), max_side);
 }
 
 // The largest side this GPU takes, capped by the decoder's own limit.
