@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the whole suite twice: a normal
-# build and one under AddressSanitizer + UndefinedBehaviorSanitizer.
+# build and one under AddressSanitizer + UndefinedBehaviorSanitizer; then a
+# short run of every fuzzer (scripts/fuzz.sh).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -21,8 +22,16 @@ ctest --test-dir build/release --output-on-failure --parallel "$(nproc)" || stat
 echo "== tests under AddressSanitizer + UndefinedBehaviorSanitizer =="
 # The software GL driver renders on the calling thread here: with its worker
 # threads alive at exit the leak checker's own tracer crashes now and then.
-LP_NUM_THREADS=0 ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0" \
-UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+export LP_NUM_THREADS=0
+export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# The end-to-end scripts run the real program too: its sanitizer build keeps
+# the GL driver mapped until it exits (tests/e2e/tools/keep_driver_mapped.cpp),
+# so the driver's memory is seen as the driver's, and any leak of ours fails
+# the script that started it.
+ASAN_OPTIONS=detect_leaks=1 \
   ctest --test-dir build/asan --output-on-failure --parallel "$(nproc)" \
-    --label-exclude 'e2e|examples|package' || status=1
+    --label-exclude 'examples|package' || status=1
+echo "== fuzzing, 20 s per harness =="
+scripts/fuzz.sh 20 || status=1
 exit $status

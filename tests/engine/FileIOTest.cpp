@@ -12,6 +12,7 @@
 #include "PhysFS/PhysFS.h"
 #include "engine/TempDir.h"
 #include "engine/ZipWriter.h"
+#include "support/HostileFiles.h"
 
 namespace {
 
@@ -382,6 +383,152 @@ TEST(IOBuffer, CopiesAreDeepAndSelfAssignmentKeepsTheBytes) {
   moved.clear();
   EXPECT_EQ(moved.length, 0u);
   EXPECT_EQ(moved.as_unsigned_char(), nullptr);
+}
+
+// Files come from players' folders and archives, whose declared sizes may be
+// anything: read() refuses an oversized file before taking memory for it or
+// reading a byte of it.
+class FileLimitTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(PhysFS::init(nullptr));
+    std::filesystem::create_directories(folder.path());
+    ASSERT_TRUE(KIVO::FILEIO::mount(folder.path().string(), "lim"));
+  }
+  void TearDown() override { PhysFS::deinit(); }
+
+  // Reads `path` with `limit`; `log` gets what was written to the log and
+  // `position` where the file stood afterwards.
+  IOBuffer readWith(const std::string& path, size_t limit, std::string& log, long long& position) {
+    File file;
+    EXPECT_TRUE(file.open(path, File::READ)) << path;
+    testing::internal::CaptureStdout();
+    IOBuffer bytes = file.read(limit);
+    log = testing::internal::GetCapturedStdout();
+    position = file.handle != nullptr ? PHYSFS_tell(file.handle) : -1;
+    return bytes;
+  }
+
+  TempDir folder;
+};
+
+TEST_F(FileLimitTest, FilesUpToTheLimitReadAndLongerOnesAreRefusedUnread) {
+  struct Case {
+    size_t size;
+    size_t limit;
+    bool read;
+  };
+  const Case cases[] = {{10, 10, true}, {11, 10, false},     {1, 1, true},
+                        {2, 1, false},  {4096, 4095, false}, {4096, 1 << 20, true}};
+  for (const Case& c : cases) {
+    folder.write("f.bin", std::string(c.size, 'x'));
+    std::string log;
+    long long position = 0;
+    IOBuffer bytes = readWith("/data/lim/f.bin", c.limit, log, position);
+    const std::string label = std::to_string(c.size) + " bytes, limit " + std::to_string(c.limit);
+    if (c.read) {
+      EXPECT_EQ(bytes.length, c.size) << label;
+      EXPECT_EQ(log, "") << label;
+    } else {
+      EXPECT_EQ(bytes.length, 0u) << label;
+      EXPECT_EQ(bytes.as_void(), nullptr) << label;
+      EXPECT_EQ(log, "FILEIO: refusing /data/lim/f.bin: " + std::to_string(c.size) +
+                         " bytes, more than the " + std::to_string(c.limit) + " allowed\n")
+          << label;
+      EXPECT_EQ(position, 0) << label << ": nothing may have been read";
+    }
+  }
+}
+
+TEST_F(FileLimitTest, GigabyteFilesCostNoMemoryUnderTheDefaultLimit) {
+  constexpr uint64_t GIB = uint64_t{1} << 30;
+  // A sparse file takes no disk space; the archive holds 1 GiB of zeros
+  // deflated into about a megabyte.
+  const std::filesystem::path sparse = folder.path() / "sparse.bin";
+  { std::ofstream create(sparse); }
+  std::filesystem::resize_file(sparse, GIB);
+  folder.write("bomb/bomb.zip", kivotest::zerosZip("zeros.bin", GIB));
+  ASSERT_LT(std::filesystem::file_size(folder.path() / "bomb/bomb.zip"), 2u << 20);
+  ASSERT_TRUE(KIVO::FILEIO::mount((folder.path() / "bomb/bomb.zip").string(), "bomb"));
+
+  const uint64_t peak_before = kivotest::peakResidentBytes();
+  for (const char* path : {"/data/lim/sparse.bin", "/data/bomb/zeros.bin"}) {
+    std::string log;
+    long long position = 0;
+    IOBuffer bytes = readWith(path, File::READ_LIMIT, log, position);
+    EXPECT_EQ(bytes.length, 0u) << path;
+    EXPECT_EQ(log, std::string("FILEIO: refusing ") + path + ": " + std::to_string(GIB) +
+                       " bytes, more than the " + std::to_string(File::READ_LIMIT) + " allowed\n");
+    EXPECT_EQ(position, 0) << path;
+  }
+  // Reading either whole would have taken a gibibyte.
+  EXPECT_LT(kivotest::peakResidentBytes() - peak_before, uint64_t{200} << 20);
+}
+
+// A folder tree from an archive dropped beside the program: the listing
+// stops at the depth and entry limits and says so.
+class PrintFilesLimitTest : public ::testing::Test {
+protected:
+  void SetUp() override { ASSERT_TRUE(PhysFS::init(nullptr)); }
+  void TearDown() override { PhysFS::deinit(); }
+
+  std::string printMounted(const std::string& archive_bytes) {
+    const std::string path = archive.write("tree.zip", archive_bytes).string();
+    EXPECT_TRUE(KIVO::FILEIO::mount(path, "tree"));
+    testing::internal::CaptureStdout();
+    KIVO::FILEIO::printFiles("/data/tree");
+    return testing::internal::GetCapturedStdout();
+  }
+
+  static std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    for (size_t end = text.find('\n'); end != std::string::npos; end = text.find('\n', start)) {
+      out.push_back(text.substr(start, end - start));
+      start = end + 1;
+    }
+    return out;
+  }
+
+  TempDir archive;
+};
+
+TEST_F(PrintFilesLimitTest, DeepTreesStopAtTheDepthLimitWithALine) {
+  const std::vector<std::string> out = lines(printMounted(kivotest::nestedZip("top", 2000)));
+  ASSERT_EQ(out.size(), static_cast<size_t>(KIVO::FILEIO::PRINT_DEPTH_LIMIT) + 1);
+  std::string expected = "/data/tree";
+  for (int level = 0; level < KIVO::FILEIO::PRINT_DEPTH_LIMIT; ++level) {
+    expected += level == 0 ? "/top" : "/d";
+    EXPECT_EQ(out[static_cast<size_t>(level)], expected);
+  }
+  EXPECT_EQ(out.back(), "FILEIO: listing of /data/tree stopped at folders " +
+                            std::to_string(KIVO::FILEIO::PRINT_DEPTH_LIMIT) + " levels deep");
+}
+
+TEST_F(PrintFilesLimitTest, ManyEntriesStopAtTheEntryLimitWithALine) {
+  ZipWriter zip;
+  for (int i = 0; i < KIVO::FILEIO::PRINT_ENTRY_LIMIT + 500; ++i) {
+    zip.add("many/" + std::to_string(100000 + i), "");
+  }
+  const std::vector<std::string> out = lines(printMounted(zip.bytes()));
+  ASSERT_EQ(out.size(), static_cast<size_t>(KIVO::FILEIO::PRINT_ENTRY_LIMIT) + 1);
+  EXPECT_EQ(out[0], "/data/tree/many");
+  EXPECT_EQ(out[1], "/data/tree/many/100000");
+  EXPECT_EQ(out.back(), "FILEIO: listing of /data/tree stopped after " +
+                            std::to_string(KIVO::FILEIO::PRINT_ENTRY_LIMIT) + " entries");
+}
+
+TEST_F(PrintFilesLimitTest, TreesWithinTheLimitsAreListedWhole) {
+  ZipWriter zip;
+  std::string path = "t";
+  for (int level = 2; level < KIVO::FILEIO::PRINT_DEPTH_LIMIT; ++level) {
+    path += "/d";
+  }
+  zip.add(path + "/leaf.txt", "");
+  const std::string out = printMounted(zip.bytes());
+  EXPECT_EQ(lines(out).size(), static_cast<size_t>(KIVO::FILEIO::PRINT_DEPTH_LIMIT));
+  EXPECT_NE(out.find("/leaf.txt\n"), std::string::npos);
+  EXPECT_EQ(out.find("stopped"), std::string::npos);
 }
 
 } // namespace

@@ -51,6 +51,10 @@ struct File {
     WRITE = 2   // write directory, created or truncated
   };
 
+  // Largest file read() accepts unless told otherwise, in bytes. Files come
+  // from players' folders and archives, whose declared sizes may be anything.
+  static constexpr size_t READ_LIMIT = size_t{256} << 20;
+
   File() = default;
   virtual ~File();
   File(const File&) = delete;
@@ -58,8 +62,10 @@ struct File {
 
   // Closes any open file first; true when a file is now open.
   bool open(const std::string& filename, IOMode mode);
-  // The bytes from the current position to the end; empty on failure.
-  IOBuffer read();
+  // The bytes from the current position to the end; empty on failure. A file
+  // longer than `limit` bytes is refused (logged with its name) before any
+  // memory is taken or any byte read.
+  IOBuffer read(size_t limit = READ_LIMIT);
   // Writes the buffer at the current position; the number of bytes written.
   size_t write(IOBuffer& buffer);
   // Moves to the absolute offset bytes.
@@ -68,12 +74,17 @@ struct File {
   bool close();
 
   PHYSFS_File* handle = nullptr;
+  std::string path; // as given to open, for log lines
 };
 
 // Each returns false or an empty list while the file system is not started.
 bool setWriteDir(std::string dir);
 bool createDir(const std::string& dir);
-// Logs every path below dir, depth first, one per line.
+// Logs every path below dir, depth first, one per line. Data folders and
+// archives come from players, so the walk stops at PRINT_DEPTH_LIMIT levels
+// below dir and after PRINT_ENTRY_LIMIT lines, with a line saying so.
+constexpr int PRINT_DEPTH_LIMIT = 16;
+constexpr int PRINT_ENTRY_LIMIT = 1000;
 void printFiles(const std::string& dir);
 // Entry names of a virtual folder over all mounts, each once, byte-wise sorted.
 std::vector<std::string> enumerateFiles(const std::string& dir);

@@ -97,16 +97,22 @@ bool File::open(const std::string& filename, IOMode mode) {
     return false;
   }
   handle = PhysFS::open(filename, physfs_mode);
+  path = handle != nullptr ? filename : std::string();
   return handle != nullptr;
 }
 
-IOBuffer File::read() {
+IOBuffer File::read(size_t limit) {
   IOBuffer buffer;
   if (handle == nullptr) {
     return buffer;
   }
   const PHYSFS_sint64 size = PhysFS::length(handle);
   if (size <= 0) {
+    return buffer;
+  }
+  if (static_cast<PHYSFS_uint64>(size) > limit) {
+    DebugPrinter() << "FILEIO: refusing " << printable(path) << ": " << size << " bytes, more than the "
+                   << limit << " allowed" << std::endl;
     return buffer;
   }
   auto bytes = std::make_unique<char[]>(static_cast<size_t>(size));
@@ -170,14 +176,48 @@ bool createDir(const std::string& dir) {
   return PhysFS::mkdir(dir) != 0;
 }
 
+namespace {
+struct FileListing {
+  int printed = 0;
+  bool stopped = false;   // the entry limit was reached
+  bool depth_cut = false; // some folder lay deeper than the depth limit
+};
+
+void printBelow(const std::string& dir, int depth, FileListing& listing) {
+  for (const std::string& name : enumerateFiles(dir)) {
+    if (listing.printed >= PRINT_ENTRY_LIMIT) {
+      listing.stopped = true;
+      return;
+    }
+    const std::string path = dir + "/" + name;
+    DebugPrinter() << printable(path) << std::endl;
+    ++listing.printed;
+    if (depth + 1 >= PRINT_DEPTH_LIMIT) {
+      // Listing it is the cheap way to learn whether it is a folder.
+      listing.depth_cut = listing.depth_cut || !enumerateFiles(path).empty();
+      continue;
+    }
+    printBelow(path, depth + 1, listing);
+    if (listing.stopped) {
+      return;
+    }
+  }
+}
+} // namespace
+
 void printFiles(const std::string& dir) {
   if (!PhysFS::isInititalised()) {
     return;
   }
-  for (const std::string& name : enumerateFiles(dir)) {
-    const std::string path = dir + "/" + name;
-    DebugPrinter() << printable(path) << std::endl;
-    printFiles(path);
+  FileListing listing;
+  printBelow(dir, 0, listing);
+  if (listing.stopped) {
+    DebugPrinter() << "FILEIO: listing of " << printable(dir) << " stopped after " << PRINT_ENTRY_LIMIT
+                   << " entries" << std::endl;
+  }
+  if (listing.depth_cut) {
+    DebugPrinter() << "FILEIO: listing of " << printable(dir) << " stopped at folders " << PRINT_DEPTH_LIMIT
+                   << " levels deep" << std::endl;
   }
 }
 

@@ -15,6 +15,9 @@ constexpr int SAMPLE_RATE = 44100; // Hz
 constexpr int OUTPUT_CHANNELS = 2; // stereo
 constexpr int BUFFER_SAMPLES = 2048;
 constexpr const char* SILENT_DRIVER = "dummy";
+// Largest sound file read, in bytes: every sound is decoded whole into memory,
+// several times its file size, so a bigger one is refused unread.
+constexpr size_t SOUND_READ_LIMIT = size_t{64} << 20;
 
 constexpr float MUSIC_RESTART = 86.0f; // seconds: the length of the music track
 constexpr float MUSIC_TRIGGER = 87.0f; // past this the music starts again
@@ -114,11 +117,12 @@ bool AudioManager::loadSound(KIVO::FILEIO::File& file, Sound& sound, const char*
     KIVO::DebugPrinter() << "AUDIO: cannot open " << path << std::endl;
     return false;
   }
-  KIVO::FILEIO::IOBuffer bytes = file.read();
+  KIVO::FILEIO::IOBuffer bytes = file.read(SOUND_READ_LIMIT);
   file.close();
   if (bytes.length == 0 || bytes.length > static_cast<size_t>(INT_MAX)) {
     KIVO::DebugPrinter() << "AUDIO: cannot decode " << path << ": "
-                         << (bytes.length == 0 ? "empty or unreadable file" : "file too large")
+                         << (bytes.length == 0 ? "empty, unreadable or too large file"
+                                               : "file too large")
                          << std::endl;
     return false;
   }

@@ -4,10 +4,17 @@
 
 #include <GL/glew.h>
 
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "Engine/FileIO.h"
 #include "Engine/OpenGL/GLSprite.h"
 #include "Engine/OpenGL/GLTexture.h"
 #include "Engine/OpenGL/GLTextureCache.h"
 #include "GLTestHarness.h"
+#include "support/HostileFiles.h"
 
 namespace kivo_gl_test {
 namespace {
@@ -49,6 +56,53 @@ TEST_F(GLTextureCacheTest, FailedPathIsLoggedAndTriedAgain) {
   GLTexture* now = cache().load(path, true);
   ASSERT_NE(now, nullptr);
   EXPECT_EQ(now->getWidth(), 2u);
+}
+
+// Sizes come from the picture's header: one wider or taller than the limit
+// is refused before a pixel is decoded, so it costs no memory.
+TEST_F(GLTextureCacheTest, PicturesOverTheSideLimitAreRefusedBeforeDecoding) {
+  struct Case {
+    uint32_t width;
+    uint32_t height;
+    bool loads;
+  };
+  const Case cases[] = {
+      {8192, 1, true}, {1, 8192, true}, {8193, 1, false}, {1, 8193, false}, {16384, 16384, false}};
+  const uint64_t peak_before = kivotest::peakResidentBytes();
+  for (const Case& c : cases) {
+    const std::string size = std::to_string(c.width) + "x" + std::to_string(c.height);
+    const std::string name = "side" + size + ".png";
+    ASSERT_TRUE(data->writeFile(name, kivotest::blackPng(c.width, c.height)));
+    testing::internal::CaptureStdout();
+    GLTexture* texture = cache().load("/data/" + name, true);
+    const std::string log = testing::internal::GetCapturedStdout();
+    if (c.loads) {
+      ASSERT_NE(texture, nullptr) << size;
+      EXPECT_EQ(texture->getWidth(), c.width);
+      EXPECT_EQ(texture->getHeight(), c.height);
+    } else {
+      EXPECT_EQ(texture, nullptr) << size;
+      EXPECT_EQ(log, "TEXTURECACHE: refusing /data/" + name + ": " + size +
+                         " is larger than 8192 pixels on a side\n"
+                         "ERROR::TEXTURECACHE:Failed to load /data/" +
+                         name + "\n");
+    }
+  }
+  // Decoding the 16384 x 16384 picture alone would have taken over 512 MiB.
+  EXPECT_LT(kivotest::peakResidentBytes() - peak_before, uint64_t{200} << 20);
+}
+
+TEST_F(GLTextureCacheTest, OversizedFilesOnTheSystemPathAreRefusedUnread) {
+  const std::filesystem::path file = std::filesystem::path(data->path()) / "huge.png";
+  { std::ofstream create(file); }
+  std::filesystem::resize_file(file, KIVO::FILEIO::File::READ_LIMIT + 1);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(cache().load(file.string(), false), nullptr);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "TEXTURECACHE: refusing " + file.string() + ": " +
+                std::to_string(KIVO::FILEIO::File::READ_LIMIT + 1) + " bytes, more than the " +
+                std::to_string(KIVO::FILEIO::File::READ_LIMIT) + " allowed\n" +
+                "ERROR::TEXTURECACHE:Failed to load " + file.string() + "\n");
 }
 
 TEST_F(GLTextureCacheTest, BadImagesFailWithTheLogLine) {

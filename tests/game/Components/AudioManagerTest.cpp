@@ -10,9 +10,11 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "support/HostileFiles.h"
 #include "support/TempDataFolder.h"
 #include "support/TestFileSystem.h"
 
@@ -175,6 +177,31 @@ TEST_F(AudioManagerTest, UndecodableFilesStopTheSetUpNamingThem) {
     EXPECT_EQ(Mix_Playing(-1), 1) << c.label;
     Mix_HaltChannel(-1);
   }
+}
+
+// Sounds are decoded whole, so one over the sound limit is refused before a
+// byte of it is read; a sparse file claims the size without taking the disk.
+TEST_F(AudioManagerTest, SoundsOverTheSizeLimitAreRefusedUnread) {
+  constexpr uint64_t SOUND_LIMIT = uint64_t{64} << 20;
+  const uint64_t peak_before = kivotest::peakResidentBytes();
+  for (const uint64_t size : {SOUND_LIMIT + 1, uint64_t{1} << 30}) {
+    const std::filesystem::path coin = std::filesystem::path(data.path()) / "Audio" / "Coin.mp3";
+    { std::ofstream truncate(coin); }
+    std::filesystem::resize_file(coin, size);
+    AudioManager audio;
+    std::string log;
+    EXPECT_FALSE(setUp(audio, log)) << size;
+    EXPECT_EQ(log, "FILEIO: refusing /data/Audio/Coin.mp3: " + std::to_string(size) +
+                       " bytes, more than the " + std::to_string(SOUND_LIMIT) + " allowed\n" +
+                       "AUDIO: cannot decode /data/Audio/Coin.mp3: empty, unreadable or too "
+                       "large file\n");
+  }
+  // Reading the gibibyte file would have taken a gibibyte.
+  EXPECT_LT(kivotest::peakResidentBytes() - peak_before, uint64_t{200} << 20);
+  replace("Coin.mp3", *tone);
+  AudioManager audio;
+  std::string log;
+  EXPECT_TRUE(setUp(audio, log)) << log;
 }
 
 TEST_F(AudioManagerTest, TruncatedFilesStillPlay) {

@@ -1,19 +1,13 @@
 #include "Engine/OpenGL/GLTextureCache.h"
 
-#include <cstdint>
+#include <algorithm>
+#include <fstream>
 
 #include <GL/glew.h>
 
-// The one translation unit that holds the image decoder.
-#define STB_IMAGE_IMPLEMENTATION
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-but-set-variable"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#include <stb_image.h>
-#pragma GCC diagnostic pop
-
 #include "Engine/DebugPrinter.h"
 #include "Engine/FileIO.h"
+#include "Engine/ImageDecoder.h"
 #include "Engine/OpenGL/GLCheck.h"
 #include "Engine/OpenGL/ScopedTextureBinding.h"
 
@@ -21,31 +15,46 @@ namespace KIVO {
 
 namespace {
 
-// Pixels decoded by stb_image, freed on every path.
-struct DecodedImage {
-  ~DecodedImage() { stbi_image_free(pixels); }
-  stbi_uc* pixels = nullptr;
-  int width = 0;
-  int height = 0;
-  int channels = 0;
-};
-
-void decodeFromFileSystem(const std::string& file, DecodedImage& image) {
-  FILEIO::File handle;
-  if (!handle.open(file, FILEIO::File::READ)) {
-    return;
+// The file's bytes, or empty. A file over the read limit is refused (logged)
+// before anything is read.
+std::string readFromPath(const std::string& file) {
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
+  const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+  if (size <= 0) {
+    return {};
   }
-  FILEIO::IOBuffer buffer = handle.read();
-  // stb_image takes an int length; larger files are not images we can use.
-  if (buffer.length == 0 || buffer.length > static_cast<size_t>(INT32_MAX)) {
-    return;
+  if (static_cast<unsigned long long>(size) > FILEIO::File::READ_LIMIT) {
+    DebugPrinter() << "TEXTURECACHE: refusing " << file << ": " << size << " bytes, more than the "
+                   << FILEIO::File::READ_LIMIT << " allowed" << std::endl;
+    return {};
   }
-  image.pixels = stbi_load_from_memory(buffer.as_unsigned_char(), static_cast<int>(buffer.length),
-                                       &image.width, &image.height, &image.channels, 0);
+  std::string bytes(static_cast<size_t>(size), '\0');
+  in.seekg(0);
+  if (!in.read(bytes.data(), size)) {
+    return {};
+  }
+  return bytes;
 }
 
-void decodeFromPath(const std::string& file, DecodedImage& image) {
-  image.pixels = stbi_load(file.c_str(), &image.width, &image.height, &image.channels, 0);
+bool decodeFromFileSystem(const std::string& file, int max_side, DecodedImage& image) {
+  FILEIO::File handle;
+  if (!handle.open(file, FILEIO::File::READ)) {
+    return false;
+  }
+  FILEIO::IOBuffer buffer = handle.read();
+  return image.decode(buffer.as_unsigned_char(), buffer.length, max_side);
+}
+
+bool decodeFromPath(const std::string& file, int max_side, DecodedImage& image) {
+  const std::string bytes = readFromPath(file);
+  return image.decode(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), max_side);
+}
+
+// The largest side this GPU takes, capped by the decoder's own limit.
+int maxTextureSide() {
+  GLint gpu_limit = 0;
+  KIVO_GL(glGetIntegerv(GL_MAX_TEXTURE_SIZE, &gpu_limit));
+  return gpu_limit > 0 ? std::min<int>(gpu_limit, DecodedImage::MAX_SIDE) : DecodedImage::MAX_SIDE;
 }
 
 // One- and two-channel images are sampled as grey (and grey with alpha):
@@ -84,27 +93,28 @@ GLTexture* GLTextureCache::load(const std::string& file, bool use_file_io) {
   }
 
   DecodedImage image;
-  if (use_file_io) {
-    decodeFromFileSystem(file, image);
-  } else {
-    decodeFromPath(file, image);
-  }
-  if (image.pixels == nullptr || image.channels < 1 || image.channels > 4) {
+  const int max_side = maxTextureSide();
+  const bool decoded = use_file_io ? decodeFromFileSystem(file, max_side, image)
+                                   : decodeFromPath(file, max_side, image);
+  if (!decoded) {
+    if (image.tooLarge()) {
+      DebugPrinter() << "TEXTURECACHE: refusing " << printable(file) << ": " << image.error() << std::endl;
+    }
     DebugPrinter() << "ERROR::TEXTURECACHE:Failed to load " << printable(file) << std::endl;
     return nullptr;
   }
 
-  auto texture = std::make_unique<GLTexture>(image.width, image.height);
-  texture->setFormat(static_cast<Texture2D::Format>(image.channels));
+  auto texture = std::make_unique<GLTexture>(image.width(), image.height());
+  texture->setFormat(static_cast<Texture2D::Format>(image.channels()));
 
   ScopedTextureBinding keep_binding;
   KIVO_GL(glGenTextures(1, &texture->id));
   KIVO_GL(glBindTexture(GL_TEXTURE_2D, texture->id));
   // Decoded rows are tightly packed whatever their width.
   KIVO_GL(glPixelStorei(GL_UNPACK_ALIGNMENT, 1));
-  KIVO_GL(glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width, image.height, 0,
-                       GLFormat(texture->getFormat()), GL_UNSIGNED_BYTE, image.pixels));
-  expandGreyByTheSampler(image.channels);
+  KIVO_GL(glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width(), image.height(), 0,
+                       GLFormat(texture->getFormat()), GL_UNSIGNED_BYTE, image.pixels()));
+  expandGreyByTheSampler(image.channels());
   KIVO_GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE));
   KIVO_GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE));
   texture->filter(loading_filter);

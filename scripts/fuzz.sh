@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer harnesses (clang, AddressSanitizer, UBSan) in
+# build/fuzz and runs each in turn for SECONDS (default 20):
+#   scripts/fuzz.sh [SECONDS] [HARNESS...]
+# KIVO_FUZZ_FLAGS adds libFuzzer options (for example -runs=1000000).
+# Each starts from seeds made from the generated game data (build/release
+# first, or set KIVO_FUZZ_DATA) and the committed regression inputs in
+# tests/fuzz/regressions. A crash stops the script with the harness's report;
+# the input is kept under build/fuzz/artifacts.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$root"
+seconds="${1:-20}"
+shift || true
+harnesses=("$@")
+[ ${#harnesses[@]} -eq 0 ] && harnesses=(fuzz_picture fuzz_text fuzz_font fuzz_archive fuzz_sound fuzz_floor)
+
+data="${KIVO_FUZZ_DATA:-$root/build/release/bin/data}"
+export KIVO_FUZZ_DATA="$data"
+if [ ! -d "$data/Rooms" ] || [ ! -d "$data/Audio" ]; then
+  echo "fuzz: no generated game data at $data (build build/release first)" >&2
+  exit 1
+fi
+
+build="$root/build/fuzz"
+mkdir -p "$build"
+launcher=()
+if command -v ccache >/dev/null; then
+  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DKIVO_FUZZ=ON \
+  -DKIVO_BUILD_TESTS=OFF -DKIVO_BUILD_ASSETS=OFF "${launcher[@]}" \
+  > "$build.configure.log" 2>&1 || { cat "$build.configure.log"; exit 1; }
+cmake --build "$build" --target kivo_fuzzers --parallel "$(nproc)"
+bin="$build/bin"
+
+# Seeds: the game's own files for each loader, leaving out the music, whose
+# minute and a half takes seconds to decode under the sanitizers.
+seeds="$build/seeds"
+rm -rf "$seeds"
+mkdir -p "$seeds"/{fuzz_picture,fuzz_text,fuzz_font,fuzz_archive,fuzz_sound,fuzz_floor}
+# Room pictures are left out too: the same format as the others, ten times larger.
+find "$data" -name '*.png' ! -path '*/Rooms/*' -exec cp {} "$seeds/fuzz_picture/" \;
+find "$data/Audio" -name '*.mp3' ! -name 'Game Music.mp3' -exec cp {} "$seeds/fuzz_sound/" \;
+cp "$(grep -m1 '^KIVO_FONT_FILE:' "$build/CMakeCache.txt" | cut -d= -f2)" "$seeds/fuzz_font/built-in"
+i=0
+for text in "Press Enter" $'Coins: 12\nHealth: 3' "GAME OVER" $'caf\xc3\xa9 \xe2\x82\xac'; do
+  # x, y and scale as three little-endian floats (10, 20, 1), then the text.
+  { printf '\x00\x00\x20\x41\x00\x00\xa0\x41\x00\x00\x80\x3f'; printf '%s' "$text"; } \
+    > "$seeds/fuzz_text/$i"
+  i=$((i + 1))
+done
+{ printf '\x07'; ls "$data/Rooms"; } | head -c -1 > "$seeds/fuzz_floor/rooms"
+entries=()
+while IFS= read -r -d '' file; do
+  entries+=("data/${file#"$data"/}=$file")
+done < <(find "$data" -type f ! -path '*/Rooms/*' ! -name 'Game Music.mp3' -print0 | sort -z)
+"$bin/fuzz_seed_zip" "$seeds/fuzz_archive/game.zip" "${entries[@]}"
+"$bin/fuzz_seed_zip" "$seeds/fuzz_archive/small.zip" "Rooms/NESW.png=$data/Characters/Orrin.png" \
+  "Audio/Coin.mp3=$data/Audio/Coin.mp3" "empty.txt=" "a/b/c/d.txt=$data/white.png"
+
+# The system GL and X libraries leak a little at start-up; ours must not.
+export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export LP_NUM_THREADS=0
+symbolizer=/usr/lib/llvm-14/bin/llvm-symbolizer
+[ -x "$symbolizer" ] && export ASAN_SYMBOLIZER_PATH="$symbolizer"
+export SDL_AUDIODRIVER=dummy
+
+mkdir -p "$build/artifacts" "$build/logs"
+status=0
+for name in "${harnesses[@]}"; do
+  corpus="$build/corpus/$name"
+  regressions="$root/tests/fuzz/regressions/$name"
+  mkdir -p "$corpus"
+  dirs=("$corpus" "$seeds/$name")
+  [ -d "$regressions" ] && dirs+=("$regressions")
+  log="$build/logs/$name.log"
+  echo "== $name ($seconds s)"
+  if "$bin/$name" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 \
+       -close_fd_mask=1 -print_final_stats=1 -artifact_prefix="$build/artifacts/$name-" \
+       ${KIVO_FUZZ_FLAGS:-} "${dirs[@]}" > "$log" 2>&1; then
+    grep -E '^#[0-9]+[[:space:]]+DONE' "$log" | tail -1 || tail -3 "$log"
+  else
+    status=1
+    echo "fuzz: $name failed; its report:" >&2
+    grep -v -E '^#[0-9]+[[:space:]]+(NEW|REDUCE|pulse)' "$log" | tail -60 >&2
+  fi
+done
+exit $status

@@ -1,0 +1,133 @@
+#!/usr/bin/env bash
+# Crafted files beside the program must cost neither gigabytes nor minutes:
+# a small archive claiming a 1 GiB sound, a small valid 16384 x 16384 picture,
+# and an archive nested 2000 folders deep. Each is made here, at test time,
+# in a copy of the bin folder; the real program runs on it under GNU time.
+# Checks the log line, that the start was refused (or, for the deep archive,
+# completed and ended by Escape), the peak memory, and that nothing crashed.
+# Usage: hostile_data.sh <bin folder>
+set -uo pipefail
+bin="$(cd "${1:?usage: hostile_data.sh <bin folder>}" && pwd)"
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+source "$here/lib/xsession.sh"
+
+work="$(mktemp -d "${TMPDIR:-/tmp}/kivo-e2e-hostile.XXXXXX")"
+failures=0
+cleanup() {
+  if [ -n "${KIVO_PID:-}" ] && kill -0 "$KIVO_PID" 2>/dev/null; then
+    kill "$KIVO_PID" 2>/dev/null || true
+  fi
+  kivo_stop_xvfb
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Far below what reading any of these files whole costs (2 GB and more), far
+# above the game's own needs even under the sanitizers.
+PEAK_LIMIT_KB=1000000
+# Only a guard against a hang; the cases take seconds.
+TIMEOUT=60
+
+unset DISPLAY
+kivo_start_xvfb || exit 1
+kivo_headless_env
+export HOME="$work/home"
+mkdir -p "$HOME"
+
+fail() {
+  echo "FAILED: $1:$2"
+  [ -f "$3" ] && tail -n 8 "$3" | sed 's/^/  | /'
+  failures=$((failures + 1))
+}
+
+# Problems common to every case: a crash, a sanitizer report, too much memory.
+crash_problems() {
+  local status="$1" log="$2" peak="$3" problems=""
+  [ "$status" = timeout ] || [ "$status" -ge 124 ] && problems+=" exit status $status;"
+  grep -qE "AddressSanitizer|LeakSanitizer|runtime error:" "$log" && problems+=" sanitizer report;"
+  [ -n "$peak" ] && [ "$peak" -lt "$PEAK_LIMIT_KB" ] || problems+=" peak memory ${peak:-?} KB;"
+  echo "$problems"
+}
+
+# A fresh copy of the program and its data in $work/case.
+new_case() {
+  rm -rf "$work/case"
+  mkdir -p "$work/case"
+  cp "$bin/KIVOGame" "$work/case/"
+  cp -a "$bin/data" "$work/case/data"
+}
+
+# refused_case <what> <text the log must hold>: the start must stop there.
+refused_case() {
+  local what="$1" expected="$2" dir="$work/case" status=0 started ended
+  started=$(date +%s%N)
+  (cd "$dir" && timeout "$TIMEOUT" /usr/bin/time -f '%M' -o "$dir/peak" ./KIVOGame) \
+    >"$dir/log" 2>&1 || status=$?
+  ended=$(date +%s%N)
+  local peak problems
+  peak="$(tail -n 1 "$dir/peak" 2>/dev/null)"
+  problems="$(crash_problems "$status" "$dir/log" "$peak")"
+  grep -qF -- "$expected" "$dir/log" || problems+=" no log line with '$expected';"
+  grep -q "SETUP COMPLETE" "$dir/log" && problems+=" it started anyway;"
+  [ "$status" = 1 ] || problems+=" exit status $status, not 1;"
+  if [ -z "$problems" ]; then
+    echo "ok: $what ($(((ended - started) / 1000000)) ms, peak $((peak / 1024)) MB)"
+  else
+    fail "$what" "$problems" "$dir/log"
+  fi
+}
+
+new_case
+"$bin/hostile_file" zeros-zip "$work/case/extra.dat" "data/Audio/Coin.mp3" 1024
+refused_case "1 GiB sound in a $(($(stat -c %s "$work/case/extra.dat") / 1024)) KB archive" \
+  "FILEIO: refusing /data/Audio/Coin.mp3: 1073741824 bytes"
+
+new_case
+"$bin/hostile_file" png "$work/case/data/Characters/Orrin.png" 16384 16384
+refused_case "16384 x 16384 player picture" \
+  "TEXTURECACHE: refusing /data/Characters/Orrin.png: 16384x16384 is larger than"
+
+new_case
+"$bin/hostile_file" png "$work/case/data/UI/MenuTitle.png" 16384 16384
+refused_case "16384 x 16384 menu picture" \
+  "refusing data/UI/MenuTitle.png: 16384x16384 is larger than"
+
+# The deep archive: the start completes, the listing says where it stopped,
+# and Escape ends the game.
+new_case
+"$bin/hostile_file" nested-zip "$work/case/extra.dat" data 2000
+dir="$work/case"
+started=$(date +%s%N)
+(cd "$dir" && exec /usr/bin/time -f '%M' -o "$dir/peak" ./KIVOGame) >"$dir/log" 2>&1 &
+KIVO_PID=$!
+problems=""
+for _ in $(seq $((TIMEOUT * 10))); do
+  grep -q "^SETUP COMPLETE$" "$dir/log" && break
+  kill -0 "$KIVO_PID" 2>/dev/null || break
+  sleep 0.1
+done
+ready=$(date +%s%N)
+if grep -q "^SETUP COMPLETE$" "$dir/log" && kivo_find_window 30; then
+  sleep 0.5
+  kivo_key Escape
+else
+  problems+=" the start did not complete;"
+fi
+kivo_wait_exit 30 || kill "$KIVO_PID" 2>/dev/null
+peak="$(tail -n 1 "$dir/peak" 2>/dev/null)"
+problems+="$(crash_problems "$KIVO_STATUS" "$dir/log" "$peak")"
+[ "$KIVO_STATUS" = 0 ] || problems+=" Escape did not end it with status 0 ($KIVO_STATUS);"
+grep -qF "FILEIO: listing of /data stopped at folders 16 levels deep" "$dir/log" ||
+  problems+=" no line saying the listing stopped;"
+if [ -z "$problems" ]; then
+  echo "ok: archive 2000 folders deep (started in $(((ready - started) / 1000000)) ms," \
+    "peak $((peak / 1024)) MB)"
+else
+  fail "archive 2000 folders deep" "$problems" "$dir/log"
+fi
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures case(s) failed"
+  exit 1
+fi
+echo "all cases passed"
