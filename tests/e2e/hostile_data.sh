@@ -11,28 +11,13 @@ bin="$(cd "${1:?usage: hostile_data.sh <bin folder>}" && pwd)"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/lib/xsession.sh"
 
-work="$(mktemp -d "${TMPDIR:-/tmp}/kivo-e2e-hostile.XXXXXX")"
-failures=0
-cleanup() {
-  if [ -n "${KIVO_PID:-}" ] && kill -0 "$KIVO_PID" 2>/dev/null; then
-    kill "$KIVO_PID" 2>/dev/null || true
-  fi
-  kivo_stop_xvfb
-  rm -rf "$work"
-}
-trap cleanup EXIT
+kivo_private_session hostile
 
 # Far below what reading any of these files whole costs (2 GB and more), far
 # above the game's own needs even under the sanitizers.
 PEAK_LIMIT_KB=1000000
 # Only a guard against a hang; the cases take seconds.
 TIMEOUT=60
-
-unset DISPLAY
-kivo_start_xvfb || exit 1
-kivo_headless_env
-export HOME="$work/home"
-mkdir -p "$HOME"
 
 fail() {
   echo "FAILED: $1:$2"

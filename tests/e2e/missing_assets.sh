@@ -10,21 +10,9 @@ bin="$(cd "${1:?usage: missing_assets.sh <bin folder>}" && pwd)"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/lib/xsession.sh"
 
-work="$(mktemp -d "${TMPDIR:-/tmp}/kivo-e2e-assets.XXXXXX")"
-failures=0
-cleanup() {
-  kivo_stop_xvfb
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
 # Its own display: windows that open and close here never cover the
 # screenshots another end-to-end test may be taking.
-unset DISPLAY
-kivo_start_xvfb || exit 1
-kivo_headless_env
-export HOME="$work/home"
-mkdir -p "$HOME"
+kivo_private_session assets
 
 # Writes PNG $2 as $1 with a header claiming $3 x $4 pixels and a valid
 # header checksum: only the size gives it away.

@@ -11,34 +11,7 @@ bin="$(cd "${1:?usage: odd_files.sh <bin folder>}" && pwd)"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/lib/xsession.sh"
 
-work="$(mktemp -d "${TMPDIR:-/tmp}/kivo-e2e-odd.XXXXXX")"
-failures=0
-cleanup() {
-  if [ -n "${KIVO_PID:-}" ] && kill -0 "$KIVO_PID" 2>/dev/null; then
-    kill "$KIVO_PID" 2>/dev/null || true
-  fi
-  kivo_stop_xvfb
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-unset DISPLAY
-kivo_start_xvfb || exit 1
-kivo_headless_env
-export HOME="$work/home"
-mkdir -p "$HOME"
-
-# Waits up to $2 seconds for the first room (picture $1) to be on screen,
-# leaving the last screenshot in $work/room.png.
-wait_for_room() {
-  local deadline=$((SECONDS + $2))
-  while [ "$SECONDS" -lt "$deadline" ]; do
-    kivo_shot "$work/room.png"
-    kivo_shows "$work/room.png" 700 60 "$1" 700 60 2>/dev/null && return 0
-    sleep 0.5
-  done
-  return 1
-}
+kivo_private_session odd
 
 report() {
   if [ -z "$2" ]; then
@@ -79,7 +52,7 @@ if kivo_find_window 30; then
   sleep 1
   kivo_click 528 284
   # The countdown lasts 8 seconds; a loaded machine may take longer to show the room.
-  wait_for_room "$rooms/NESW.png" 25 || problems+=" no first room;"
+  kivo_wait_for_room "$rooms/NESW.png" 25 || problems+=" no first room;"
   kivo_key Escape
   kivo_wait_exit 10
   [ "$KIVO_STATUS" = 0 ] || problems+=" exit status $KIVO_STATUS, not 0;"

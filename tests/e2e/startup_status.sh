@@ -9,22 +9,7 @@ bin="$(cd "${1:?usage: startup_status.sh <bin folder>}" && pwd)"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/lib/xsession.sh"
 
-work="$(mktemp -d "${TMPDIR:-/tmp}/kivo-e2e-status.XXXXXX")"
-failures=0
-cleanup() {
-  if [ -n "${KIVO_PID:-}" ] && kill -0 "$KIVO_PID" 2>/dev/null; then
-    kill "$KIVO_PID" 2>/dev/null || true
-  fi
-  kivo_stop_xvfb
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-unset DISPLAY
-kivo_start_xvfb || exit 1
-kivo_headless_env
-export HOME="$work/home"
-mkdir -p "$HOME"
+kivo_private_session status
 
 # report <what> <problems, empty when none> <log>
 report() {

@@ -195,3 +195,38 @@ kivo_find_player_in_room() {
       END {if (n >= 40) printf "%d %d %d\n", sx / n - 16.5, sy / n - 28, n; else print "none"}'
   rm -rf "$tmp"
 }
+
+# The common start of a script that runs the game on a display of its own:
+# a scratch folder in $work (named after $1) that is removed at exit with the
+# game and the display, a private virtual display, the headless environment,
+# and a private HOME for the write directory. Sets failures=0.
+kivo_private_session() {
+  work="$(mktemp -d "${TMPDIR:-/tmp}/kivo-e2e-$1.XXXXXX")"
+  failures=0
+  trap kivo_end_private_session EXIT
+  unset DISPLAY
+  kivo_start_xvfb || exit 1
+  kivo_headless_env
+  export HOME="$work/home"
+  mkdir -p "$HOME"
+}
+
+kivo_end_private_session() {
+  if [ -n "${KIVO_PID:-}" ] && kill -0 "$KIVO_PID" 2>/dev/null; then
+    kill "$KIVO_PID" 2>/dev/null || true
+  fi
+  kivo_stop_xvfb
+  rm -rf "$work"
+}
+
+# Waits up to $2 seconds for the first room (picture $1) to be on screen,
+# leaving the last screenshot in $work/room.png.
+kivo_wait_for_room() {
+  local deadline=$((SECONDS + $2))
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    kivo_shot "$work/room.png"
+    kivo_shows "$work/room.png" 700 60 "$1" 700 60 2>/dev/null && return 0
+    sleep 0.5
+  done
+  return 1
+}
