@@ -51,6 +51,8 @@ public:
   void renderSprite(const KIVO::Sprite&, float) override {}
   void setSpriteMode(KIVO::SpriteSortMode) override {}
   unsigned int drawCount() const override { return 0; }
+  void textureFilter(KIVO::TextureFilter) override {}
+  KIVO::TextureFilter textureFilter() const override { return KIVO::TextureFilter::LINEAR; }
   void setWindowedMode(WindowMode) override {}
   void setWindowTitle(const char* title_in) override { title = title_in; }
   void swapBuffers() override {

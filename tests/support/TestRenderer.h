@@ -56,6 +56,9 @@ public:
   void setSpriteMode(KIVO::SpriteSortMode mode) override;
   // Nothing reaches a GPU here.
   unsigned int drawCount() const override { return 0; }
+  // Recorded only: nothing is sampled here.
+  void textureFilter(KIVO::TextureFilter filter) override { texture_filter = filter; }
+  KIVO::TextureFilter textureFilter() const override { return texture_filter; }
   void setWindowedMode(WindowMode mode) override;
   void setWindowTitle(const char* title) override;
   // Counts presented frames.
@@ -104,6 +107,7 @@ private:
   int font_count = 1;
   int frames = 0;
   int presents = 0;
+  KIVO::TextureFilter texture_filter = KIVO::TextureFilter::LINEAR;
   int target_width = 0;
   int target_height = 0;
   KIVO::SpriteSortMode sort_mode = KIVO::DEFERRED;

@@ -6,6 +6,7 @@
 #include "Engine/Colours.h"
 #include "Engine/Font.h"
 #include "Engine/Sprite.h"
+#include "Engine/Texture.h"
 
 namespace KIVO {
 
@@ -73,6 +74,10 @@ public:
   // Draw calls issued so far this frame, sprites and text alike. Requests a
   // sorting mode still holds are not drawn yet, so not counted yet.
   virtual unsigned int drawCount() const = 0;
+  // How textures are sampled when drawn scaled: LINEAR (the default) or
+  // NEAREST. Switches every texture already loaded and the ones loaded later.
+  virtual void textureFilter(TextureFilter filter) = 0;
+  virtual TextureFilter textureFilter() const = 0;
   virtual void setWindowedMode(WindowMode mode) = 0;
   virtual void setWindowTitle(const char* title) = 0;
   // Presents the frame and polls window events (input callbacks fire here).

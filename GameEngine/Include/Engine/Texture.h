@@ -2,6 +2,14 @@
 
 namespace KIVO {
 
+// How a texture is sampled when drawn larger or smaller than its pixels.
+// LINEAR blends the four nearest texels (smooth); NEAREST takes the closest
+// one (sharp pixel art, and less work for a software rasteriser).
+enum class TextureFilter {
+  LINEAR,
+  NEAREST,
+};
+
 // A two-dimensional image held by the graphics back end.
 class Texture2D {
 public:

@@ -10,6 +10,7 @@
 #include "Engine/OpenGL/GLShader.h"
 #include "Engine/OpenGL/GLSprite.h"
 #include "Engine/OpenGL/GLSpriteRenderer.h"
+#include "Engine/OpenGL/GLTexture.h"
 #include "GLTestHarness.h"
 
 namespace kivo_gl_test {
@@ -393,6 +394,38 @@ TEST_F(GLRendererTest, DrawCountThroughTheInterfaceFollowsTheSortMode) {
     base.postRender();
     EXPECT_EQ(base.drawCount(), 0u);
   }
+}
+
+// A game switches the filter through the public interface: textures loaded
+// before and after follow it, and LINEAR comes back the same way.
+TEST_F(GLRendererTest, TextureFilterThroughTheInterfaceReachesEveryTexture) {
+  auto magnification = [](const KIVO::Sprite& sprite) {
+    const auto* texture = dynamic_cast<const KIVO::GLTexture*>(sprite.getTexture());
+    if (texture == nullptr) {
+      return GLint{-1};
+    }
+    GLint previous = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+    glBindTexture(GL_TEXTURE_2D, texture->id);
+    GLint mag = 0;
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &mag);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
+    return mag;
+  };
+  KIVO::Renderer& base = *renderer;
+  auto before = spriteOf("filter-before.png", Picture::filled(2, 2, RED));
+  EXPECT_EQ(base.textureFilter(), KIVO::TextureFilter::LINEAR);
+  EXPECT_EQ(magnification(*before), GL_LINEAR);
+
+  base.textureFilter(KIVO::TextureFilter::NEAREST);
+  auto after = spriteOf("filter-after.png", Picture::filled(2, 2, BLUE));
+  EXPECT_EQ(base.textureFilter(), KIVO::TextureFilter::NEAREST);
+  EXPECT_EQ(magnification(*before), GL_NEAREST);
+  EXPECT_EQ(magnification(*after), GL_NEAREST);
+
+  base.textureFilter(KIVO::TextureFilter::LINEAR);
+  EXPECT_EQ(magnification(*before), GL_LINEAR);
+  EXPECT_EQ(magnification(*after), GL_LINEAR);
 }
 } // namespace
 } // namespace kivo_gl_test

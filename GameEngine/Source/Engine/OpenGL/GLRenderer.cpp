@@ -291,6 +291,14 @@ void GLRenderer::renderSprite(const Sprite& sprite, float z_order) {
   batch.renderSprite(sprite, z_order);
 }
 
+void GLRenderer::textureFilter(TextureFilter filter) {
+  GLTextureCache::getInstance().filter(filter);
+}
+
+TextureFilter GLRenderer::textureFilter() const {
+  return GLTextureCache::getInstance().filter();
+}
+
 void GLRenderer::setSpriteMode(SpriteSortMode mode) {
   batch.setSpriteMode(mode);
 }

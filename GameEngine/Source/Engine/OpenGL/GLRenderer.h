@@ -47,6 +47,8 @@ public:
   void renderSprite(const Sprite& sprite, float z_order) override;
   void setSpriteMode(SpriteSortMode mode) override;
   unsigned int drawCount() const override { return batch.current_draw_count; }
+  void textureFilter(TextureFilter filter) override;
+  TextureFilter textureFilter() const override;
   void setWindowedMode(WindowMode mode) override;
   void setWindowTitle(const char* title) override;
   void swapBuffers() override;

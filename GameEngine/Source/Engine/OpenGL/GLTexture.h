@@ -4,14 +4,6 @@
 
 namespace KIVO {
 
-// How a texture is sampled when drawn larger or smaller than its pixels.
-// LINEAR blends the four nearest texels (smooth); NEAREST takes the closest
-// one (sharp pixel art, and less work for a software rasteriser).
-enum class TextureFilter {
-  LINEAR,
-  NEAREST,
-};
-
 // An OpenGL texture object. Move-only: exactly one GLTexture owns a GL name.
 class GLTexture : public Texture2D {
 public:
