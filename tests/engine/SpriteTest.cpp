@@ -18,7 +18,7 @@ void expectPoint(const Point2D& p, float x, float y) {
   EXPECT_NEAR(p.y, y, 1e-5f);
 }
 
-TEST(SpriteTest, StartsAtTheDesignedDefaults) {
+TEST(SpriteTest, StartsAtItsDefaults) {
   PlainSprite s;
   EXPECT_EQ(s.xPos(), 0.0f);
   EXPECT_EQ(s.width(), 0.0f);

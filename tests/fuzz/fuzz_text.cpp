@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       abort(); // the same layout twice must give the same vertices
     }
   } catch (const std::runtime_error&) {
-    // A string too long for the shared buffer is refused by design.
+    // A string too long for the shared buffer is refused on purpose (a runtime error).
   }
   text.empty();
   return 0;

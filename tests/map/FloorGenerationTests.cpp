@@ -351,7 +351,7 @@ TEST_F(FloorGenerationTest, TenThousandSeedsFollowEveryRule) {
   }
 }
 
-// Replays the documented order of random draws next to the generator and
+// Replays the generator's fixed order of random draws beside it and
 // compares every placement, for a pinned seed and a few others.
 TEST_F(FloorGenerationTest, SameSeedGivesTheSameFloorDrawForDraw) {
   const std::vector<std::string> listing = KIVO::FILEIO::enumerateFiles("data/Rooms");

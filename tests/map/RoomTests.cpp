@@ -73,7 +73,7 @@ TEST_F(RoomTest, ConstructionSetsIdTypeDoorsAndFlags) {
   EXPECT_EQ(Room::EXIT, 2);
 }
 
-TEST_F(RoomTest, SetupPlacesOneToThreeCratesFromTheDocumentedDraws) {
+TEST_F(RoomTest, SetupPlacesOneToThreeCratesFromItsRandomDraws) {
   for (unsigned seed : {1u, 2u, 3u, 99u, 1234u}) {
     std::srand(seed);
     Room room = makeRoom(Room::NORMAL);

@@ -88,7 +88,7 @@ TEST_P(TransitionTest, SelectionMovesToTheNextScreen) {
 
 using SM = SceneManager;
 INSTANTIATE_TEST_SUITE_P(
-    DesignTable, TransitionTest,
+    ScreenTable, TransitionTest,
     ::testing::Values(Transition{SM::MAIN_MENU, BUTTON_X, ROW_Y[1], SM::SHOP, SM::NONE},
                       Transition{SM::MAIN_MENU, BUTTON_X, ROW_Y[2], SM::MAIN_MENU, SM::EXIT_GAME},
                       Transition{SM::MAIN_MENU, NOWHERE, NOWHERE, SM::MAIN_MENU, SM::NONE},
