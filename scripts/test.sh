@@ -29,7 +29,13 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # the GL driver mapped until it exits (tests/e2e/tools/keep_driver_mapped.cpp),
 # so the driver's memory is seen as the driver's, and any leak of ours fails
 # the script that started it.
-ASAN_OPTIONS=detect_leaks=1 \
+#
+# The sanitizer's tracking of dynamic thread-local blocks guesses a block's
+# extent from its address; a block that happens to start 16 bytes into a
+# page is misread and the leak checker's tracer crashes at exit. Only the
+# libraries loaded at run time (the GL driver) have such blocks; the game's
+# and the engine's own thread-locals live in static TLS and are still scanned.
+ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 \
   ctest --test-dir build/asan --output-on-failure --parallel "$(nproc)" \
     --label-exclude 'examples|package' || status=1
 echo "== fuzzing, 20 s per harness =="
