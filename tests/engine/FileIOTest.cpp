@@ -11,7 +11,7 @@
 #include "Engine/GameDataMounts.h"
 #include "PhysFS/PhysFS.h"
 #include "engine/TempDir.h"
-#include "engine/ZipWriter.h"
+#include "support/ZipWriter.h"
 #include "support/HostileFiles.h"
 
 namespace {

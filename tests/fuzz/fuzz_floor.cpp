@@ -15,7 +15,7 @@
 #include <string>
 
 #include "MemoryArchive.h"
-#include "ZipWriter.h"
+#include "support/ZipWriter.h"
 #include "map/Map.h"
 #include "support/TestRenderer.h"
 

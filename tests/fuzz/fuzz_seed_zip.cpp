@@ -5,7 +5,7 @@
 #include <iterator>
 #include <string>
 
-#include "ZipWriter.h"
+#include "support/ZipWriter.h"
 
 int main(int argc, char** argv) {
   if (argc < 2) {

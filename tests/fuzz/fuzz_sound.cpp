@@ -10,7 +10,7 @@
 
 #include "Components/AudioManager.h"
 #include "MemoryArchive.h"
-#include "ZipWriter.h"
+#include "support/ZipWriter.h"
 
 namespace {
 constexpr const char* MOUNT_NAME = "sound.zip";

@@ -6,17 +6,11 @@
 #include <stdexcept>
 #include <vector>
 
+#include "support/ZipWriter.h"
+
 namespace kivotest {
 
 namespace {
-void put16(std::string& out, uint32_t value) {
-  out += static_cast<char>(value & 0xff);
-  out += static_cast<char>((value >> 8) & 0xff);
-}
-void put32(std::string& out, uint32_t value) {
-  put16(out, value & 0xffff);
-  put16(out, value >> 16);
-}
 void put32be(std::string& out, uint32_t value) {
   for (int shift = 24; shift >= 0; shift -= 8) {
     out += static_cast<char>((value >> shift) & 0xff);
@@ -95,51 +89,9 @@ std::string zerosZip(const std::string& name, uint64_t bytes) {
     throw std::runtime_error("zip64 is not written here");
   }
 
-  std::string local;
-  put32(local, 0x04034b50);
-  put16(local, 20);
-  put16(local, 0);
-  put16(local, 8); // deflated
-  put16(local, 0);
-  put16(local, 0x21);
-  put32(local, static_cast<uint32_t>(crc));
-  put32(local, static_cast<uint32_t>(data.size()));
-  put32(local, static_cast<uint32_t>(bytes));
-  put16(local, static_cast<uint32_t>(name.size()));
-  put16(local, 0);
-  local += name;
-  const uint32_t central_offset = static_cast<uint32_t>(local.size() + data.size());
-
-  std::string central;
-  put32(central, 0x02014b50);
-  put16(central, 20);
-  put16(central, 20);
-  put16(central, 0);
-  put16(central, 8);
-  put16(central, 0);
-  put16(central, 0x21);
-  put32(central, static_cast<uint32_t>(crc));
-  put32(central, static_cast<uint32_t>(data.size()));
-  put32(central, static_cast<uint32_t>(bytes));
-  put16(central, static_cast<uint32_t>(name.size()));
-  put16(central, 0);
-  put16(central, 0);
-  put16(central, 0);
-  put16(central, 0);
-  put32(central, 0);
-  put32(central, 0); // local header offset
-  central += name;
-
-  std::string out = local + data + central;
-  put32(out, 0x06054b50);
-  put16(out, 0);
-  put16(out, 0);
-  put16(out, 1);
-  put16(out, 1);
-  put32(out, static_cast<uint32_t>(central.size()));
-  put32(out, central_offset);
-  put16(out, 0);
-  return out;
+  kivo_test::ZipWriter zip;
+  zip.addDeflated(name, data, static_cast<uint32_t>(crc), static_cast<uint32_t>(bytes));
+  return zip.bytes();
 }
 
 std::string nestedZip(const std::string& top, int depth) {
@@ -151,50 +103,9 @@ std::string nestedZip(const std::string& top, int depth) {
   if (path.size() > 0xffff) {
     throw std::runtime_error("path too long for a zip entry");
   }
-  std::string local;
-  put32(local, 0x04034b50);
-  put16(local, 20);
-  put16(local, 0);
-  put16(local, 0); // stored
-  put16(local, 0);
-  put16(local, 0x21);
-  put32(local, 0); // crc of nothing
-  put32(local, 0);
-  put32(local, 0);
-  put16(local, static_cast<uint32_t>(path.size()));
-  put16(local, 0);
-  local += path;
-
-  std::string central;
-  put32(central, 0x02014b50);
-  put16(central, 20);
-  put16(central, 20);
-  put16(central, 0);
-  put16(central, 0);
-  put16(central, 0);
-  put16(central, 0x21);
-  put32(central, 0);
-  put32(central, 0);
-  put32(central, 0);
-  put16(central, static_cast<uint32_t>(path.size()));
-  put16(central, 0);
-  put16(central, 0);
-  put16(central, 0);
-  put16(central, 0);
-  put32(central, 0);
-  put32(central, 0);
-  central += path;
-
-  std::string out = local + central;
-  put32(out, 0x06054b50);
-  put16(out, 0);
-  put16(out, 0);
-  put16(out, 1);
-  put16(out, 1);
-  put32(out, static_cast<uint32_t>(central.size()));
-  put32(out, static_cast<uint32_t>(local.size()));
-  put16(out, 0);
-  return out;
+  kivo_test::ZipWriter zip;
+  zip.add(path, "");
+  return zip.bytes();
 }
 
 uint64_t peakResidentBytes() {

@@ -1,56 +1,63 @@
 #pragma once
 #include <cstdint>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace kivo_test {
 
 // Builds a zip archive with stored (uncompressed) entries, enough for the
-// file system to mount it.
+// file system to mount it, or with entries deflated beforehand.
 class ZipWriter {
 public:
-  void add(const std::string& name, const std::string& bytes) { entries.emplace_back(name, bytes); }
+  void add(const std::string& name, const std::string& bytes) {
+    entries.push_back({name, STORED, bytes, crc32(bytes), static_cast<uint32_t>(bytes.size())});
+  }
+
+  // An entry whose raw deflate stream `deflated` decodes to `size` bytes
+  // with checksum `crc`: how an archive can claim far more than it holds.
+  void addDeflated(const std::string& name, const std::string& deflated, uint32_t crc,
+                   uint32_t size) {
+    entries.push_back({name, DEFLATED, deflated, crc, size});
+  }
 
   std::string bytes() const {
     std::string out;
     std::string central;
-    for (const auto& [name, data] : entries) {
+    for (const Entry& entry : entries) {
       const uint32_t offset = static_cast<uint32_t>(out.size());
-      const uint32_t crc = crc32(data);
-      const uint32_t size = static_cast<uint32_t>(data.size());
+      const uint32_t packed = static_cast<uint32_t>(entry.data.size());
       put32(out, 0x04034b50);
-      put16(out, 20);   // version needed
-      put16(out, 0);    // flags
-      put16(out, 0);    // stored
+      put16(out, 20); // version needed
+      put16(out, 0);  // flags
+      put16(out, entry.method);
       put16(out, 0);    // time
       put16(out, 0x21); // date: 1980-01-01
-      put32(out, crc);
-      put32(out, size);
-      put32(out, size);
-      put16(out, static_cast<uint16_t>(name.size()));
+      put32(out, entry.crc);
+      put32(out, packed);
+      put32(out, entry.size);
+      put16(out, static_cast<uint16_t>(entry.name.size()));
       put16(out, 0);
-      out += name;
-      out += data;
+      out += entry.name;
+      out += entry.data;
 
       put32(central, 0x02014b50);
-      put16(central, 20);
-      put16(central, 20);
-      put16(central, 0);
-      put16(central, 0);
-      put16(central, 0);
-      put16(central, 0x21);
-      put32(central, crc);
-      put32(central, size);
-      put32(central, size);
-      put16(central, static_cast<uint16_t>(name.size()));
+      put16(central, 20); // made by
+      put16(central, 20); // version needed
+      put16(central, 0);  // flags
+      put16(central, entry.method);
+      put16(central, 0);    // time
+      put16(central, 0x21); // date
+      put32(central, entry.crc);
+      put32(central, packed);
+      put32(central, entry.size);
+      put16(central, static_cast<uint16_t>(entry.name.size()));
       put16(central, 0); // extra
       put16(central, 0); // comment
       put16(central, 0); // disk
       put16(central, 0); // internal attributes
       put32(central, 0); // external attributes
       put32(central, offset);
-      central += name;
+      central += entry.name;
     }
     const uint32_t central_offset = static_cast<uint32_t>(out.size());
     out += central;
@@ -66,6 +73,17 @@ public:
   }
 
 private:
+  static constexpr uint16_t STORED = 0;
+  static constexpr uint16_t DEFLATED = 8;
+
+  struct Entry {
+    std::string name;
+    uint16_t method;
+    std::string data;
+    uint32_t crc;
+    uint32_t size;
+  };
+
   static void put16(std::string& out, uint16_t value) {
     out += static_cast<char>(value & 0xff);
     out += static_cast<char>(value >> 8);
@@ -85,7 +103,7 @@ private:
     return ~crc;
   }
 
-  std::vector<std::pair<std::string, std::string>> entries;
+  std::vector<Entry> entries;
 };
 
 } // namespace kivo_test
