@@ -8,10 +8,10 @@ set -uo pipefail
 bin="$(cd "${1:?usage: gameplay.sh <bin folder>}" && pwd)"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/lib/xsession.sh"
+source "$here/lib/checks.sh"
 
 data="$bin/data"
 shots="$(mktemp -d "${TMPDIR:-/tmp}/kivo-e2e-gameplay.XXXXXX")"
-failures=0
 
 cleanup() {
   if [ -n "${KIVO_PID:-}" ] && kill -0 "$KIVO_PID" 2>/dev/null; then
@@ -20,19 +20,6 @@ cleanup() {
   kivo_stop_xvfb
 }
 trap cleanup EXIT
-
-check() {
-  local what="$1"
-  shift
-  if "$@"; then
-    echo "ok: $what"
-  else
-    echo "FAILED: $what"
-    failures=$((failures + 1))
-  fi
-}
-at_least() { [ "$1" -ge "$2" ] || { echo "  $1 < $2" >&2; return 1; }; }
-at_most() { [ "$1" -le "$2" ] || { echo "  $1 > $2" >&2; return 1; }; }
 
 # Its own display: windows of tests running beside it would otherwise take
 # the keyboard focus and cover the screenshots.

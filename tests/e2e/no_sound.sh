@@ -8,6 +8,7 @@ set -uo pipefail
 bin="$(cd "${1:?usage: no_sound.sh <bin folder>}" && pwd)"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/lib/xsession.sh"
+source "$here/lib/checks.sh"
 
 kivo_private_session sound
 
@@ -38,16 +39,6 @@ play_without_sound() {
   CASE_PROBLEMS="$problems"
 }
 
-report() {
-  if [ -z "$CASE_PROBLEMS" ]; then
-    echo "ok: $1"
-  else
-    echo "FAILED: $1:$CASE_PROBLEMS"
-    grep -v '^/data' "$CASE_LOG" | tail -n 8 | sed 's/^/  | /'
-    failures=$((failures + 1))
-  fi
-}
-
 # Every way SDL could still reach a device here points nowhere, so the case
 # is the same on a machine that has a sound card.
 play_without_sound "no device" no-device -u SDL_AUDIODRIVER AUDIODEV=/nonexistent/kivo-audio \
@@ -56,13 +47,13 @@ play_without_sound "no device" no-device -u SDL_AUDIODRIVER AUDIODEV=/nonexisten
 if ! grep -q "^AUDIO: no sound device (.*); the game plays without sound$" "$CASE_LOG"; then
   CASE_PROBLEMS+=" no line saying the game plays without sound;"
 fi
-report "SDL_AUDIODRIVER unset and no device: the game plays silently"
+report "SDL_AUDIODRIVER unset and no device: the game plays silently" "$CASE_PROBLEMS" "$CASE_LOG"
 
 play_without_sound "a driver that does not exist" bogus-driver SDL_AUDIODRIVER=bogus
 if ! grep -q "^AUDIO: no sound device (.*bogus.*); the game plays without sound$" "$CASE_LOG"; then
   CASE_PROBLEMS+=" no line saying the game plays without sound;"
 fi
-report "SDL_AUDIODRIVER=bogus: the game plays silently"
+report "SDL_AUDIODRIVER=bogus: the game plays silently" "$CASE_PROBLEMS" "$CASE_LOG"
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures case(s) failed"

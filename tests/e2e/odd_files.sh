@@ -10,18 +10,9 @@ set -uo pipefail
 bin="$(cd "${1:?usage: odd_files.sh <bin folder>}" && pwd)"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/lib/xsession.sh"
+source "$here/lib/checks.sh"
 
 kivo_private_session odd
-
-report() {
-  if [ -z "$2" ]; then
-    echo "ok: $1"
-  else
-    echo "FAILED: $1:$2"
-    grep -v '^/data' "$3" | tail -n 8 | sed 's/^/  | /'
-    failures=$((failures + 1))
-  fi
-}
 
 # A copy of the program and its data in $1.
 game_copy() {

@@ -8,19 +8,9 @@ set -uo pipefail
 bin="$(cd "${1:?usage: startup_status.sh <bin folder>}" && pwd)"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/lib/xsession.sh"
+source "$here/lib/checks.sh"
 
 kivo_private_session status
-
-# report <what> <problems, empty when none> <log>
-report() {
-  if [ -z "$2" ]; then
-    echo "ok: $1"
-  else
-    echo "FAILED: $1:$2"
-    grep -v '^/data' "$3" | tail -n 8 | sed 's/^/  | /'
-    failures=$((failures + 1))
-  fi
-}
 
 # run_start <what> <expected status> <env assignments...> -- <arguments...>;
 # then each further check reads $log. The game runs from the bin folder.

@@ -9,9 +9,10 @@ program="$(realpath "${1:?usage: check_example.sh <program> <example>}")"
 example="${2:?which example}"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/../e2e/lib/xsession.sh"
+source "$here/../e2e/lib/checks.sh"
+check_prefix="$example: "
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/kivo-example.XXXXXX")"
-failures=0
 pid=""
 cleanup() {
   [ -n "$pid" ] && kill "$pid" 2>/dev/null
@@ -20,18 +21,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-check() {
-  local what="$1"
-  shift
-  if "$@"; then
-    echo "ok: $example: $what"
-  else
-    echo "FAILED: $example: $what"
-    failures=$((failures + 1))
-  fi
-}
-at_least() { [ "$1" -ge "$2" ] || { echo "  $1 < $2" >&2; return 1; }; }
-at_most() { [ "$1" -le "$2" ] || { echo "  $1 > $2" >&2; return 1; }; }
 
 # Number of pixels in region WxH+X+Y of $1 for which the ImageMagick fx
 # expression $3 (over r, g, b in 0..1) holds.

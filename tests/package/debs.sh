@@ -8,9 +8,9 @@ build="$(cd "${1:?usage: debs.sh <build folder> <source folder>}" && pwd)"
 source_dir="$(cd "${2:?source folder}" && pwd)"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/../e2e/lib/xsession.sh"
+source "$here/../e2e/lib/checks.sh"
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/kivo-debs.XXXXXX")"
-failures=0
 cleanup() {
   if [ -n "${KIVO_PID:-}" ] && kill -0 "$KIVO_PID" 2>/dev/null; then
     kill "$KIVO_PID" 2>/dev/null || true
@@ -20,16 +20,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-check() {
-  local what="$1"
-  shift
-  if "$@"; then
-    echo "ok: $what"
-  else
-    echo "FAILED: $what"
-    failures=$((failures + 1))
-  fi
-}
 # has <listing> <path>: the listing of dpkg-deb -c holds ./path.
 has() { grep -qE " \./$2( -> .*)?\$" "$1" || { echo "  missing $2" >&2; return 1; }; }
 # field <deb> <field> <extended regex>
