@@ -28,27 +28,9 @@ class GLSpriteRendererTest : public GLRenderTest {
 };
 
 TEST_F(GLSpriteRendererTest, InitFailsWhenTheSpriteProgramDoesNotBuild) {
-  struct Case {
-    const char* stage_marker;
-    const char* block;
-  };
   // Markers found only in the instancing program's vertex and fragment sources.
-  const Case cases[] = {
-      {"in mat4 model_matrix", "| ERROR::SHADER: compile-time error: Type: VERTEX"},
-      {"uniform sampler2D image", "| ERROR::SHADER: compile-time error: Type: FRAGMENT"}};
-  const size_t programs = KIVO::GLRenderer::shaders.size();
-  for (const Case& c : cases) {
-    unsigned int texture = 0;
-    unsigned int program = 0;
-    KIVO::GLSpriteRenderer broken(texture, program);
-    BrokenShaderStage breaker(c.stage_marker);
-    testing::internal::CaptureStdout();
-    EXPECT_FALSE(broken.init()) << c.stage_marker;
-    const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(breaker.replaced, 1) << c.stage_marker;
-    EXPECT_NE(out.find(c.block), std::string::npos) << out;
-    EXPECT_EQ(KIVO::GLRenderer::shaders.size(), programs) << "a broken program was kept";
-  }
+  expectInitFailsForEachBrokenStage<KIVO::GLSpriteRenderer>("in mat4 model_matrix",
+                                                             "uniform sampler2D image");
 }
 
 TEST_F(GLSpriteRendererTest, TranslationIsRoundedToTheNearestPixel) {

@@ -100,6 +100,32 @@ public:
   int replaced = 0; // stages given the broken source
 };
 
+// Sets up a `Part` (the sprite or the text renderer) with each of its shader
+// stages broken in turn, the stage picked by a marker found only in its
+// source: every set-up must fail, print the driver's complaint about that
+// stage, and leave no program behind.
+template <class Part>
+void expectInitFailsForEachBrokenStage(const char* vertex_marker, const char* fragment_marker) {
+  const struct {
+    const char* marker;
+    const char* block;
+  } cases[] = {{vertex_marker, "| ERROR::SHADER: compile-time error: Type: VERTEX"},
+               {fragment_marker, "| ERROR::SHADER: compile-time error: Type: FRAGMENT"}};
+  const size_t programs = KIVO::GLRenderer::shaders.size();
+  for (const auto& c : cases) {
+    unsigned int texture = 0;
+    unsigned int program = 0;
+    Part broken(texture, program);
+    BrokenShaderStage breaker(c.marker);
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(broken.init()) << c.marker;
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(breaker.replaced, 1) << c.marker;
+    EXPECT_NE(out.find(c.block), std::string::npos) << out;
+    EXPECT_EQ(KIVO::GLRenderer::shaders.size(), programs) << c.marker << ": a broken program was kept";
+  }
+}
+
 constexpr Rgba BLACK{0, 0, 0, 255};
 constexpr Rgba WHITE{255, 255, 255, 255};
 constexpr Rgba RED{255, 0, 0, 255};

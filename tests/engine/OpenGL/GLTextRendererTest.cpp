@@ -141,25 +141,9 @@ TEST_F(GLTextRendererTest, LineFeedAtScaleTwoMovesDownTwoLinesHeights) {
 }
 
 TEST_F(GLTextRendererTest, InitFailsWhenTheTextProgramDoesNotBuild) {
-  struct Case {
-    const char* stage_marker;
-    const char* block;
-  };
   // Markers found only in the text program's vertex and fragment sources.
-  const Case cases[] = {
-      {"TexCoords = vertex.zw", "| ERROR::SHADER: compile-time error: Type: VERTEX"},
-      {"uniform vec3 textColor", "| ERROR::SHADER: compile-time error: Type: FRAGMENT"}};
-  for (const Case& c : cases) {
-    unsigned int texture = 0;
-    unsigned int program = 0;
-    KIVO::GLTextRenderer broken(texture, program);
-    BrokenShaderStage breaker(c.stage_marker);
-    testing::internal::CaptureStdout();
-    EXPECT_FALSE(broken.init()) << c.stage_marker;
-    const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(breaker.replaced, 1) << c.stage_marker;
-    EXPECT_NE(out.find(c.block), std::string::npos) << out;
-  }
+  expectInitFailsForEachBrokenStage<KIVO::GLTextRenderer>("TexCoords = vertex.zw",
+                                                           "uniform vec3 textColor");
   // Untouched, the same set-up builds.
   unsigned int texture = 0;
   unsigned int program = 0;
