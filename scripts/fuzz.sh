@@ -10,6 +10,8 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
+# The text and font harnesses draw: a virtual display when none is present.
+source scripts/test-env.sh
 seconds="${1:-20}"
 shift || true
 harnesses=("$@")
