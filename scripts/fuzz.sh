@@ -66,6 +66,9 @@ done < <(find "$data" -type f ! -path '*/Rooms/*' ! -name 'Game Music.mp3' -prin
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LP_NUM_THREADS=0
+# As in scripts/test.sh: the GL driver's dynamic thread-local blocks, when
+# tracked, can be misread and crash the leak checker.
+export ASAN_OPTIONS="intercept_tls_get_addr=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 symbolizer=/usr/lib/llvm-14/bin/llvm-symbolizer
 [ -x "$symbolizer" ] && export ASAN_SYMBOLIZER_PATH="$symbolizer"
 export SDL_AUDIODRIVER=dummy
