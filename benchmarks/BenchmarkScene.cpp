@@ -17,7 +17,6 @@
 
 #include "Engine/OpenGL/GLSprite.h"
 #include "Engine/OpenGL/GLTexture.h"
-#include "Engine/OpenGL/GLTextureCache.h"
 
 namespace kivo_bench {
 
@@ -133,10 +132,6 @@ FrameSample BenchmarkScene::measureFrame(bool measured, double frame_start, Subm
   engine->swapBuffers();
   sample.frame_ms = (wallSeconds() - frame_start) * 1e3;
   return sample;
-}
-
-void BenchmarkScene::filter(KIVO::TextureFilter f) {
-  KIVO::GLTextureCache::getInstance().filter(f);
 }
 
 FrameSample BenchmarkScene::spriteFrame(bool measured) {

@@ -29,8 +29,6 @@ public:
   // N sprites; with several textures sprite i uses texture i % textures.
   void prepareSprites(int sprites, int textures, KIVO::SpriteSortMode mode);
   FrameSample spriteFrame(bool measured);
-  // Switches every picture's filter.
-  void filter(KIVO::TextureFilter f);
   // Characters in 15-character strings (short enough to need no heap copy).
   void prepareText(int characters);
   FrameSample textFrame(bool measured);

@@ -30,7 +30,7 @@ struct Options {
   std::vector<int> sizes{1000, 10000, 50000, 100000};
   int frames = 60;
   std::string only; // empty: every scenario
-  int viewport = 0;  // > 0: draw into a square of this many pixels (for profiling)
+  int viewport = 0; // > 0: draw into a square of this many pixels (for profiling)
   KIVO::SpriteSortMode mode = KIVO::DEFERRED; // of the engine-only scenario
 };
 
@@ -217,16 +217,16 @@ int main(int argc, char** argv) {
       Series nearest;
       const double started = wallSeconds();
       for (int f = -warm_up; keepGoing(f, options.frames, started); ++f) {
-        scene.filter(KIVO::TextureFilter::LINEAR);
+        scene.renderer().textureFilter(KIVO::TextureFilter::LINEAR);
         const FrameSample l = scene.spriteFrame(false);
-        scene.filter(KIVO::TextureFilter::NEAREST);
+        scene.renderer().textureFilter(KIVO::TextureFilter::NEAREST);
         const FrameSample r = scene.spriteFrame(false);
         if (f >= 0) {
           linear.add(l);
           nearest.add(r);
         }
       }
-      scene.filter(KIVO::TextureFilter::LINEAR);
+      scene.renderer().textureFilter(KIVO::TextureFilter::LINEAR);
       const Measurement ml = linear.summarise("engine, 1 texture, DEFERRED, linear", n);
       const Measurement mn = nearest.summarise("engine, 1 texture, DEFERRED, nearest", n);
       ml.print();
@@ -237,8 +237,7 @@ int main(int argc, char** argv) {
       ratios.push_back(line);
     }
     if (wanted(options, "text")) {
-      run([&] { scene.prepareText(n); },
-          [&](bool measured) { return scene.textFrame(measured); })
+      run([&] { scene.prepareText(n); }, [&](bool measured) { return scene.textFrame(measured); })
           .summarise("engine, text storm (characters)", scene.textCharacters())
           .print();
     }
