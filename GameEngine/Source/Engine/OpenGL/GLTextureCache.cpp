@@ -24,8 +24,9 @@ std::string readFromPath(const std::string& file) {
     return {};
   }
   if (static_cast<unsigned long long>(size) > FILEIO::File::READ_LIMIT) {
-    DebugPrinter() << "TEXTURECACHE: refusing " << file << ": " << size << " bytes, more than the "
-                   << FILEIO::File::READ_LIMIT << " allowed" << std::endl;
+    DebugPrinter() << "TEXTURECACHE: refusing " << printable(file) << ": " << size
+                   << " bytes, more than the " << FILEIO::File::READ_LIMIT << " allowed"
+                   << std::endl;
     return {};
   }
   std::string bytes(static_cast<size_t>(size), '\0');
@@ -98,7 +99,8 @@ GLTexture* GLTextureCache::load(const std::string& file, bool use_file_io) {
                                    : decodeFromPath(file, max_side, image);
   if (!decoded) {
     if (image.tooLarge()) {
-      DebugPrinter() << "TEXTURECACHE: refusing " << printable(file) << ": " << image.error() << std::endl;
+      DebugPrinter() << "TEXTURECACHE: refusing " << printable(file) << ": " << image.error()
+                     << std::endl;
     }
     DebugPrinter() << "ERROR::TEXTURECACHE:Failed to load " << printable(file) << std::endl;
     return nullptr;
