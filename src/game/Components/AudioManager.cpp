@@ -18,6 +18,7 @@ constexpr const char* SILENT_DRIVER = "dummy";
 // Largest sound file read, in bytes: every sound is decoded whole into memory,
 // several times its file size, so a bigger one is refused unread.
 constexpr size_t SOUND_READ_LIMIT = size_t{64} << 20;
+static_assert(SOUND_READ_LIMIT <= static_cast<size_t>(INT_MAX), "the mixer takes an int length");
 
 constexpr float MUSIC_RESTART = 86.0f; // seconds: the length of the music track
 constexpr float MUSIC_TRIGGER = 87.0f; // past this the music starts again
@@ -119,11 +120,9 @@ bool AudioManager::loadSound(KIVO::FILEIO::File& file, Sound& sound, const char*
   }
   KIVO::FILEIO::IOBuffer bytes = file.read(SOUND_READ_LIMIT);
   file.close();
-  if (bytes.length == 0 || bytes.length > static_cast<size_t>(INT_MAX)) {
-    KIVO::DebugPrinter() << "AUDIO: cannot decode " << path << ": "
-                         << (bytes.length == 0 ? "empty, unreadable or too large file"
-                                               : "file too large")
-                         << std::endl;
+  if (bytes.length == 0) {
+    KIVO::DebugPrinter() << "AUDIO: cannot decode " << path
+                         << ": empty, unreadable or too large file" << std::endl;
     return false;
   }
   SDL_RWops* source = SDL_RWFromConstMem(bytes.as_void(), static_cast<int>(bytes.length));
