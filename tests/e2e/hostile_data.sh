@@ -10,6 +10,7 @@ set -uo pipefail
 bin="$(cd "${1:?usage: hostile_data.sh <bin folder>}" && pwd)"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/lib/xsession.sh"
+source "$here/lib/checks.sh"
 
 kivo_private_session hostile
 
@@ -18,12 +19,6 @@ kivo_private_session hostile
 PEAK_LIMIT_KB=1000000
 # Only a guard against a hang; the cases take seconds.
 TIMEOUT=60
-
-fail() {
-  echo "FAILED: $1:$2"
-  [ -f "$3" ] && tail -n 8 "$3" | sed 's/^/  | /'
-  failures=$((failures + 1))
-}
 
 # Problems common to every case: a crash, a sanitizer report, too much memory.
 crash_problems() {
@@ -58,7 +53,7 @@ refused_case() {
   if [ -z "$problems" ]; then
     echo "ok: $what ($(((ended - started) / 1000000)) ms, peak $((peak / 1024)) MB)"
   else
-    fail "$what" "$problems" "$dir/log"
+    report "$what" "$problems" "$dir/log"
   fi
 }
 
@@ -108,7 +103,7 @@ if [ -z "$problems" ]; then
   echo "ok: archive 2000 folders deep (started in $(((ready - started) / 1000000)) ms," \
     "peak $((peak / 1024)) MB)"
 else
-  fail "archive 2000 folders deep" "$problems" "$dir/log"
+  report "archive 2000 folders deep" "$problems" "$dir/log"
 fi
 
 if [ "$failures" -ne 0 ]; then
