@@ -83,7 +83,12 @@ for name in "${harnesses[@]}"; do
   [ -d "$regressions" ] && dirs+=("$regressions")
   log="$build/logs/$name.log"
   echo "== $name ($seconds s)"
-  if "$bin/$name" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 \
+  # The sound decoders are system libraries built without frame pointers: only
+  # the slow unwinder follows a leak's allocation into the library that a
+  # suppression names.
+  options="$ASAN_OPTIONS"
+  [ "$name" = fuzz_sound ] && options+=":fast_unwind_on_malloc=0"
+  if ASAN_OPTIONS="$options" "$bin/$name" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 \
        -close_fd_mask=1 -print_final_stats=1 -artifact_prefix="$build/artifacts/$name-" \
        ${KIVO_FUZZ_FLAGS:-} "${dirs[@]}" > "$log" 2>&1; then
     grep -E '^#[0-9]+[[:space:]]+DONE' "$log" | tail -1 || tail -3 "$log"
