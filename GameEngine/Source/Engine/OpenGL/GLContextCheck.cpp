@@ -1,0 +1,24 @@
+#include "Engine/OpenGL/GLContextCheck.h"
+
+#include <GLFW/glfw3.h>
+
+#include "Engine/DebugPrinter.h"
+
+namespace KIVO {
+
+bool onGraphicsThread(const char* call, const std::string& path) {
+  // Null on every thread but the one the renderer made its context current
+  // on, and before the window exists.
+  if (glfwGetCurrentContext() != nullptr) {
+    return true;
+  }
+  DebugPrinter out;
+  out << call << " refused: this thread does not hold the graphics context";
+  if (!path.empty()) {
+    out << " (" << printable(path) << ")";
+  }
+  out << std::endl;
+  return false;
+}
+
+} // namespace KIVO
