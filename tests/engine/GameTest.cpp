@@ -58,6 +58,9 @@ public:
   void swapBuffers() override {
     ++swaps;
     log->push_back("swap");
+    if (on_swap) {
+      on_swap(swaps);
+    }
     if (swap_delay.count() > 0) {
       std::this_thread::sleep_for(swap_delay);
     }
@@ -76,6 +79,7 @@ public:
   int swaps = 0;
   int close_after = -1; // -1: never closes
   milliseconds swap_delay{0};
+  std::function<void(int)> on_swap; // the window's event poll, after swap n
 };
 
 class FakeInput : public KIVO::Input {
@@ -158,6 +162,51 @@ TEST(GameLoop, ClosingTheWindowEndsTheLoop) {
   const std::vector<std::string> first_frame = {"update1", "preRender", "render", "postRender",
                                                 "swap"};
   EXPECT_EQ(std::vector<std::string>(game.log.begin(), game.log.begin() + 5), first_frame);
+}
+
+// Events polled at the end of a frame are the next update's edges, for one
+// update only, whichever way the bus dispatches.
+TEST(GameLoop, EachPressIsPressedInExactlyOneUpdate) {
+  for (const bool threads : {false, true}) {
+    TestGame game;
+    game.fake_input->use_threads = threads;
+    game.fake_renderer->close_after = 6;
+    KIVO::Input& input = *game.fake_input;
+    const auto send = [&input](int key, int action) {
+      auto event = std::make_shared<KIVO::KeyEvent>();
+      event->key = key;
+      event->action = action;
+      input.sendEvent(KIVO::E_KEY, event);
+    };
+    game.fake_renderer->on_swap = [&send](int swap) {
+      using namespace KIVO::KEYS;
+      if (swap == 1) { // tapped between frames 1 and 2
+        send(KEY_SPACE, KEY_PRESSED);
+        send(KEY_SPACE, KEY_RELEASED);
+      } else if (swap == 3) { // held from frame 4 ...
+        send(KEY_LEFT_SHIFT, KEY_PRESSED);
+      } else if (swap == 4) {
+        send(KEY_LEFT_SHIFT, KEY_REPEATED);
+      } else if (swap == 5) { // ... to frame 6
+        send(KEY_LEFT_SHIFT, KEY_RELEASED);
+      }
+    };
+    std::vector<std::string> seen;
+    game.on_update = [&seen, &input](TestGame&, int) {
+      using namespace KIVO::KEYS;
+      std::string frame;
+      frame += input.keyPressed(KEY_SPACE) ? "P" : "-";
+      frame += input.keyReleased(KEY_SPACE) ? "R" : "-";
+      frame += input.keyDown(KEY_LEFT_SHIFT) ? "d" : "-";
+      frame += input.keyPressed(KEY_LEFT_SHIFT) ? "p" : "-";
+      frame += input.keyReleased(KEY_LEFT_SHIFT) ? "r" : "-";
+      seen.push_back(frame);
+    };
+    EXPECT_EQ(game.run(), 0);
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"-----", "PR---", "-----", "--dp-", "--d--", "----r"}))
+        << (threads ? "threaded" : "synchronous");
+  }
 }
 
 TEST(GameLoop, SignalExitDuringUpdateFinishesThatFrameOnly) {

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
+#include <climits>
 #include <thread>
 #include <vector>
 
@@ -20,7 +22,40 @@ public:
     return KIVO::GamePadData(idx, "not connected", 0, nullptr, 0, nullptr);
   }
   const void* tableStorage() const { return callback_funcs.data(); }
+
+  // Pad 0 as the next advanceFrame reads it; absent while pad_present is false.
+  bool readPadButtons(PadButtons& buttons) const override {
+    buttons = pad;
+    return pad_present;
+  }
+  PadButtons pad{};
+  bool pad_present = false;
+  double cursor_x = 0.0;
+  double cursor_y = 0.0;
 };
+
+// A bus whose cursor sits where the test puts it.
+class CursorInput : public BusOnlyInput {
+public:
+  void getCursorPos(double& xpos, double& ypos) const override {
+    xpos = cursor_x;
+    ypos = cursor_y;
+  }
+};
+
+KIVO::SharedEventData keyAction(int key, int action) {
+  auto event = std::make_shared<KIVO::KeyEvent>();
+  event->key = key;
+  event->action = action;
+  return event;
+}
+
+KIVO::SharedEventData clickAction(int button, int action) {
+  auto event = std::make_shared<KIVO::ClickEvent>();
+  event->button = button;
+  event->action = action;
+  return event;
+}
 
 KIVO::SharedEventData keyEvent(int key) {
   auto event = std::make_shared<KIVO::KeyEvent>();
@@ -162,6 +197,221 @@ INSTANTIATE_TEST_SUITE_P(Dispatch, InputBusTest, ::testing::Values(false, true),
                            return info.param ? "Threaded" : "Synchronous";
                          });
 
+// Down, pressed and released of one key, read after a frame advance.
+struct KeyFrame {
+  bool down, pressed, released;
+  bool operator==(const KeyFrame& o) const {
+    return down == o.down && pressed == o.pressed && released == o.released;
+  }
+};
+
+std::ostream& operator<<(std::ostream& out, const KeyFrame& f) {
+  return out << "{down " << f.down << ", pressed " << f.pressed << ", released " << f.released
+             << "}";
+}
+
+class InputStateTest : public ::testing::TestWithParam<bool> {
+protected:
+  void SetUp() override { input.use_threads = GetParam(); }
+
+  KeyFrame key(int code) const {
+    return {input.keyDown(code), input.keyPressed(code), input.keyReleased(code)};
+  }
+  KeyFrame mouse(int code) const {
+    return {input.mouseDown(code), input.mousePressed(code), input.mouseReleased(code)};
+  }
+  KeyFrame pad(int code) const {
+    return {input.padButtonDown(code), input.padButtonPressed(code), input.padButtonReleased(code)};
+  }
+
+  BusOnlyInput input;
+};
+
+TEST_P(InputStateTest, KeyEdgesLastExactlyOneFrame) {
+  using namespace KIVO::KEYS;
+  struct Step {
+    std::vector<int> actions; // events of the frame, for KEY_SPACE
+    KeyFrame after;           // what the next frame reads
+  };
+  const Step steps[] = {
+      {{}, {false, false, false}},
+      {{KEY_PRESSED}, {true, true, false}},
+      {{}, {true, false, false}},
+      {{KEY_REPEATED, KEY_REPEATED}, {true, false, false}},
+      {{KEY_RELEASED}, {false, false, true}},
+      {{}, {false, false, false}},
+      // Tapped inside one frame: both edges, not held.
+      {{KEY_PRESSED, KEY_RELEASED}, {false, true, true}},
+      {{}, {false, false, false}},
+      // Released and pressed again inside one frame: held, both edges.
+      {{KEY_PRESSED}, {true, true, false}},
+      {{KEY_RELEASED, KEY_PRESSED}, {true, true, true}},
+      {{KEY_RELEASED}, {false, false, true}},
+  };
+  int frame = 0;
+  for (const Step& step : steps) {
+    for (int action : step.actions) {
+      input.sendEvent(KIVO::E_KEY, keyAction(KEY_SPACE, action));
+    }
+    input.advanceFrame();
+    EXPECT_EQ(key(KEY_SPACE), step.after) << "frame " << frame;
+    // Other keys never move.
+    EXPECT_EQ(key(KEY_ENTER), (KeyFrame{false, false, false})) << "frame " << frame;
+    ++frame;
+  }
+}
+
+TEST_P(InputStateTest, DownChangesAtOnceEdgesAtTheNextFrame) {
+  input.sendEvent(KIVO::E_KEY, keyAction(KIVO::KEYS::KEY_F25, KIVO::KEYS::KEY_PRESSED));
+  EXPECT_EQ(key(KIVO::KEYS::KEY_F25), (KeyFrame{true, false, false}));
+  input.advanceFrame();
+  EXPECT_EQ(key(KIVO::KEYS::KEY_F25), (KeyFrame{true, true, false}));
+}
+
+TEST_P(InputStateTest, CallbacksSeeTheStateTheirEventLeft) {
+  std::vector<bool> seen;
+  input.registerCallback(KIVO::E_KEY, [&](KIVO::SharedEventData) {
+    seen.push_back(input.keyDown(KIVO::KEYS::KEY_LAST));
+  });
+  input.sendEvent(KIVO::E_KEY, keyAction(KIVO::KEYS::KEY_LAST, KIVO::KEYS::KEY_PRESSED));
+  input.sendEvent(KIVO::E_KEY, keyAction(KIVO::KEYS::KEY_LAST, KIVO::KEYS::KEY_RELEASED));
+  EXPECT_EQ(seen, (std::vector<bool>{true, false}));
+}
+
+TEST_P(InputStateTest, MouseButtonsFollowClicks) {
+  using namespace KIVO::MOUSE;
+  input.sendEvent(KIVO::E_MOUSE_CLICK, clickAction(MOUSE_BTN1, BUTTON_PRESSED));
+  input.sendEvent(KIVO::E_MOUSE_CLICK, clickAction(MOUSE_BTN8, BUTTON_PRESSED));
+  input.sendEvent(KIVO::E_MOUSE_CLICK, clickAction(MOUSE_BTN8, BUTTON_RELEASED));
+  input.advanceFrame();
+  EXPECT_EQ(mouse(MOUSE_BTN1), (KeyFrame{true, true, false}));
+  EXPECT_EQ(mouse(MOUSE_BTN2), (KeyFrame{false, false, false}));
+  EXPECT_EQ(mouse(MOUSE_BTN8), (KeyFrame{false, true, true}));
+  // Buttons and keys are kept apart: key 0 is not the left button.
+  EXPECT_EQ(key(0), (KeyFrame{false, false, false}));
+  input.sendEvent(KIVO::E_MOUSE_CLICK, clickAction(MOUSE_BTN1, BUTTON_RELEASED));
+  input.advanceFrame();
+  EXPECT_EQ(mouse(MOUSE_BTN1), (KeyFrame{false, false, true}));
+}
+
+TEST_P(InputStateTest, PadButtonsAreWhatChangedBetweenPolls) {
+  using namespace KIVO::PAD;
+  struct Step {
+    bool present;
+    std::vector<int> held;
+    KeyFrame a, start;
+  };
+  const Step steps[] = {
+      {true, {}, {false, false, false}, {false, false, false}},
+      {true, {BUTTON_A}, {true, true, false}, {false, false, false}},
+      {true, {BUTTON_A, BUTTON_START}, {true, false, false}, {true, true, false}},
+      {true, {BUTTON_START}, {false, false, true}, {true, false, false}},
+      // Unplugged while held: the button lets go.
+      {false, {BUTTON_START}, {false, false, false}, {false, false, true}},
+      {false, {}, {false, false, false}, {false, false, false}},
+  };
+  int frame = 0;
+  for (const Step& step : steps) {
+    input.pad = {};
+    for (int button : step.held) {
+      input.pad[static_cast<size_t>(button)] = 1;
+    }
+    input.pad_present = step.present;
+    input.advanceFrame();
+    EXPECT_EQ(pad(BUTTON_A), step.a) << "frame " << frame;
+    EXPECT_EQ(pad(BUTTON_START), step.start) << "frame " << frame;
+    ++frame;
+  }
+}
+
+TEST_P(InputStateTest, UnknownCodesReadFalseAndChangeNothing) {
+  const int codes[] = {-1,
+                       -2,
+                       INT_MIN,
+                       INT_MAX,
+                       KIVO::KEYS::KEY_LAST + 1,
+                       KIVO::MOUSE::MOUSE_BTN_LAST + 1,
+                       KIVO::PAD::BUTTON_LAST + 1,
+                       100000};
+  for (int code : codes) {
+    // Raw key codes inside 0 ... KEY_LAST are kept even without a name.
+    if (code < 0 || code > KIVO::KEYS::KEY_LAST) {
+      input.sendEvent(KIVO::E_KEY, keyAction(code, KIVO::KEYS::KEY_PRESSED));
+    }
+    if (code < 0 || code > KIVO::MOUSE::MOUSE_BTN_LAST) {
+      input.sendEvent(KIVO::E_MOUSE_CLICK, clickAction(code, KIVO::MOUSE::BUTTON_PRESSED));
+    }
+  }
+  // Records that are not key or button changes leave the state alone too.
+  input.sendEvent(KIVO::E_KEY, nullptr);
+  input.sendEvent(KIVO::E_KEY, keyAction(KIVO::KEYS::KEY_A, 7));
+  input.sendEvent(KIVO::E_MOUSE_MOVE, std::make_shared<KIVO::MoveEvent>());
+  input.advanceFrame();
+  for (int code : codes) {
+    if (code > KIVO::KEYS::KEY_LAST || code < 0) {
+      EXPECT_EQ(key(code), (KeyFrame{false, false, false})) << code;
+    }
+    if (code > KIVO::MOUSE::MOUSE_BTN_LAST || code < 0) {
+      EXPECT_EQ(mouse(code), (KeyFrame{false, false, false})) << code;
+    }
+    if (code > KIVO::PAD::BUTTON_LAST || code < 0) {
+      EXPECT_EQ(pad(code), (KeyFrame{false, false, false})) << code;
+    }
+  }
+  for (int code = 0; code <= KIVO::KEYS::KEY_LAST; ++code) {
+    ASSERT_EQ(key(code), (KeyFrame{false, false, false})) << code;
+  }
+  for (int code = 0; code <= KIVO::MOUSE::MOUSE_BTN_LAST; ++code) {
+    ASSERT_EQ(mouse(code), (KeyFrame{false, false, false})) << code;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Dispatch, InputStateTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "Threaded" : "Synchronous";
+                         });
+
+TEST(InputState, ReadsFromAnotherThreadWhileEventsArrive) {
+  // One thread sends, the main thread advances and reads. The last press
+  // shows in some frame, and the key ends up released.
+  BusOnlyInput input;
+  input.use_threads = false;
+  constexpr int PRESSES = 2000;
+  std::atomic<int> sent{0};
+  std::thread sender([&] {
+    for (int i = 0; i < PRESSES; ++i) {
+      input.sendEvent(KIVO::E_KEY, keyAction(KIVO::KEYS::KEY_W, KIVO::KEYS::KEY_PRESSED));
+      input.sendEvent(KIVO::E_KEY, keyAction(KIVO::KEYS::KEY_W, KIVO::KEYS::KEY_RELEASED));
+      sent.store(i + 1, std::memory_order_release);
+    }
+  });
+  int frames_with_press = 0;
+  int last_sent = 0;
+  while (last_sent < PRESSES) {
+    last_sent = sent.load(std::memory_order_acquire);
+    input.advanceFrame();
+    if (input.keyPressed(KIVO::KEYS::KEY_W)) {
+      ++frames_with_press;
+    }
+  }
+  sender.join();
+  input.advanceFrame();
+  EXPECT_GT(frames_with_press, 0);
+  EXPECT_FALSE(input.keyDown(KIVO::KEYS::KEY_W));
+}
+
+TEST(InputState, CursorPositionIsGetCursorPos) {
+  CursorInput input;
+  const double positions[][2] = {{0.0, 0.0}, {12.5, 300.25}, {-40.0, 999.0}};
+  for (const auto& p : positions) {
+    input.cursor_x = p[0];
+    input.cursor_y = p[1];
+    const Point2D at = input.cursorPosition();
+    EXPECT_FLOAT_EQ(at.x, static_cast<float>(p[0]));
+    EXPECT_FLOAT_EQ(at.y, static_cast<float>(p[1]));
+  }
+}
+
 TEST(InputBusThreads, ThreadedDispatchHasFinishedWhenSendEventReturns) {
   BusOnlyInput input;
   input.use_threads = true;
@@ -217,6 +467,11 @@ TEST(InputEvents, RecordDefaults) {
   KIVO::GamePadEvent pad;
   EXPECT_EQ(pad.idx, 0);
   EXPECT_FALSE(pad.connected);
+
+  KIVO::TextEvent text;
+  EXPECT_EQ(text.codepoint, 0u);
+  EXPECT_STREQ(text.utf8, "");
+  EXPECT_EQ(KIVO::E_TEXT, 5);
 }
 
 TEST(InputEvents, CodesMatchTheWindowLibrary) {

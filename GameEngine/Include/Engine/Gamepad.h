@@ -1,5 +1,27 @@
 #pragma once
 
+// Buttons of a pad the window library recognises as a gamepad, in its
+// standard layout (A is the bottom face button, B the right one).
+namespace KIVO::PAD {
+const int BUTTON_A = 0;
+const int BUTTON_B = 1;
+const int BUTTON_X = 2;
+const int BUTTON_Y = 3;
+const int BUTTON_LEFT_BUMPER = 4;
+const int BUTTON_RIGHT_BUMPER = 5;
+const int BUTTON_BACK = 6;
+const int BUTTON_START = 7;
+const int BUTTON_GUIDE = 8;
+const int BUTTON_LEFT_THUMB = 9;
+const int BUTTON_RIGHT_THUMB = 10;
+const int BUTTON_DPAD_UP = 11;
+const int BUTTON_DPAD_RIGHT = 12;
+const int BUTTON_DPAD_DOWN = 13;
+const int BUTTON_DPAD_LEFT = 14;
+// The highest button code.
+const int BUTTON_LAST = BUTTON_DPAD_LEFT;
+} // namespace KIVO::PAD
+
 namespace KIVO {
 // A by-value snapshot of one gamepad. It owns nothing: axis, buttons and
 // name point into the window library's storage and stay valid until the

@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+#include <atomic>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -7,6 +9,7 @@
 #include "Engine/InputEvents.h"
 #include "Engine/Keys.h"
 #include "Engine/Mouse.h"
+#include "Engine/Point2D.h"
 
 namespace KIVO {
 class Renderer;
@@ -14,6 +17,13 @@ class Renderer;
 // The input event bus. Platform inputs turn window events into records and
 // call sendEvent; every callback registered for the event's type receives
 // it, in registration order.
+//
+// Beside the callbacks the bus keeps the state of every key, mouse button
+// and button of pad 0, for games that ask each frame instead. Down means
+// held now; pressed and released mean it went down or up during the
+// previous frame (a press and a release inside one frame read as both).
+// The frame loop starts each frame with advanceFrame, so a game's update
+// sees the events polled at the end of the frame before it.
 class Input {
 public:
   using InputFnc = std::function<void(SharedEventData)>;
@@ -52,13 +62,50 @@ public:
   // Number of callbacks currently registered.
   size_t callbackCount() const;
 
+  // Key, mouse-button and pad-button state. Codes are KEYS::KEY_...,
+  // MOUSE::MOUSE_BTN1... and PAD::BUTTON_...; unknown codes read false.
+  // Safe to read from any thread.
+  bool keyDown(int key) const;
+  bool keyPressed(int key) const;
+  bool keyReleased(int key) const;
+  bool mouseDown(int button) const;
+  bool mousePressed(int button) const;
+  bool mouseReleased(int button) const;
+  bool padButtonDown(int button) const;
+  bool padButtonPressed(int button) const;
+  bool padButtonReleased(int button) const;
+  // The cursor in game coordinates, as getCursorPos gives it.
+  Point2D cursorPosition() const;
+
+  // Ends one frame's edges and starts the next: what went down or up since
+  // the previous call is what the ...Pressed and ...Released calls report
+  // until the next one. Polls pad 0's buttons. The engine's frame loop calls
+  // it before each update; a game running its own loop calls it likewise.
+  void advanceFrame();
+
   bool use_threads = true;
 
 protected:
+  // Pad 0's buttons for advanceFrame, one byte per PAD::BUTTON_... (1 down,
+  // 0 up); false when there is no such pad. Pads report no events, so their
+  // edges are what changed between two polls.
+  using PadButtons = std::array<unsigned char, PAD::BUTTON_LAST + 1>;
+  virtual bool readPadButtons(PadButtons& buttons) const;
+
   InputFncs callback_funcs;
 
 private:
   void dispatch(EventType type, const SharedEventData& data) const;
+  // Applies a key or mouse-button event to the state; constant time.
+  void track(EventType type, const EventData* data);
+
+  // One byte per key, then per mouse button, then per pad button: bit flags
+  // updated atomically, so events and frame advances on different threads
+  // never tear a key's state.
+  static constexpr int KEY_SLOTS = KEYS::KEY_LAST + 1;
+  static constexpr int MOUSE_SLOTS = MOUSE::MOUSE_BTN_LAST + 1;
+  static constexpr int PAD_SLOTS = PAD::BUTTON_LAST + 1;
+  std::array<std::atomic<unsigned char>, KEY_SLOTS + MOUSE_SLOTS + PAD_SLOTS> button_state;
 
   // callback_ids[i] is the id of callback_funcs[i]; storing the id beside
   // each entry keeps ids stable when earlier entries are removed.

@@ -3,11 +3,12 @@
 
 namespace KIVO {
 enum EventType : int {
-  E_KEY = 0,           // KeyEvent
-  E_MOUSE_CLICK = 1,   // ClickEvent
-  E_MOUSE_SCROLL = 2,  // ScrollEvent
-  E_MOUSE_MOVE = 3,    // MoveEvent
-  E_GAMEPAD_STATUS = 4 // GamePadEvent
+  E_KEY = 0,            // KeyEvent
+  E_MOUSE_CLICK = 1,    // ClickEvent
+  E_MOUSE_SCROLL = 2,   // ScrollEvent
+  E_MOUSE_MOVE = 3,     // MoveEvent
+  E_GAMEPAD_STATUS = 4, // GamePadEvent
+  E_TEXT = 5            // TextEvent
 };
 
 // Common base of the event records. It has no virtual destructor: records
@@ -21,7 +22,7 @@ struct KeyEvent : public EventData {
   int key = -1;      // KIVO::KEYS code or another window-library code
   int scancode = -1; // platform-specific scan code
   int action = -1;   // KEY_RELEASED, KEY_PRESSED or KEY_REPEATED
-  int mods = -1;     // modifier bits: shift 1, control 2, alt 4, super 8
+  int mods = -1;     // KEYS::MOD_SHIFT | MOD_CONTROL | MOD_ALT | MOD_SUPER
 };
 
 struct ClickEvent : public EventData {
@@ -45,5 +46,13 @@ struct MoveEvent : public EventData {
 struct GamePadEvent : public EventData {
   int idx = 0;
   bool connected = false;
+};
+
+// One character typed, after the keyboard layout, dead keys and input
+// methods had their say: for name entry or a console. Keys that type
+// nothing (arrows, F1) send none.
+struct TextEvent : public EventData {
+  unsigned int codepoint = 0; // Unicode code point
+  char utf8[5] = {};          // the same character as NUL-terminated UTF-8
 };
 } // namespace KIVO

@@ -11,6 +11,11 @@ const int MOUSE_BTN2 = 1;
 const int MOUSE_BTN3 = 2;
 const int MOUSE_BTN4 = 3;
 const int MOUSE_BTN5 = 4;
+const int MOUSE_BTN6 = 5;
+const int MOUSE_BTN7 = 6;
+const int MOUSE_BTN8 = 7;
+// The highest button code.
+const int MOUSE_BTN_LAST = MOUSE_BTN8;
 
 enum CursorMode : int {
   NORMAL = 0, // visible and free

@@ -45,6 +45,10 @@ int Game::run() {
     epoch.delta = epoch.frame_time - last_frame_time;
     epoch.elapsed = getGameTime();
 
+    // The events polled at the end of the last frame become this frame's edges.
+    if (inputs) {
+      inputs->advanceFrame();
+    }
     update(epoch);
     beginFrame();
     render(epoch);

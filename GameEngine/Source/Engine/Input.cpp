@@ -8,11 +8,45 @@ namespace KIVO {
 namespace {
 // Room reserved up front so that the game's registrations never reallocate.
 constexpr size_t RESERVED_CALLBACKS = 50;
+
+// Bits of one button's state byte.
+constexpr unsigned char DOWN = 1;      // held now
+constexpr unsigned char WENT_DOWN = 2; // since the last advanceFrame
+constexpr unsigned char WENT_UP = 4;
+constexpr unsigned char PRESSED = 8; // went down in the frame being reported
+constexpr unsigned char RELEASED = 16;
+
+using Slot = std::atomic<unsigned char>;
+
+void press(Slot& slot) {
+  slot.fetch_or(DOWN | WENT_DOWN, std::memory_order_relaxed);
+}
+
+void release(Slot& slot) {
+  unsigned char old = slot.load(std::memory_order_relaxed);
+  while (!slot.compare_exchange_weak(old, static_cast<unsigned char>((old & ~DOWN) | WENT_UP),
+                                     std::memory_order_relaxed)) {
+  }
+}
+
+// Moves the edges seen since the last advance into the reported frame.
+void advance(Slot& slot) {
+  unsigned char old = slot.load(std::memory_order_relaxed);
+  unsigned char next = 0;
+  do {
+    next = static_cast<unsigned char>((old & DOWN) | ((old & WENT_DOWN) ? PRESSED : 0) |
+                                      ((old & WENT_UP) ? RELEASED : 0));
+  } while (!slot.compare_exchange_weak(old, next, std::memory_order_relaxed));
+}
 } // namespace
 
 Input::Input() {
   callback_funcs.reserve(RESERVED_CALLBACKS);
   callback_ids.reserve(RESERVED_CALLBACKS);
+  // Atomics in an array start undefined before C++20.
+  for (Slot& slot : button_state) {
+    slot.store(0, std::memory_order_relaxed);
+  }
 }
 
 Input::~Input() {
@@ -43,6 +77,9 @@ size_t Input::callbackCount() const {
 }
 
 void Input::sendEvent(EventType type, SharedEventData data) {
+  // State first, on the sending thread: callbacks, wherever they run, and
+  // the game's next update see the key as the event left it.
+  track(type, data.get());
   if (!use_threads) {
     dispatch(type, data);
     return;
@@ -71,6 +108,113 @@ void Input::dispatch(EventType type, const SharedEventData& data) const {
     InputFnc fnc = entry.second;
     fnc(data);
   }
+}
+
+void Input::track(EventType type, const EventData* data) {
+  if (data == nullptr) {
+    return;
+  }
+  int slot = -1;
+  int action = -1;
+  if (type == E_KEY) {
+    const auto* key = static_cast<const KeyEvent*>(data);
+    if (key->key >= 0 && key->key < KEY_SLOTS) {
+      slot = key->key;
+      action = key->action;
+    }
+  } else if (type == E_MOUSE_CLICK) {
+    const auto* click = static_cast<const ClickEvent*>(data);
+    if (click->button >= 0 && click->button < MOUSE_SLOTS) {
+      slot = KEY_SLOTS + click->button;
+      action = click->action;
+    }
+  }
+  if (slot < 0) {
+    return;
+  }
+  Slot& state = button_state[static_cast<size_t>(slot)];
+  if (action == KEYS::KEY_PRESSED) {
+    press(state);
+  } else if (action == KEYS::KEY_RELEASED) {
+    release(state);
+  } else if (action == KEYS::KEY_REPEATED) {
+    // Held all along; a repeat is no new press.
+    state.fetch_or(DOWN, std::memory_order_relaxed);
+  }
+}
+
+void Input::advanceFrame() {
+  PadButtons pad{};
+  const bool pad_present = readPadButtons(pad);
+  for (int button = 0; button < PAD_SLOTS; ++button) {
+    Slot& state = button_state[static_cast<size_t>(KEY_SLOTS + MOUSE_SLOTS + button)];
+    const bool held = (state.load(std::memory_order_relaxed) & DOWN) != 0;
+    const bool down = pad_present && pad[static_cast<size_t>(button)] != 0;
+    if (down && !held) {
+      press(state);
+    } else if (!down && held) {
+      release(state);
+    }
+  }
+  for (Slot& state : button_state) {
+    advance(state);
+  }
+}
+
+bool Input::readPadButtons(PadButtons&) const {
+  return false;
+}
+
+namespace {
+bool bit(const Slot* slots, int count, int code, unsigned char flag) {
+  if (code < 0 || code >= count) {
+    return false;
+  }
+  return (slots[code].load(std::memory_order_relaxed) & flag) != 0;
+}
+} // namespace
+
+bool Input::keyDown(int key) const {
+  return bit(button_state.data(), KEY_SLOTS, key, DOWN);
+}
+
+bool Input::keyPressed(int key) const {
+  return bit(button_state.data(), KEY_SLOTS, key, PRESSED);
+}
+
+bool Input::keyReleased(int key) const {
+  return bit(button_state.data(), KEY_SLOTS, key, RELEASED);
+}
+
+bool Input::mouseDown(int button) const {
+  return bit(button_state.data() + KEY_SLOTS, MOUSE_SLOTS, button, DOWN);
+}
+
+bool Input::mousePressed(int button) const {
+  return bit(button_state.data() + KEY_SLOTS, MOUSE_SLOTS, button, PRESSED);
+}
+
+bool Input::mouseReleased(int button) const {
+  return bit(button_state.data() + KEY_SLOTS, MOUSE_SLOTS, button, RELEASED);
+}
+
+bool Input::padButtonDown(int button) const {
+  return bit(button_state.data() + KEY_SLOTS + MOUSE_SLOTS, PAD_SLOTS, button, DOWN);
+}
+
+bool Input::padButtonPressed(int button) const {
+  return bit(button_state.data() + KEY_SLOTS + MOUSE_SLOTS, PAD_SLOTS, button, PRESSED);
+}
+
+bool Input::padButtonReleased(int button) const {
+  return bit(button_state.data() + KEY_SLOTS + MOUSE_SLOTS, PAD_SLOTS, button, RELEASED);
+}
+
+Point2D Input::cursorPosition() const {
+  double x = 0.0;
+  double y = 0.0;
+  getCursorPos(x, y);
+  return Point2D(static_cast<float>(x), static_cast<float>(y));
 }
 
 } // namespace KIVO
