@@ -45,6 +45,12 @@ public:
     BORDERLESS = 2,
   };
 
+  // How the game area fills a window whose size differs from the game's.
+  enum ScaleMode {
+    LETTERBOX = 0, // as large as fits with its aspect ratio kept; black bars around
+    STRETCH = 1,   // the whole window, aspect ratio not kept
+  };
+
   explicit Renderer(RenderLib library) : lib(library) {}
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
@@ -95,6 +101,16 @@ public:
   RenderLib getRenderLibrary() const { return lib; }
   WindowMode getWindowMode() const { return window_mode; }
 
+  // Lets the user resize the window; off by default, so the window keeps the
+  // game's size. Works before init and after (the window changes at once).
+  // Whatever the setting, a window that changes size (full screen, the window
+  // manager) shows the whole game area and the cursor maps to game coordinates.
+  virtual void resizable(bool on) { window_resizable = on; }
+  bool resizable() const { return window_resizable; }
+  // LETTERBOX (the default) or STRETCH; any other value is refused with a log line.
+  virtual void scaleMode(ScaleMode mode);
+  ScaleMode scaleMode() const { return scale_mode; }
+
   void renderSprite(const Sprite& sprite) { renderSprite(sprite, 0.0f); }
   void renderText(std::string str, int x, int y, float scale, const Colour& rgb) {
     renderText(std::move(str), x, y, scale, rgb, 0.0f);
@@ -112,6 +128,8 @@ public:
 
 protected:
   WindowMode window_mode = WINDOWED;
+  bool window_resizable = false;
+  ScaleMode scale_mode = LETTERBOX;
   RenderLib lib = INVALID;
   Colour cls = Colour(COLOURS::STEELBLUE);
   Colour default_text_colour = Colour(COLOURS::YELLOWGREEN);

@@ -1,5 +1,6 @@
 #include "Engine/Renderer.h"
 
+#include "Engine/DebugPrinter.h"
 #include "Engine/FileIO.h"
 
 namespace KIVO {
@@ -14,6 +15,15 @@ int Renderer::initPixelShaderFromFile(std::string filename) {
     return -1;
   }
   return initPixelShader(std::string(buffer.as_char(), buffer.length));
+}
+
+void Renderer::scaleMode(ScaleMode mode) {
+  if (mode != LETTERBOX && mode != STRETCH) {
+    DebugPrinter() << "ERROR::RENDERER: unknown scale mode " << static_cast<int>(mode)
+                   << "; keeping the current one" << std::endl;
+    return;
+  }
+  scale_mode = mode;
 }
 
 } // namespace KIVO

@@ -1,6 +1,7 @@
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
 
@@ -89,24 +90,40 @@ TEST_F(GLRendererTest, SettingTheCurrentModeChangesNothing) {
 TEST_F(GLRendererTest, SwitchesBetweenAllThreeModes) {
   const GLFWvidmode* desktop = glfwGetVideoMode(glfwGetPrimaryMonitor());
   ASSERT_NE(desktop, nullptr);
+  const int desktop_w = desktop->width;
+  const int desktop_h = desktop->height;
+  // Stretched, the game area is the whole window in every mode.
+  renderer->scaleMode(Renderer::STRETCH);
   struct Case {
     Renderer::WindowMode mode;
     bool on_monitor;
-    int viewport_w;
+    int viewport_w; // 0: the monitor's video mode after the switch
     int viewport_h;
   };
-  const Case cases[] = {{Renderer::BORDERLESS, true, desktop->width, desktop->height},
+  const Case cases[] = {{Renderer::BORDERLESS, true, desktop_w, desktop_h},
                         {Renderer::WINDOWED, false, WIDTH, HEIGHT},
-                        {Renderer::FULLSCREEN, true, WIDTH, HEIGHT},
+                        {Renderer::FULLSCREEN, true, 0, 0},
                         {Renderer::WINDOWED, false, WIDTH, HEIGHT}};
   for (const Case& c : cases) {
     renderer->setWindowedMode(c.mode);
     EXPECT_EQ(renderer->getWindowMode(), c.mode);
     EXPECT_EQ(glfwGetWindowMonitor(renderer->getWindow()) != nullptr, c.on_monitor);
+    // Full screen covers the monitor at the mode it could switch to (a
+    // virtual display keeps its only mode).
+    const GLFWvidmode* now = glfwGetVideoMode(glfwGetPrimaryMonitor());
+    ASSERT_NE(now, nullptr);
+    const int expected_w = c.viewport_w != 0 ? c.viewport_w : now->width;
+    const int expected_h = c.viewport_h != 0 ? c.viewport_h : now->height;
+    // The window system may settle the size after the call returns.
     GLint viewport[4];
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    EXPECT_EQ(viewport[2], c.viewport_w) << "mode " << c.mode;
-    EXPECT_EQ(viewport[3], c.viewport_h) << "mode " << c.mode;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    do {
+      glfwPollEvents();
+      glGetIntegerv(GL_VIEWPORT, viewport);
+    } while ((viewport[2] != expected_w || viewport[3] != expected_h) &&
+             std::chrono::steady_clock::now() < deadline);
+    EXPECT_EQ(viewport[2], expected_w) << "mode " << c.mode;
+    EXPECT_EQ(viewport[3], expected_h) << "mode " << c.mode;
   }
 }
 
@@ -126,6 +143,7 @@ bool waitForFramebuffer(GLFWwindow* window, int width, int height) {
 }
 
 TEST_F(GLRendererTest, BorderlessStretchesTheLogicalAreaOverTheDesktop) {
+  renderer->scaleMode(Renderer::STRETCH); // letterboxing is the default
   renderer->setWindowedMode(Renderer::BORDERLESS);
   GLint viewport[4];
   glGetIntegerv(GL_VIEWPORT, viewport);

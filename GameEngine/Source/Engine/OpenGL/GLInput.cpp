@@ -3,8 +3,6 @@
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 
-#include <glm/ext/matrix_projection.hpp>
-
 #include "Engine/OpenGL/GLRenderer.h"
 
 namespace KIVO {
@@ -68,6 +66,19 @@ void scrollCallback(GLFWwindow* window, double xoffset, double yoffset) {
   input->sendEvent(E_MOUSE_SCROLL, event);
 }
 
+void charCallback(GLFWwindow* window, unsigned int codepoint) {
+  GLInput* input = inputOf(window);
+  if (input == nullptr) {
+    return;
+  }
+  auto event = std::make_shared<TextEvent>();
+  if (!GLInput::encodeUtf8(codepoint, event->utf8)) {
+    return; // not a character: nothing was typed
+  }
+  event->codepoint = codepoint;
+  input->sendEvent(E_TEXT, event);
+}
+
 void joystickCallback(int jid, int status) {
   if (joystick_listener == nullptr) {
     return;
@@ -90,6 +101,7 @@ GLInput::~GLInput() {
     glfwSetMouseButtonCallback(window, nullptr);
     glfwSetCursorPosCallback(window, nullptr);
     glfwSetScrollCallback(window, nullptr);
+    glfwSetCharCallback(window, nullptr);
     glfwSetWindowUserPointer(window, nullptr);
   }
 }
@@ -99,7 +111,7 @@ bool GLInput::init(Renderer* renderer) {
   if (gl_renderer == nullptr || gl_renderer->getWindow() == nullptr) {
     return false;
   }
-  projection_matrix = &gl_renderer->getProjectionMatrix();
+  area = &gl_renderer->gameArea();
   window = gl_renderer->getWindow();
 
   glfwSetWindowUserPointer(window, this);
@@ -107,6 +119,7 @@ bool GLInput::init(Renderer* renderer) {
   glfwSetMouseButtonCallback(window, mouseButtonCallback);
   glfwSetCursorPosCallback(window, cursorPosCallback);
   glfwSetScrollCallback(window, scrollCallback);
+  glfwSetCharCallback(window, charCallback);
 
   joystick_listener = this;
   glfwSetJoystickCallback(joystickCallback);
@@ -125,22 +138,46 @@ void GLInput::getCursorPos(double& xpos, double& ypos) const {
 }
 
 void GLInput::unProjectCursor(double& xpos, double& ypos) const {
-  if (projection_matrix == nullptr) {
-    return;
+  if (area != nullptr) {
+    area->toGame(xpos, ypos);
   }
-  GLint viewport[4] = {0, 0, 0, 0};
-  glGetIntegerv(GL_VIEWPORT, viewport);
-  if (viewport[2] <= 0 || viewport[3] <= 0) {
-    return; // no drawable area: nothing to map from
+}
+
+bool GLInput::encodeUtf8(unsigned int codepoint, char (&utf8)[5]) {
+  utf8[0] = utf8[1] = utf8[2] = utf8[3] = utf8[4] = '\0';
+  const auto byte = [](unsigned int value) { return static_cast<char>(value & 0xFFu); };
+  if (codepoint < 0x80u) {
+    utf8[0] = byte(codepoint);
+  } else if (codepoint < 0x800u) {
+    utf8[0] = byte(0xC0u | (codepoint >> 6));
+    utf8[1] = byte(0x80u | (codepoint & 0x3Fu));
+  } else if (codepoint >= 0xD800u && codepoint <= 0xDFFFu) {
+    return false;
+  } else if (codepoint < 0x10000u) {
+    utf8[0] = byte(0xE0u | (codepoint >> 12));
+    utf8[1] = byte(0x80u | ((codepoint >> 6) & 0x3Fu));
+    utf8[2] = byte(0x80u | (codepoint & 0x3Fu));
+  } else if (codepoint <= 0x10FFFFu) {
+    utf8[0] = byte(0xF0u | (codepoint >> 18));
+    utf8[1] = byte(0x80u | ((codepoint >> 12) & 0x3Fu));
+    utf8[2] = byte(0x80u | ((codepoint >> 6) & 0x3Fu));
+    utf8[3] = byte(0x80u | (codepoint & 0x3Fu));
+  } else {
+    return false;
   }
-  // Window y runs downward, the viewport's upward. Worked in double
-  // precision so that exact pixels map to exact game positions.
-  const glm::dvec3 window_point(xpos, static_cast<double>(viewport[3]) - ypos, 0.0);
-  const glm::dvec4 view(viewport[0], viewport[1], viewport[2], viewport[3]);
-  const glm::dvec3 game_point =
-      glm::unProjectNO(window_point, glm::dmat4(1.0), glm::dmat4(*projection_matrix), view);
-  xpos = game_point.x;
-  ypos = game_point.y;
+  return true;
+}
+
+bool GLInput::readPadButtons(PadButtons& buttons) const {
+  GLFWgamepadstate state;
+  if (glfwGetGamepadState(GLFW_JOYSTICK_1, &state) != GLFW_TRUE) {
+    return false;
+  }
+  static_assert(sizeof(state.buttons) == sizeof(PadButtons), "pad layouts differ");
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    buttons[i] = state.buttons[i] == GLFW_PRESS ? 1 : 0;
+  }
+  return true;
 }
 
 void GLInput::setCursorMode(MOUSE::CursorMode mode) {

@@ -1,15 +1,15 @@
 #pragma once
-#include <glm/mat4x4.hpp>
-
 #include "Engine/Input.h"
 
 struct GLFWwindow;
 
 namespace KIVO {
 
+struct GameArea;
+
 // The input of the OpenGL renderer's window: turns the window's keyboard,
-// mouse-button, cursor and scroll callbacks into events on the bus, with
-// cursor positions in game coordinates, and polls gamepads.
+// mouse-button, cursor, scroll and character callbacks into events on the
+// bus, with cursor positions in game coordinates, and polls gamepads.
 class GLInput : public Input {
 public:
   GLInput() = default;
@@ -24,13 +24,21 @@ public:
   void setCursorMode(MOUSE::CursorMode mode) override;
   const GamePadData getGamePad(int idx) const override;
 
-  // Converts window pixels to game coordinates in place, through the
-  // current viewport and the renderer's projection.
+  // Converts a window position to game coordinates in place, through the
+  // renderer's game area (letterboxed or stretched, any framebuffer scale).
   void unProjectCursor(double& xpos, double& ypos) const;
 
+  // One code point as NUL-terminated UTF-8; false, leaving utf8 empty, for a
+  // surrogate or a value past U+10FFFF, which have no UTF-8 form.
+  static bool encodeUtf8(unsigned int codepoint, char (&utf8)[5]);
+
+protected:
+  // Pad 0 in the gamepad layout, when the library knows a mapping for it.
+  bool readPadButtons(PadButtons& buttons) const override;
+
 private:
-  GLFWwindow* window = nullptr;                 // the renderer's, not owned
-  const glm::mat4* projection_matrix = nullptr; // the renderer's, not owned
+  GLFWwindow* window = nullptr;   // the renderer's, not owned
+  const GameArea* area = nullptr; // the renderer's, not owned
 };
 
 } // namespace KIVO

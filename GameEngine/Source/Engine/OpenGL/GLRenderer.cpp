@@ -113,6 +113,18 @@ void reportWindowFailure(const std::string& glfw_error) {
   }
 }
 
+// GLFW's size callbacks carry only the window (its user pointer belongs to
+// the input), so the renderers with a window are listed here.
+std::vector<GLRenderer*> sized_renderers;
+
+void windowSizeCallback(GLFWwindow* window, int, int) {
+  for (GLRenderer* renderer : sized_renderers) {
+    if (renderer->getWindow() == window) {
+      renderer->fitGameArea();
+    }
+  }
+}
+
 const char* sortModeLabel(SpriteSortMode mode) {
   switch (mode) {
   case IMMEDIATE:
@@ -136,6 +148,8 @@ GLRenderer::GLRenderer() : Renderer(GLEW), batch(active_texture, active_shader) 
 
 GLRenderer::~GLRenderer() {
   // GL objects go while the context still exists; the window system goes last.
+  sized_renderers.erase(std::remove(sized_renderers.begin(), sized_renderers.end(), this),
+                        sized_renderers.end());
   if (window != nullptr) {
     glfwMakeContextCurrent(window);
     GLTextureCache::getInstance().reset();
@@ -169,7 +183,7 @@ bool GLRenderer::init(int width, int height, WindowMode mode) {
   glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, REQUIRED_MINOR);
   glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
   glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
-  glfwWindowHint(GLFW_RESIZABLE, GLFW_FALSE);
+  glfwWindowHint(GLFW_RESIZABLE, window_resizable ? GLFW_TRUE : GLFW_FALSE);
 
   GLFWmonitor* monitor = glfwGetPrimaryMonitor();
   const GLFWvidmode* video_mode = monitor != nullptr ? glfwGetVideoMode(monitor) : nullptr;
@@ -202,8 +216,6 @@ bool GLRenderer::init(int width, int height, WindowMode mode) {
   }
   glfwSetErrorCallback(reportGlfwError);
   glfwMakeContextCurrent(window);
-  // The window system may not grant the size asked for; draw to what exists.
-  glfwGetFramebufferSize(window, &window_width, &window_height);
 
   glewExperimental = GL_TRUE;
   if (glewInit() != GLEW_OK) {
@@ -212,7 +224,12 @@ bool GLRenderer::init(int width, int height, WindowMode mode) {
   // GLEW's start-up may leave an error behind; it belongs to no engine call.
   while (glGetError() != GL_NO_ERROR) {
   }
-  setViewport(window_width, window_height);
+  // The window system may not grant the size asked for, and may change it
+  // later: the game area follows the window whatever its size.
+  fitGameArea();
+  sized_renderers.push_back(this);
+  glfwSetWindowSizeCallback(window, windowSizeCallback);
+  glfwSetFramebufferSizeCallback(window, windowSizeCallback);
   window_mode = mode;
 
   createProjection();
@@ -258,8 +275,56 @@ void GLRenderer::createProjection() {
   KIVO_GL(glBindBuffer(GL_UNIFORM_BUFFER, 0));
 }
 
-void GLRenderer::setViewport(int width, int height) {
-  KIVO_GL(glViewport(0, 0, width, height));
+void GLRenderer::fitGameArea() {
+  if (window == nullptr) {
+    return;
+  }
+  int window_w = 0;
+  int window_h = 0;
+  int framebuffer_w = 0;
+  int framebuffer_h = 0;
+  glfwGetWindowSize(window, &window_w, &window_h);
+  glfwGetFramebufferSize(window, &framebuffer_w, &framebuffer_h);
+  // A minimised window has no size: the area stays as it was until it returns.
+  fitGameArea(window_w, window_h, framebuffer_w, framebuffer_h);
+}
+
+bool GLRenderer::fitGameArea(int window_w, int window_h, int framebuffer_w, int framebuffer_h) {
+  if (!game_area.fit(static_cast<int>(target_width), static_cast<int>(target_height), window_w,
+                     window_h, framebuffer_w, framebuffer_h, scale_mode)) {
+    return false;
+  }
+  if (window != nullptr) {
+    KIVO_GL(glViewport(game_area.x, game_area.y, game_area.width, game_area.height));
+  }
+  return true;
+}
+
+void GLRenderer::resizable(bool on) {
+  Renderer::resizable(on);
+  if (window != nullptr) {
+    glfwSetWindowAttrib(window, GLFW_RESIZABLE, on ? GLFW_TRUE : GLFW_FALSE);
+  }
+}
+
+void GLRenderer::scaleMode(ScaleMode mode) {
+  Renderer::scaleMode(mode);
+  fitGameArea(game_area.window_width, game_area.window_height, game_area.framebuffer_width,
+              game_area.framebuffer_height);
+}
+
+void GLRenderer::clearBars() {
+  if (!game_area.hasBars()) {
+    KIVO_GL(glDisable(GL_SCISSOR_TEST));
+    return;
+  }
+  KIVO_GL(glDisable(GL_SCISSOR_TEST));
+  KIVO_GL(glClearColor(0.0f, 0.0f, 0.0f, 1.0f));
+  KIVO_GL(glClear(GL_COLOR_BUFFER_BIT));
+  KIVO_GL(glClearColor(cls.r, cls.g, cls.b, 1.0f));
+  // The frame's own clear and every draw stay inside the game area.
+  KIVO_GL(glScissor(game_area.x, game_area.y, game_area.width, game_area.height));
+  KIVO_GL(glEnable(GL_SCISSOR_TEST));
 }
 
 bool GLRenderer::exit() {
@@ -267,6 +332,7 @@ bool GLRenderer::exit() {
 }
 
 void GLRenderer::preRender() {
+  clearBars();
   KIVO_GL(glClear(GL_COLOR_BUFFER_BIT));
   batch.begin();
 }
@@ -394,20 +460,19 @@ void GLRenderer::setWindowedMode(WindowMode mode_request) {
   if (mode_request == FULLSCREEN && video_mode != nullptr) {
     glfwSetWindowMonitor(window, monitor, 0, 0, static_cast<int>(target_width),
                          static_cast<int>(target_height), video_mode->refreshRate);
-    setViewport(static_cast<int>(target_width), static_cast<int>(target_height));
   } else if (mode_request == BORDERLESS && monitor != nullptr) {
     glfwSetWindowMonitor(window, monitor, 0, 0, static_cast<int>(desktop_res[0]),
                          static_cast<int>(desktop_res[1]), static_cast<int>(desktop_refresh));
-    setViewport(static_cast<int>(desktop_res[0]), static_cast<int>(desktop_res[1]));
   } else if (mode_request == WINDOWED) {
     glfwSetWindowMonitor(window, nullptr, WINDOWED_POSITION, WINDOWED_POSITION,
                          static_cast<int>(target_width), static_cast<int>(target_height),
                          GLFW_DONT_CARE);
-    setViewport(static_cast<int>(target_width), static_cast<int>(target_height));
   } else {
     return;
   }
   window_mode = mode_request;
+  // The size callbacks follow up when the window system settles on another size.
+  fitGameArea();
 }
 
 void GLRenderer::renderDebug() {

@@ -8,6 +8,7 @@
 
 #include "Engine/OpenGL/GLShader.h"
 #include "Engine/OpenGL/GLSpriteBatch.h"
+#include "Engine/OpenGL/GameArea.h"
 #include "Engine/Renderer.h"
 
 struct GLFWwindow;
@@ -29,6 +30,8 @@ public:
 
   using Renderer::renderSprite;
   using Renderer::renderText;
+  using Renderer::resizable;
+  using Renderer::scaleMode;
 
   void setClearColour(Colour rgb) override;
   int loadFont(const char* font, int pt) override;
@@ -67,6 +70,17 @@ public:
   int swapInterval() const { return swap_interval; }
 
   GLFWwindow* getWindow() const { return window; }
+
+  void resizable(bool on) override;
+  void scaleMode(ScaleMode mode) override;
+  // Where the game is drawn on the framebuffer and how the cursor maps back.
+  const GameArea& gameArea() const { return game_area; }
+  // Fits the game area to a window and framebuffer of these sizes: the
+  // viewport, and the mapping the input uses. The window's size callbacks
+  // call it with the real sizes; false, changing nothing, for sizes <= 0.
+  bool fitGameArea(int window_w, int window_h, int framebuffer_w, int framebuffer_h);
+  // Fits the game area to the window's current sizes.
+  void fitGameArea();
   const glm::mat4& getProjectionMatrix() const { return projection_matrix; }
 
   GLSpriteBatch& getBatch() { return batch; }
@@ -82,7 +96,8 @@ private:
   };
 
   void createProjection();
-  void setViewport(int width, int height);
+  // Clears the bars around a letterboxed game area and clips drawing to it.
+  void clearBars();
 
   unsigned int target_width = 640;  // logical pixels
   unsigned int target_height = 480; // logical pixels
@@ -98,6 +113,7 @@ private:
   unsigned int projection_ubo = ~0u; // no buffer yet
   bool glfw_started = false;
   int swap_interval = 0; // screen refreshes per buffer swap
+  GameArea game_area;
 
   static ShaderData shader_data;
 };
