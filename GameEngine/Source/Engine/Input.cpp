@@ -32,6 +32,9 @@ void release(Slot& slot) {
 // Moves the edges seen since the last advance into the reported frame.
 void advance(Slot& slot) {
   unsigned char old = slot.load(std::memory_order_relaxed);
+  if ((old & ~DOWN) == 0) {
+    return; // no edge to report or to clear: most keys, most frames
+  }
   unsigned char next = 0;
   do {
     next = static_cast<unsigned char>((old & DOWN) | ((old & WENT_DOWN) ? PRESSED : 0) |
