@@ -1,9 +1,11 @@
-// Input through the event bus: keyboard, mouse and gamepad.
+// Input through the event bus and the key state: keyboard, mouse and gamepad.
 //
-// Arrow keys walk the hero, a left click puts him under the pointer, the
-// scroll wheel resizes him, and a gamepad's left stick walks him too. The
-// last event of each kind is written on screen. Escape quits. The program
-// reads data/Characters/Orrin.png from the data folder beside it.
+// Arrow keys walk the hero (read from the key state each frame), a left
+// click puts him under the pointer, the scroll wheel resizes him, and a
+// gamepad's left stick walks him too. The last event of each kind is written
+// on screen. Escape quits. The window may be resized: the game area scales
+// with it, letterboxed, and clicks still land in game coordinates. The
+// program reads data/Characters/Orrin.png from the data folder beside it.
 
 #include <algorithm>
 #include <cmath>
@@ -50,6 +52,7 @@ public:
                  inputs->addCallbackFnc(KIVO::E_MOUSE_SCROLL, &InputExample::onScroll, this),
                  inputs->addCallbackFnc(KIVO::E_GAMEPAD_STATUS, &InputExample::onPad, this)};
     renderer->setClearColour(KIVO::Colour(KIVO::COLOURS::DARKSLATEGRAY));
+    renderer->resizable(true);
 
     hero = renderer->createUniqueSprite();
     if (!hero->loadTexture("data/Characters/Orrin.png")) {
@@ -62,8 +65,10 @@ public:
   }
 
   void update(const KIVO::GameTime& time) override {
-    float dx = static_cast<float>(right - left);
-    float dy = static_cast<float>(down - up);
+    // Held keys are asked for; the loop keeps their state between frames.
+    using namespace KIVO::KEYS;
+    float dx = static_cast<float>(inputs->keyDown(KEY_RIGHT) - inputs->keyDown(KEY_LEFT));
+    float dy = static_cast<float>(inputs->keyDown(KEY_DOWN) - inputs->keyDown(KEY_UP));
     // Gamepads are polled: the snapshot is valid until the next poll.
     const KIVO::GamePadData pad = inputs->getGamePad(0);
     if (pad.is_connected && pad.no_of_axis >= 2) {
@@ -89,17 +94,8 @@ private:
   void onKey(const KIVO::SharedEventData& data) {
     const auto* key = static_cast<const KIVO::KeyEvent*>(data.get());
     const bool held = key->action != KIVO::KEYS::KEY_RELEASED; // pressed or repeated
-    switch (key->key) {
-    case KIVO::KEYS::KEY_LEFT: left = held; break;
-    case KIVO::KEYS::KEY_RIGHT: right = held; break;
-    case KIVO::KEYS::KEY_UP: up = held; break;
-    case KIVO::KEYS::KEY_DOWN: down = held; break;
-    case KIVO::KEYS::KEY_ESCAPE:
-      if (!held) {
-        signalExit();
-      }
-      break;
-    default: break;
+    if (key->key == KIVO::KEYS::KEY_ESCAPE && !held) {
+      signalExit();
     }
     last_key = std::to_string(key->key) + (held ? " down" : " up");
   }
@@ -133,7 +129,6 @@ private:
 
   std::unique_ptr<KIVO::Sprite> hero;
   std::vector<int> callbacks;
-  bool left = false, right = false, up = false, down = false;
   std::string last_key = "-", last_mouse = "-", last_pad = "none yet";
 };
 
