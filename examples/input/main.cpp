@@ -52,7 +52,9 @@ public:
                  inputs->addCallbackFnc(KIVO::E_MOUSE_SCROLL, &InputExample::onScroll, this),
                  inputs->addCallbackFnc(KIVO::E_GAMEPAD_STATUS, &InputExample::onPad, this)};
     renderer->setClearColour(KIVO::Colour(KIVO::COLOURS::DARKSLATEGRAY));
+    // Drag the window's border: the picture keeps its shape, with bars.
     renderer->resizable(true);
+    renderer->scaleMode(KIVO::Renderer::LETTERBOX);
 
     hero = renderer->createUniqueSprite();
     if (!hero->loadTexture("data/Characters/Orrin.png")) {

@@ -107,7 +107,8 @@ public:
   // manager) shows the whole game area and the cursor maps to game coordinates.
   virtual void resizable(bool on) { window_resizable = on; }
   bool resizable() const { return window_resizable; }
-  // LETTERBOX (the default) or STRETCH; any other value is refused with a log line.
+  // STRETCH (the default: the game area covers the whole window, as it always
+  // has) or LETTERBOX; any other value is refused with a log line.
   virtual void scaleMode(ScaleMode mode);
   ScaleMode scaleMode() const { return scale_mode; }
 
@@ -129,7 +130,7 @@ public:
 protected:
   WindowMode window_mode = WINDOWED;
   bool window_resizable = false;
-  ScaleMode scale_mode = LETTERBOX;
+  ScaleMode scale_mode = STRETCH;
   RenderLib lib = INVALID;
   Colour cls = Colour(COLOURS::STEELBLUE);
   Colour default_text_colour = Colour(COLOURS::YELLOWGREEN);

@@ -181,6 +181,7 @@ TEST_F(GLGameAreaTest, AWiderWindowLetterboxesThePictureAndTheCursor) {
   if (!haveXdotool()) {
     GTEST_SKIP() << "xdotool is not installed";
   }
+  renderer->scaleMode(KIVO::Renderer::LETTERBOX);
   // 160 x 120 in 640 x 360: three times larger, 80 pixels of bar each side.
   const std::string id = resizeTo(640, 360);
   ASSERT_FALSE(id.empty());
@@ -246,6 +247,7 @@ TEST_F(GLGameAreaTest, StretchFillsTheWindow) {
 }
 
 TEST_F(GLGameAreaTest, FullScreenKeepsTheAspectRatio) {
+  renderer->scaleMode(KIVO::Renderer::LETTERBOX);
   renderer->setWindowedMode(KIVO::Renderer::BORDERLESS);
   GLFWmonitor* monitor = glfwGetPrimaryMonitor();
   ASSERT_NE(monitor, nullptr);

@@ -143,7 +143,7 @@ bool waitForFramebuffer(GLFWwindow* window, int width, int height) {
 }
 
 TEST_F(GLRendererTest, BorderlessStretchesTheLogicalAreaOverTheDesktop) {
-  renderer->scaleMode(Renderer::STRETCH); // letterboxing is the default
+  renderer->scaleMode(Renderer::STRETCH);
   renderer->setWindowedMode(Renderer::BORDERLESS);
   GLint viewport[4];
   glGetIntegerv(GL_VIEWPORT, viewport);

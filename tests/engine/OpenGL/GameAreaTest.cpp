@@ -97,16 +97,16 @@ TEST(GameArea, SizesThatAreNotPositiveChangeNothing) {
 TEST(GameArea, RendererOptionsDefaultAndRefuseUnknownModes) {
   kivotest::TestRenderer renderer;
   EXPECT_FALSE(renderer.resizable());
-  EXPECT_EQ(renderer.scaleMode(), Renderer::LETTERBOX);
-  renderer.resizable(true);
-  renderer.scaleMode(Renderer::STRETCH);
-  EXPECT_TRUE(renderer.resizable());
   EXPECT_EQ(renderer.scaleMode(), Renderer::STRETCH);
+  renderer.resizable(true);
+  renderer.scaleMode(Renderer::LETTERBOX);
+  EXPECT_TRUE(renderer.resizable());
+  EXPECT_EQ(renderer.scaleMode(), Renderer::LETTERBOX);
   for (int bad : {-1, 2, 7}) {
     testing::internal::CaptureStdout();
     renderer.scaleMode(static_cast<Renderer::ScaleMode>(bad));
     const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(renderer.scaleMode(), Renderer::STRETCH) << bad;
+    EXPECT_EQ(renderer.scaleMode(), Renderer::LETTERBOX) << bad;
     EXPECT_EQ(out, "ERROR::RENDERER: unknown scale mode " + std::to_string(bad) +
                        "; keeping the current one\n");
   }
