@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Engine/OGLGame.h"
 #include "Engine/OpenGL/GLRenderer.h"
 
 namespace kivo_gl_test {
@@ -59,6 +60,37 @@ TEST(GLRendererStartupReportTest, AQuietedRendererStillReportsABrokenProgram) {
   EXPECT_NE(out.find("| ERROR::SHADER: compile-time error: Type: FRAGMENT"), std::string::npos)
       << out;
   EXPECT_EQ(out.find("***MAPPING SHADER UNIFORMS***"), std::string::npos) << out;
+}
+
+// A game that opens its window in init, quieted or not.
+class StartingGame : public KIVO::OGLGame {
+public:
+  explicit StartingGame(bool verbose) : verbose(verbose) {}
+  bool init() override {
+    game_width = 64;
+    game_height = 48;
+    if (!verbose) {
+      verboseStartup(false);
+    }
+    return initAPI(KIVO::Renderer::WINDOWED);
+  }
+  void update(const KIVO::GameTime&) override {}
+  void render(const KIVO::GameTime&) override {}
+
+private:
+  bool verbose;
+};
+
+TEST(GLRendererStartupReportTest, AGameQuietsItsRendererBeforeInitAPI) {
+  for (const bool verbose : {false, true}) {
+    StartingGame game(verbose);
+    testing::internal::CaptureStdout();
+    const bool started = game.init();
+    const std::string out = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(started) << out;
+    EXPECT_EQ(out.find("***MAPPING SHADER UNIFORMS***") != std::string::npos, verbose) << out;
+    EXPECT_EQ(out.find("texture atlas.") != std::string::npos, verbose) << out;
+  }
 }
 
 } // namespace
