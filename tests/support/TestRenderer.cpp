@@ -95,8 +95,9 @@ KIVO::TextSize TestRenderer::measureText(const std::string& str, float scale, in
   if (!KIVO::TEXT_LAYOUT::usableScale("measureText", scale)) {
     return {};
   }
-  return KIVO::TEXT_LAYOUT::measure(str, scale, font.line_height, font.ascent,
-                                    [this](int code) { return advances[static_cast<size_t>(code)]; });
+  return KIVO::TEXT_LAYOUT::measure(str, scale, font.line_height, font.ascent, [this](int code) {
+    return advances[static_cast<size_t>(code)];
+  });
 }
 
 void TestRenderer::setDefaultTextColour(const KIVO::Colour& rgb) {

@@ -10,8 +10,8 @@ bool usableScale(const char* call, float scale) {
   if (std::isfinite(scale) && scale >= 0.0f) {
     return true;
   }
-  DebugPrinter() << call << ": scale " << scale << " is not a size (finite, 0 or more); measured as 0 x 0"
-                 << std::endl;
+  DebugPrinter() << call << ": scale " << scale
+                 << " is not a size (finite, 0 or more); measured as 0 x 0" << std::endl;
   return false;
 }
 

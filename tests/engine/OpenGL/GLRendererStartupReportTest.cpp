@@ -9,9 +9,12 @@
 namespace kivo_gl_test {
 namespace {
 
-const char* const REPORT_LINES[] = {"***MAPPING SHADER UNIFORMS***", "Processing Shader #",
-                                    "Active Uniforms: ", "Uniform #0 Type: ",
-                                    "Finished Mappping Program ID: ", "texture atlas."};
+const char* const REPORT_LINES[] = {"***MAPPING SHADER UNIFORMS***",
+                                    "Processing Shader #",
+                                    "Active Uniforms: ",
+                                    "Uniform #0 Type: ",
+                                    "Finished Mappping Program ID: ",
+                                    "texture atlas."};
 
 // Everything a renderer writes while it starts, loads a font and builds a
 // pixel shader.

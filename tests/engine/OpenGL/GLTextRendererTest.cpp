@@ -293,9 +293,12 @@ TEST_F(GLTextRendererTest, MeasuredBoxHoldsTheLitPixelsUpToTheSideBearings) {
     const char* widest_line_end; // last character of the widest line
     int lines;
   } cases[] = {
-      {"H", 1.0f, 20, 40, "H", 1},          {"HELLO", 1.0f, 10, 30, "O", 1},
-      {"HI THERE", 1.5f, 4, 40, "E", 1},    {"HI", 2.0f, 30, 60, "I", 1},
-      {"HW\nHWXYZ\nHE", 1.0f, 8, 20, "Z", 3}, {"HAT\nHI", 2.0f, 6, 40, "T", 2},
+      {"H", 1.0f, 20, 40, "H", 1},
+      {"HELLO", 1.0f, 10, 30, "O", 1},
+      {"HI THERE", 1.5f, 4, 40, "E", 1},
+      {"HI", 2.0f, 30, 60, "I", 1},
+      {"HW\nHWXYZ\nHE", 1.0f, 8, 20, "Z", 3},
+      {"HAT\nHI", 2.0f, 6, 40, "T", 2},
   };
   const KIVO::Font& font = renderer->getActiveFont();
   for (const auto& c : cases) {
@@ -308,7 +311,8 @@ TEST_F(GLTextRendererTest, MeasuredBoxHoldsTheLitPixelsUpToTheSideBearings) {
     const float s = c.scale;
     const KIVO::Character& first = glyph('H');
     const KIVO::Character& last = glyph(c.widest_line_end[0]);
-    const float right_bearing = static_cast<float>(last.Advance[0] - last.Bearing[0] - last.Size[0]);
+    const float right_bearing =
+        static_cast<float>(last.Advance[0] - last.Bearing[0] - last.Size[0]);
     const float top = c.y - size.baseline;
     const float last_baseline = c.y + (c.lines - 1) * font.line_height * s;
     EXPECT_NEAR(lit.left, c.x + first.Bearing[0] * s, 1.0f) << c.text;
@@ -329,7 +333,7 @@ TEST_F(GLTextRendererTest, MeasureCountsBytesAsRenderTextDrawsThem) {
   const float line = static_cast<float>(renderer->getActiveFont().line_height);
   const struct {
     std::string text;
-    float width;  // in advances
+    float width; // in advances
     float lines;
   } cases[] = {
       {"", 0, 0},
@@ -337,12 +341,12 @@ TEST_F(GLTextRendererTest, MeasureCountsBytesAsRenderTextDrawsThem) {
       {"\n", 0, 2},
       {"AB\n", 2, 2},
       {"A\nABC\nAB", 3, 3},
-      {"\xC3\xA9t\xC3\xA9", 3, 1},        // two-byte characters each show one '?'
-      {"\xE2\x82\xAC" "5", 2, 1},          // three bytes, one '?'
-      {"\xF0\x9F\x98\x80", 1, 1},          // four bytes, one '?'
-      {"\x80\xBF", 0, 1},                  // stray continuation bytes draw nothing
-      {"\xFF" "A", 2, 1},                  // a byte no UTF-8 has shows '?'
-      {std::string("A\0B", 3), 2, 1},      // codes without a glyph do not move the pen
+      {"\xC3\xA9t\xC3\xA9", 3, 1},    // two-byte characters each show one '?'
+      {"5\xE2\x82\xAC", 2, 1},        // three bytes, one '?'
+      {"\xF0\x9F\x98\x80", 1, 1},     // four bytes, one '?'
+      {"\x80\xBF", 0, 1},             // stray continuation bytes draw nothing
+      {"A\xFF", 2, 1},                // a byte no UTF-8 has shows '?'
+      {std::string("A\0B", 3), 2, 1}, // codes without a glyph do not move the pen
   };
   for (const auto& c : cases) {
     for (const float scale : {1.0f, 0.5f, 3.0f}) {
@@ -387,7 +391,7 @@ TEST_F(GLTextRendererTest, MeasureRefusesBadFontIdsAndScalesWithOneLine) {
     EXPECT_EQ(size.height, 0.0f) << c.logged;
     EXPECT_EQ(size.baseline, 0.0f) << c.logged;
     EXPECT_EQ(lineCount(out), 1) << out;
-    EXPECT_EQ(linesWith(out, std::string("measureText: ") ), 1) << out;
+    EXPECT_EQ(linesWith(out, std::string("measureText: ")), 1) << out;
     EXPECT_NE(out.find(c.logged), std::string::npos) << out;
   }
 }
@@ -633,8 +637,8 @@ TEST_F(GLTextRendererTest, TheRecordingRendererMeasuresAsTheRealOneDraws) {
   for (int c = 1; c < 256; ++c) {
     every_byte.push_back(static_cast<char>(c));
   }
-  for (const std::string& str : {std::string("Score: 120"), std::string("A\nBC\n\xC3\xA9"),
-                                 every_byte, std::string()}) {
+  for (const std::string& str :
+       {std::string("Score: 120"), std::string("A\nBC\n\xC3\xA9"), every_byte, std::string()}) {
     for (const float scale : {1.0f, 1.5f}) {
       const KIVO::TextSize real = renderer->measureText(str, scale);
       const KIVO::TextSize recorded = recording.measureText(str, scale);
@@ -655,4 +659,3 @@ TEST_F(GLTextRendererTest, TheRecordingRendererMeasuresAsTheRealOneDraws) {
 
 } // namespace
 } // namespace kivo_gl_test
-

@@ -216,8 +216,7 @@ void GLSpriteBatch::renderString(std::string str, int x, int y, float scale, con
   default: {
     const auto index = static_cast<uint32_t>(sort_entries.size());
     FutureRenderBatch& future = nextRequest();
-    future =
-        text_renderer->createFutureRenderBatch(std::move(str), fx, fy, scale, colour, opacity);
+    future = text_renderer->createFutureRenderBatch(std::move(str), fx, fy, scale, colour, opacity);
     future.z_order = z_order;
     holding_text = true;
     sort_entries.push_back(SortEntry{sortKey(future.texture_id, z_order), index});
@@ -229,9 +228,8 @@ void GLSpriteBatch::renderString(std::string str, int x, int y, float scale, con
 void GLSpriteBatch::addRenderBatch(RenderBatch&& batch) {
   for (RenderBatch& existing : batches) {
     const bool same_texture = existing.texture_id == batch.texture_id;
-    const bool same_colour =
-        batch.render_type == RenderBatch::SPRITE ||
-        (existing.colour == batch.colour && existing.opacity == batch.opacity);
+    const bool same_colour = batch.render_type == RenderBatch::SPRITE ||
+                             (existing.colour == batch.colour && existing.opacity == batch.opacity);
     const bool continues = existing.start_idx + existing.count == batch.start_idx;
     if (same_texture && same_colour && continues) {
       existing.count += batch.count;
@@ -278,9 +276,8 @@ inline void GLSpriteBatch::appendOrMerge(const RenderBatch& batch) {
   int& latest = batch.render_type == RenderBatch::TEXT ? latest_text_batch : latest_sprite_batch;
   if (latest >= 0) {
     RenderBatch& existing = batches[static_cast<size_t>(latest)];
-    const bool same_colour =
-        batch.render_type == RenderBatch::SPRITE ||
-        (existing.colour == batch.colour && existing.opacity == batch.opacity);
+    const bool same_colour = batch.render_type == RenderBatch::SPRITE ||
+                             (existing.colour == batch.colour && existing.opacity == batch.opacity);
     if (existing.texture_id == batch.texture_id && same_colour &&
         existing.start_idx + existing.count == batch.start_idx) {
       existing.count += batch.count;

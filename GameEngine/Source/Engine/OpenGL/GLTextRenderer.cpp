@@ -225,10 +225,10 @@ int GLTextRenderer::loadFont(const char* font_path, int pt) {
   if (!ft.start()) {
     return -1;
   }
-  const FT_Error opened =
-      virtual_file ? FT_New_Memory_Face(ft.library, bytes.as_unsigned_char(),
-                                        static_cast<FT_Long>(bytes.length), 0, &ft.face)
-                   : FT_New_Face(ft.library, font_path, 0, &ft.face);
+  const FT_Error opened = virtual_file
+                              ? FT_New_Memory_Face(ft.library, bytes.as_unsigned_char(),
+                                                   static_cast<FT_Long>(bytes.length), 0, &ft.face)
+                              : FT_New_Face(ft.library, font_path, 0, &ft.face);
   if (!ft.faceOpened(opened, font_path)) {
     return -1;
   }
