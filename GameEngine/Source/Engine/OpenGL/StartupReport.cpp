@@ -3,7 +3,9 @@
 namespace KIVO {
 
 namespace {
-bool report_on = true;
+// Per thread: a refused call from a worker thread never touches the
+// graphics thread's setting.
+thread_local bool report_on = true;
 } // namespace
 
 bool startupReport() {

@@ -4,7 +4,8 @@ namespace KIVO {
 
 // Whether the informational start-up report is written: the uniform table of
 // each shader program built and the size of each font atlas. Errors are
-// always written. Read and set on the graphics thread only.
+// always written. Each thread has its own switch; the report comes from the
+// graphics thread.
 bool startupReport();
 
 // Sets the switch while it lives; the renderer wraps its own building work in
