@@ -14,6 +14,7 @@ namespace {
 constexpr int WIDTH = 480; // logical pixels
 constexpr int HEIGHT = 320;
 constexpr int LOADED_SIZE = 40; // pixels
+constexpr int TITLE_TOP = 135;  // logical pixels, top of the centred title
 const char* const DEFAULT_FONT = "/usr/share/fonts/truetype/hermit/Hermit-bold.otf";
 } // namespace
 
@@ -60,6 +61,17 @@ public:
     // A newline starts the next line one line height lower.
     renderer->renderText("Seconds running:\n" + std::to_string(time.elapsed.count() / 1000), 20,
                          100, 1.0f, KIVO::Colour(KIVO::COLOURS::GREY));
+
+    // measureText gives the box renderText fills, from the same advances:
+    // centre the box, then draw at its first baseline.
+    const std::string title = "Centred by measureText";
+    const KIVO::TextSize size = renderer->measureText(title, 1.0f);
+    const int title_x = static_cast<int>((WIDTH - size.width) / 2);
+    const int title_y = static_cast<int>(TITLE_TOP + size.baseline);
+    renderer->renderText(title, title_x, title_y, 1.0f, KIVO::Colour(KIVO::COLOURS::CYAN));
+    // The last argument is the opacity: half, over the black clear.
+    renderer->renderText("and half opaque", title_x, title_y + static_cast<int>(size.height), 1.0f,
+                         KIVO::Colour(KIVO::COLOURS::CYAN), 0.0f, 0.5f);
 
     if (loaded_font < 0) {
       renderer->renderText("Could not load " + font_file, 20, 220, 1.0f,

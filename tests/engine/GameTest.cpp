@@ -70,6 +70,13 @@ public:
   KIVO::Sprite* createRawSprite() override { return nullptr; }
   int initPixelShader(std::string) override { return -1; }
   void setActiveShader(KIVO::SHADER_LIB::Shader*) override {}
+  // The frame loop never measures; a fake font of no width.
+  KIVO::TextSize measureText(const std::string&, float) const override { return {}; }
+  KIVO::TextSize measureText(const std::string&, float, int) const override { return {}; }
+  void renderText(std::string str, int x, int y, float scale, const KIVO::Colour& rgb,
+                  float z_order, float) override {
+    texts.push_back({str, x, y, scale, rgb, z_order});
+  }
 
   std::vector<std::string>* log;
   KIVO::Font font;

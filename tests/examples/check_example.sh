@@ -102,6 +102,20 @@ text)
     -crop 480x60+0+175 +repage -fx '(abs(r-1)<0.08 && abs(g-165/255)<0.08 && b<0.08) ? 1 : 0' \
     -scale 1x60! -threshold 0 -format '%[fx:int(mean*h+.5)]' info:)" 24
   check "no font error" bash -c "! grep -q 'cannot load the font' '$work/log'"
+  # The title centred with measureText, in cyan (0, 255, 255): as much room
+  # left of it as right of it, give or take the glyphs' side bearings.
+  convert "$work/shot.png" -alpha off -crop 480x22+0+135 +repage \
+    -fx '(r<0.1 && g>0.8 && b>0.8) ? 1 : 0' -trim -format '%X %w' info: >"$work/title" 2>/dev/null
+  read -r title_left title_width <"$work/title"
+  title_left="${title_left#+}"
+  title_right=$((480 - title_left - title_width))
+  title_off=$((title_left - title_right))
+  check "centred title is centred" at_most "${title_off#-}" 4
+  # The line below it at half opacity: cyan at half strength over black.
+  check "half-opaque text" at_least "$(count_where "$work/shot.png" 480x22+0+157 \
+    'r<0.05 && abs(g-0.5)<0.06 && abs(b-0.5)<0.06')" 30
+  check "half-opaque text is not opaque" at_most "$(count_where "$work/shot.png" 480x22+0+157 \
+    'r<0.1 && g>0.8 && b>0.8')" 0
   ;;
 input)
   hero='r>0.1 && b>0.35 && b>r+0.15 && b>g+0.15' # the shirt's blue

@@ -13,5 +13,6 @@ struct DrawnText {
   float scale = 1.0f;
   KIVO::Colour colour;
   float z_order = 0.0f;
+  float opacity = 1.0f;
 };
 } // namespace kivotest

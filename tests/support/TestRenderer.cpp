@@ -1,7 +1,18 @@
 #include "support/TestRenderer.h"
 
+#include <algorithm>
+#include <iterator>
+
+#include "Engine/DebugPrinter.h"
+#include "Engine/FontMetrics.h"
 #include "Engine/Input.h"
+#include "Engine/TextLayout.h"
 #include "support/TestSprite.h"
+
+namespace KIVO {
+extern const unsigned char Hermit_medium_otf[];
+extern const unsigned int Hermit_medium_otf_len;
+} // namespace KIVO
 
 namespace kivotest {
 namespace {
@@ -12,7 +23,15 @@ const int BUILT_IN_SIZE = 18; // pixels
 TestRenderer::TestRenderer() : KIVO::Renderer(KIVO::Renderer::INVALID) {
   font.font_name = BUILT_IN_FONT;
   font.font_size = BUILT_IN_SIZE;
+  // The built-in face is compiled into the engine, so this cannot miss;
+  // should it, line_height stays the size and every advance 0.
   font.line_height = BUILT_IN_SIZE;
+  KIVO::FontMetrics metrics;
+  if (metrics.read(KIVO::Hermit_medium_otf, KIVO::Hermit_medium_otf_len, BUILT_IN_SIZE)) {
+    font.line_height = metrics.line_height;
+    font.ascent = metrics.ascent;
+    std::copy(std::begin(metrics.advance), std::end(metrics.advance), advances.begin());
+  }
 }
 
 void TestRenderer::setClearColour(KIVO::Colour rgb) {
@@ -55,6 +74,30 @@ void TestRenderer::renderText(std::string str, int x, int y, float scale, const 
   drawn.colour = rgb;
   drawn.z_order = z_order;
   drawn_texts.push_back(std::move(drawn));
+}
+
+void TestRenderer::renderText(std::string str, int x, int y, float scale, const KIVO::Colour& rgb,
+                              float z_order, float opacity) {
+  renderText(std::move(str), x, y, scale, rgb, z_order);
+  drawn_texts.back().opacity = opacity;
+}
+
+KIVO::TextSize TestRenderer::measureText(const std::string& str, float scale) const {
+  return measureText(str, scale, 0);
+}
+
+KIVO::TextSize TestRenderer::measureText(const std::string& str, float scale, int font_id) const {
+  if (font_id < 0 || font_id >= font_count) {
+    KIVO::DebugPrinter() << "measureText: no font " << font_id << " is loaded; measured as 0 x 0"
+                         << std::endl;
+    return {};
+  }
+  if (!KIVO::TEXT_LAYOUT::usableScale("measureText", scale)) {
+    return {};
+  }
+  return KIVO::TEXT_LAYOUT::measure(str, scale, font.line_height, font.ascent, [this](int code) {
+    return advances[static_cast<size_t>(code)];
+  });
 }
 
 void TestRenderer::setDefaultTextColour(const KIVO::Colour& rgb) {

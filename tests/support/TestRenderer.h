@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -70,6 +71,16 @@ public:
   // There is no shader compiler: always -1.
   int initPixelShader(std::string shader_source) override;
   void setActiveShader(KIVO::SHADER_LIB::Shader* shader) override;
+  // Measures with the built-in font's real advances and line spacing, read
+  // from the same face at the same size as the OpenGL renderer's, so the
+  // numbers match what it would draw. Fonts loaded here are only counted:
+  // their ids measure like the built-in font; other ids give {0, 0} and a
+  // log line, as does a negative or non-finite scale.
+  KIVO::TextSize measureText(const std::string& str, float scale) const override;
+  KIVO::TextSize measureText(const std::string& str, float scale, int font_id) const override;
+  // Recorded like the other overloads, with the opacity.
+  void renderText(std::string str, int x, int y, float scale, const KIVO::Colour& rgb,
+                  float z_order, float opacity) override;
 
   // What the current frame drew, in call order.
   const std::vector<DrawnSprite>& sprites() const;
@@ -104,6 +115,7 @@ private:
   std::vector<std::string> loaded_paths;
   std::vector<std::string> failed_paths;
   KIVO::Font font;
+  std::array<int, 128> advances{}; // the built-in font's, whole pixels, by character code
   int font_count = 1;
   int frames = 0;
   int presents = 0;

@@ -20,9 +20,13 @@ public:
   // Asked before initAPI: buffer swaps wait for the screen's refresh instead
   // of running uncapped.
   void useVSync(bool on);
+  // Asked before initAPI: false quiets the renderer's start-up report (see
+  // Renderer::verboseStartup); errors are still written. Default true.
+  void verboseStartup(bool on);
 
 private:
   bool vsync = false;
+  bool verbose_startup = true;
 };
 
 } // namespace KIVO

@@ -98,6 +98,29 @@ public:
   // Sprites drawn after this call use `shader`; null changes nothing.
   virtual void setActiveShader(SHADER_LIB::Shader* shader) = 0;
 
+  // Text: measuring, opacity and a quieter start-up.
+  //
+  // The layout box renderText gives `str` in game pixels, from the same glyph
+  // advances it draws with: width = the pen advance of the widest line,
+  // height = line count x line height, baseline = the first line's baseline
+  // below the top, all times `scale`. Drawn at (x, y) the box spans
+  // x .. x + width and y - baseline .. y - baseline + height; a glyph's ink
+  // may lie a side bearing inside it. Line feeds start lines; a UTF-8
+  // character counts as the one '?' renderText draws for it. An empty string
+  // measures {0, 0}; so do an unknown font id and a negative or non-finite
+  // scale, with one log line. Allocates nothing; call it where you draw.
+  virtual TextSize measureText(const std::string& str, float scale) const = 0; // active font
+  virtual TextSize measureText(const std::string& str, float scale, int font_id) const = 0;
+  // renderText at `opacity`: 0 invisible .. 1 opaque (clamped); the other
+  // overloads draw at 1.
+  virtual void renderText(std::string str, int x, int y, float scale, const Colour& rgb,
+                          float z_order, float opacity) = 0;
+  // false before init quiets the start-up report: the uniform tables of the
+  // shader programs built and the size of each font atlas. Errors are always
+  // written. Default true.
+  void verboseStartup(bool on) { verbose_startup = on; }
+  bool verboseStartup() const { return verbose_startup; }
+
   RenderLib getRenderLibrary() const { return lib; }
   WindowMode getWindowMode() const { return window_mode; }
 
@@ -134,6 +157,7 @@ protected:
   RenderLib lib = INVALID;
   Colour cls = Colour(COLOURS::STEELBLUE);
   Colour default_text_colour = Colour(COLOURS::YELLOWGREEN);
+  bool verbose_startup = true;
 };
 
 } // namespace KIVO

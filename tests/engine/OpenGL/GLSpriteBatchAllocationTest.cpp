@@ -70,5 +70,25 @@ INSTANTIATE_TEST_SUITE_P(Modes, GLSpriteBatchAllocationTest,
                          testing::Values(KIVO::DEFERRED, KIVO::IMMEDIATE, KIVO::TEXTURE,
                                          KIVO::BACK_TO_FRONT, KIVO::FRONT_TO_BACK));
 
+TEST_F(GLRenderTest, MeasuringTextAllocatesNothing) {
+  // Strings made before counting: measuring is what is counted.
+  std::string long_text;
+  for (int i = 0; i < 200; ++i) {
+    long_text += "Score \xC3\xA9 \x80\xFF 120\n";
+  }
+  const std::string texts[] = {"", "GAME OVER", long_text, std::string(100000, 'W')};
+  const long before = allocations.load();
+  float sum = 0.0f;
+  for (int round = 0; round < 100; ++round) {
+    for (const std::string& text : texts) {
+      sum += renderer->measureText(text, 1.5f).width;
+      sum += renderer->measureText(text, 2.0f, 0).height;
+    }
+  }
+  const long during = allocations.load() - before;
+  EXPECT_EQ(during, 0) << "allocations in 800 measurements";
+  EXPECT_GT(sum, 0.0f);
+}
+
 } // namespace
 } // namespace kivo_gl_test

@@ -12,6 +12,7 @@
 #include "Engine/DebugPrinter.h"
 #include "Engine/OpenGL/GLCheck.h"
 #include "Engine/OpenGL/ScopedTextureBinding.h"
+#include "Engine/OpenGL/StartupReport.h"
 
 namespace KIVO {
 
@@ -74,8 +75,10 @@ bool FontTextureAtlas::init(FT_FaceRec_* face, int h) {
   if (!generate_texture() || !set_sample_params() || !generate_font_glyphs(face)) {
     return false;
   }
-  DebugPrinter() << "Generated a " << width << "x " << height << " (" << width * height / 1024
-                 << " kb) texture atlas.\n";
+  if (startupReport()) {
+    DebugPrinter() << "Generated a " << width << "x " << height << " (" << width * height / 1024
+                   << " kb) texture atlas.\n";
+  }
   return true;
 }
 

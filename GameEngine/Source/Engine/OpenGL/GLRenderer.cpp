@@ -13,11 +13,13 @@
 
 #include "Engine/DebugPrinter.h"
 #include "Engine/OpenGL/GLCheck.h"
+#include "Engine/OpenGL/GLContextCheck.h"
 #include "Engine/OpenGL/GLInput.h"
 #include "Engine/OpenGL/GLSprite.h"
 #include "Engine/OpenGL/GLSpriteRenderer.h"
 #include "Engine/OpenGL/GLTextRenderer.h"
 #include "Engine/OpenGL/GLTextureCache.h"
+#include "Engine/OpenGL/StartupReport.h"
 
 namespace KIVO {
 
@@ -170,6 +172,7 @@ GLRenderer::~GLRenderer() {
 }
 
 bool GLRenderer::init(int width, int height, WindowMode mode) {
+  const ScopedStartupReport report(verbose_startup);
   target_width = static_cast<unsigned int>(std::max(width, 1));
   target_height = static_cast<unsigned int>(std::max(height, 1));
 
@@ -350,7 +353,7 @@ void GLRenderer::swapBuffers() {
 
 void GLRenderer::renderText(std::string str, int x, int y, float scale, const Colour& rgb,
                             float z_order) {
-  batch.renderString(std::move(str), x, y, scale, rgb, z_order);
+  renderText(std::move(str), x, y, scale, rgb, z_order, 1.0f);
 }
 
 void GLRenderer::renderSprite(const Sprite& sprite, float z_order) {
@@ -385,11 +388,13 @@ void GLRenderer::setWindowTitle(const char* title) {
 }
 
 int GLRenderer::loadFont(const char* font, int pt) {
+  const ScopedStartupReport report(verbose_startup);
   return text_renderer ? text_renderer->loadFont(font, pt) : -1;
 }
 
 int GLRenderer::loadFontFromMem(const char* name, const unsigned char* data, unsigned int size,
                                 int pt) {
+  const ScopedStartupReport report(verbose_startup);
   return text_renderer ? text_renderer->loadFontFromMem(name, data, size, pt) : -1;
 }
 
@@ -424,6 +429,7 @@ int GLRenderer::initPixelShader(std::string shader_source) {
   if (shader_source.empty() || !sprite_renderer) {
     return -1;
   }
+  const ScopedStartupReport report(verbose_startup);
   SHADER_LIB::GLShader* shader = sprite_renderer->initShader(shader_source);
   return shader != nullptr ? shader->getShaderID() : -1;
 }
@@ -473,6 +479,31 @@ void GLRenderer::setWindowedMode(WindowMode mode_request) {
   window_mode = mode_request;
   // The size callbacks follow up when the window system settles on another size.
   fitGameArea();
+}
+
+TextSize GLRenderer::measureText(const std::string& str, float scale) const {
+  if (!text_renderer) {
+    DebugPrinter() << "measureText: no font is loaded before init; measured as 0 x 0" << std::endl;
+    return {};
+  }
+  return text_renderer->measureText(str, scale);
+}
+
+TextSize GLRenderer::measureText(const std::string& str, float scale, int font_id) const {
+  if (!text_renderer) {
+    DebugPrinter() << "measureText: no font is loaded before init; measured as 0 x 0" << std::endl;
+    return {};
+  }
+  return text_renderer->measureText(str, scale, font_id);
+}
+
+void GLRenderer::renderText(std::string str, int x, int y, float scale, const Colour& rgb,
+                            float z_order, float opacity) {
+  // Queued off the graphics thread, the text would race the frame's flush.
+  if (!onGraphicsThread("renderText")) {
+    return;
+  }
+  batch.renderString(std::move(str), x, y, scale, rgb, z_order, opacity);
 }
 
 void GLRenderer::renderDebug() {

@@ -60,6 +60,10 @@ public:
   Sprite* createRawSprite() override;
   int initPixelShader(std::string shader_source) override;
   void setActiveShader(SHADER_LIB::Shader* shader) override;
+  TextSize measureText(const std::string& str, float scale) const override;
+  TextSize measureText(const std::string& str, float scale, int font_id) const override;
+  void renderText(std::string str, int x, int y, float scale, const Colour& rgb, float z_order,
+                  float opacity) override;
 
   // Queues the sort mode and the draw count so far, in pink, below the FPS figure.
   void renderDebug();

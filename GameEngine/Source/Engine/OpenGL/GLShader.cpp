@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Engine/DebugPrinter.h"
+#include "Engine/OpenGL/StartupReport.h"
 
 namespace KIVO::SHADER_LIB {
 
@@ -185,13 +186,19 @@ GLShader& GLShader::use(GLuint& pipeline) {
 }
 
 void GLShader::mapUniforms() {
-  DebugPrinter() << std::endl;
-  DebugPrinter() << "***MAPPING SHADER UNIFORMS***" << std::endl;
-  DebugPrinter() << "Processing Shader #" << static_cast<unsigned int>(ID) << std::endl;
+  // A quieted renderer builds the same table without the report.
+  const bool report = startupReport();
+  if (report) {
+    DebugPrinter() << std::endl;
+    DebugPrinter() << "***MAPPING SHADER UNIFORMS***" << std::endl;
+    DebugPrinter() << "Processing Shader #" << static_cast<unsigned int>(ID) << std::endl;
+  }
 
   GLint count = 0;
   glGetProgramiv(ID, GL_ACTIVE_UNIFORMS, &count);
-  DebugPrinter() << "Active Uniforms: " << count << std::endl;
+  if (report) {
+    DebugPrinter() << "Active Uniforms: " << count << std::endl;
+  }
 
   // The table is keyed by the 15-character report name, but the location
   // must be looked up with the driver's full name or long names would map
@@ -205,9 +212,11 @@ void GLShader::mapUniforms() {
     GLenum type = 0;
     GLchar name[UNIFORM_NAME_SIZE] = {};
     glGetActiveUniform(ID, static_cast<GLuint>(i), UNIFORM_NAME_SIZE, nullptr, &size, &type, name);
-    std::cout << "Uniform #" << i << " "
-              << "Type: " << static_cast<unsigned int>(type) << " "
-              << "Name: " << name << std::endl;
+    if (report) {
+      std::cout << "Uniform #" << i << " "
+                << "Type: " << static_cast<unsigned int>(type) << " "
+                << "Name: " << name << std::endl;
+    }
 
     glGetActiveUniformName(ID, static_cast<GLuint>(i), static_cast<GLsizei>(full_name.size()),
                            nullptr, full_name.data());
@@ -244,6 +253,9 @@ void GLShader::mapUniforms() {
     }
   }
 
+  if (!report) {
+    return;
+  }
   DebugPrinter() << "Finished Mappping Program ID: " << ID << std::endl;
   int n = 0;
   for (const auto& entry : uniforms) {

@@ -180,6 +180,11 @@ void GLSpriteBatch::renderSprite(const Sprite& spr, float z_order) {
 
 void GLSpriteBatch::renderString(std::string str, int x, int y, float scale, const Colour& rgb,
                                  float z_order) {
+  renderString(std::move(str), x, y, scale, rgb, z_order, 1.0f);
+}
+
+void GLSpriteBatch::renderString(std::string str, int x, int y, float scale, const Colour& rgb,
+                                 float z_order, float opacity) {
   if (text_renderer == nullptr || !text_renderer->hasFont()) {
     return;
   }
@@ -199,19 +204,19 @@ void GLSpriteBatch::renderString(std::string str, int x, int y, float scale, con
         text_renderer->isBufferFull(static_cast<int>(str.size()))) {
       flush();
     }
-    addRenderBatch(text_renderer->renderText(std::move(str), fx, fy, scale, colour));
+    addRenderBatch(text_renderer->renderText(std::move(str), fx, fy, scale, colour, opacity));
     break;
   case IMMEDIATE:
     if (text_renderer->isBufferFull(static_cast<int>(str.size()))) {
       flush();
     }
-    batches.push_back(text_renderer->renderText(std::move(str), fx, fy, scale, colour));
+    batches.push_back(text_renderer->renderText(std::move(str), fx, fy, scale, colour, opacity));
     flush();
     break;
   default: {
     const auto index = static_cast<uint32_t>(sort_entries.size());
     FutureRenderBatch& future = nextRequest();
-    future = text_renderer->createFutureRenderBatch(std::move(str), fx, fy, scale, colour);
+    future = text_renderer->createFutureRenderBatch(std::move(str), fx, fy, scale, colour, opacity);
     future.z_order = z_order;
     holding_text = true;
     sort_entries.push_back(SortEntry{sortKey(future.texture_id, z_order), index});
@@ -223,8 +228,8 @@ void GLSpriteBatch::renderString(std::string str, int x, int y, float scale, con
 void GLSpriteBatch::addRenderBatch(RenderBatch&& batch) {
   for (RenderBatch& existing : batches) {
     const bool same_texture = existing.texture_id == batch.texture_id;
-    const bool same_colour =
-        batch.render_type == RenderBatch::SPRITE || existing.colour == batch.colour;
+    const bool same_colour = batch.render_type == RenderBatch::SPRITE ||
+                             (existing.colour == batch.colour && existing.opacity == batch.opacity);
     const bool continues = existing.start_idx + existing.count == batch.start_idx;
     if (same_texture && same_colour && continues) {
       existing.count += batch.count;
@@ -271,8 +276,8 @@ inline void GLSpriteBatch::appendOrMerge(const RenderBatch& batch) {
   int& latest = batch.render_type == RenderBatch::TEXT ? latest_text_batch : latest_sprite_batch;
   if (latest >= 0) {
     RenderBatch& existing = batches[static_cast<size_t>(latest)];
-    const bool same_colour =
-        batch.render_type == RenderBatch::SPRITE || existing.colour == batch.colour;
+    const bool same_colour = batch.render_type == RenderBatch::SPRITE ||
+                             (existing.colour == batch.colour && existing.opacity == batch.opacity);
     if (existing.texture_id == batch.texture_id && same_colour &&
         existing.start_idx + existing.count == batch.start_idx) {
       existing.count += batch.count;

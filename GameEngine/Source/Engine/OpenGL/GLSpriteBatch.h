@@ -31,6 +31,9 @@ public:
   // (x, y) is the baseline of the first line. Strings longer than the text
   // buffer holds are cut to fit (reported).
   void renderString(std::string str, int x, int y, float scale, const Colour& rgb, float z_order);
+  // The same at `opacity` (0..1).
+  void renderString(std::string str, int x, int y, float scale, const Colour& rgb, float z_order,
+                    float opacity);
   // Appends, or merges into the batch whose range it continues.
   void addRenderBatch(RenderBatch&& batch);
   // Draws everything collected and empties both drawers.

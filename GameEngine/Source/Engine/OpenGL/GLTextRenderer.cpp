@@ -10,8 +10,11 @@
 #include FT_FREETYPE_H
 
 #include "Engine/DebugPrinter.h"
+#include "Engine/FileIO.h"
 #include "Engine/OpenGL/GLCheck.h"
+#include "Engine/OpenGL/GLContextCheck.h"
 #include "Engine/OpenGL/Shaders/TextShaders.h"
+#include "Engine/TextLayout.h"
 
 namespace KIVO {
 
@@ -21,17 +24,21 @@ extern const unsigned int Hermit_medium_otf_len;
 namespace {
 
 constexpr int DEFAULT_FONT_SIZE = 18; // pixels
-constexpr unsigned char LINE_FEED = 10;
-constexpr unsigned char REPLACEMENT_GLYPH = '?';
+using TEXT_LAYOUT::glyphFor;
+using TEXT_LAYOUT::LINE_FEED;
 
-// The atlas holds codes 0..127. A UTF-8 lead byte (0xC0 and up) shows one
-// '?' for the whole character; its continuation bytes (0x80..0xBF) draw
-// nothing and do not move the pen.
-int glyphFor(unsigned char byte) {
-  if (byte < 0x80) {
-    return byte;
-  }
-  return byte >= 0xC0 ? REPLACEMENT_GLYPH : 0;
+// FreeType's own words for an error code.
+const char* freeTypeReason(FT_Error error) {
+#undef FTERRORS_H_
+#define FT_ERROR_START_LIST switch (FT_ERROR_BASE(error)) {
+#define FT_ERRORDEF(e, v, s)                                                                       \
+  case v:                                                                                          \
+    return s;
+#define FT_ERROR_END_LIST                                                                          \
+  default:                                                                                         \
+    return "unknown error";                                                                        \
+    }
+#include FT_ERRORS_H
 }
 
 // Frees a FreeType library and face on every path.
@@ -53,13 +60,17 @@ struct FreeTypeSession {
     }
     return true;
   }
-  // Keeps the face when it opened; otherwise logs and drops it.
-  bool faceOpened(bool opened) {
-    if (!opened) {
-      face = nullptr;
-      DebugPrinter() << "ERROR::FREETYPE: Failed to load font" << std::endl;
+  // Keeps the face when it opened; otherwise logs, naming the font and
+  // FreeType's reason, and drops it.
+  bool faceOpened(FT_Error error, const std::string& font) {
+    if (error == 0) {
+      return true;
     }
-    return opened;
+    face = nullptr;
+    DebugPrinter() << "ERROR::FREETYPE: Failed to load font" << std::endl;
+    DebugPrinter() << "FREETYPE: cannot read " << printable(font) << ": " << freeTypeReason(error)
+                   << " (error " << FT_ERROR_BASE(error) << ")" << std::endl;
+    return false;
   }
   FT_Library library = nullptr;
   FT_Face face = nullptr;
@@ -68,6 +79,11 @@ struct FreeTypeSession {
 const GLFontSet& emptyFont() {
   static const GLFontSet none;
   return none;
+}
+
+// Text opacity as the shader takes it: 0..1, anything else (NaN too) clamped.
+float clampedOpacity(float opacity) {
+  return opacity > 0.0f ? std::min(opacity, 1.0f) : 0.0f;
 }
 
 bool exceedsBuffer(long long vertices) {
@@ -97,6 +113,10 @@ bool GLTextRenderer::init() {
   if (program_built) {
     text_color_location =
         glGetUniformLocation(static_cast<GLuint>(shader.getShaderID()), "textColor");
+    text_opacity_location =
+        glGetUniformLocation(static_cast<GLuint>(shader.getShaderID()), "textOpacity");
+    // A uniform starts at 0: text would be invisible until the first flush.
+    SHADER_LIB::GLShader::setFloat(shader.getShaderID(), text_opacity_location, 1.0f);
   }
 
   loadFontFromMem("default", Hermit_medium_otf, Hermit_medium_otf_len, DEFAULT_FONT_SIZE);
@@ -152,6 +172,7 @@ int GLTextRenderer::addFont(void* opened_face, const char* name, int pt, bool lo
   }
   // 26.6 fixed point to whole pixels.
   set.line_height = static_cast<int>(face->size->metrics.height / 64);
+  set.ascent = static_cast<int>(face->size->metrics.ascender / 64);
   font_sets.push_back(std::move(set));
   return static_cast<int>(font_sets.size()) - 1;
 }
@@ -161,14 +182,20 @@ int GLTextRenderer::loadFontFromMem(const char* name, const unsigned char* data,
   if (name == nullptr) {
     name = "";
   }
+  // The atlas is a texture: made anywhere else it would be lost unnoticed.
+  if (!onGraphicsThread("loadFontFromMem", name)) {
+    return -1;
+  }
   const int existing = searchAtlas(name, pt);
   if (existing >= 0) {
     return existing;
   }
   FreeTypeSession ft;
-  if (!ft.start() || !ft.faceOpened(data != nullptr &&
-                                    FT_New_Memory_Face(ft.library, data, static_cast<FT_Long>(size),
-                                                       0, &ft.face) == 0)) {
+  if (!ft.start() ||
+      !ft.faceOpened(data == nullptr ? FT_Err_Invalid_Argument
+                                     : FT_New_Memory_Face(ft.library, data,
+                                                          static_cast<FT_Long>(size), 0, &ft.face),
+                     name)) {
     return -1;
   }
   return addFont(ft.face, name, pt, true);
@@ -178,12 +205,31 @@ int GLTextRenderer::loadFont(const char* font_path, int pt) {
   if (font_path == nullptr) {
     font_path = "";
   }
+  if (!onGraphicsThread("loadFont", font_path)) {
+    return -1;
+  }
   const int existing = searchAtlas(font_path, pt);
   if (existing >= 0) {
     return existing;
   }
+  // The virtual file system first, where a picture of the same path is
+  // found; then the disk. Declared before the face, which reads from it, so
+  // the bytes outlive it.
+  FILEIO::IOBuffer bytes;
+  FILEIO::File file;
+  const bool virtual_file = file.open(font_path, FILEIO::File::READ);
+  if (virtual_file) {
+    bytes = file.read();
+  }
   FreeTypeSession ft;
-  if (!ft.start() || !ft.faceOpened(FT_New_Face(ft.library, font_path, 0, &ft.face) == 0)) {
+  if (!ft.start()) {
+    return -1;
+  }
+  const FT_Error opened = virtual_file
+                              ? FT_New_Memory_Face(ft.library, bytes.as_unsigned_char(),
+                                                   static_cast<FT_Long>(bytes.length), 0, &ft.face)
+                              : FT_New_Face(ft.library, font_path, 0, &ft.face);
+  if (!ft.faceOpened(opened, font_path)) {
     return -1;
   }
   return addFont(ft.face, font_path, pt, false);
@@ -255,8 +301,32 @@ void GLTextRenderer::appendVertices(const float* data, int vertices) {
   shared_vertex_buffer_count += vertices;
 }
 
+TextSize GLTextRenderer::measureText(const std::string& str, float scale) const {
+  return measureText(str, scale, font);
+}
+
+TextSize GLTextRenderer::measureText(const std::string& str, float scale, int font_id) const {
+  if (font_id < 0 || static_cast<size_t>(font_id) >= font_sets.size()) {
+    DebugPrinter() << "measureText: no font " << font_id << " is loaded; measured as 0 x 0"
+                   << std::endl;
+    return {};
+  }
+  if (!TEXT_LAYOUT::usableScale("measureText", scale)) {
+    return {};
+  }
+  const GLFontSet& set = font_sets[static_cast<size_t>(font_id)];
+  const FontTextureAtlas& atlas = *set.atlas;
+  return TEXT_LAYOUT::measure(str, scale, set.line_height, set.ascent,
+                              [&atlas](int code) { return atlas.getCharacter(code).Advance[0]; });
+}
+
 RenderBatch GLTextRenderer::renderText(std::string text, float x, float y, float scale,
                                        glm::vec3 colour) {
+  return renderText(std::move(text), x, y, scale, colour, 1.0f);
+}
+
+RenderBatch GLTextRenderer::renderText(std::string text, float x, float y, float scale,
+                                       glm::vec3 colour, float opacity) {
   // Line feeds count as quads here although they make no vertices.
   if (exceedsBuffer(static_cast<long long>(shared_vertex_buffer_count) +
                     static_cast<long long>(text.size()) * VERTICIES_PER_QUAD)) {
@@ -265,6 +335,7 @@ RenderBatch GLTextRenderer::renderText(std::string text, float x, float y, float
   RenderBatch batch;
   batch.start_idx = shared_vertex_buffer_count;
   batch.colour = colour;
+  batch.opacity = clampedOpacity(opacity);
   batch.render_type = RenderBatch::TEXT;
   if (!hasFont()) {
     return batch;
@@ -280,12 +351,18 @@ RenderBatch GLTextRenderer::renderText(std::string text, float x, float y, float
 
 FutureRenderBatch GLTextRenderer::createFutureRenderBatch(std::string text, float x, float y,
                                                           float scale, glm::vec3 colour) {
+  return createFutureRenderBatch(std::move(text), x, y, scale, colour, 1.0f);
+}
+
+FutureRenderBatch GLTextRenderer::createFutureRenderBatch(std::string text, float x, float y,
+                                                          float scale, glm::vec3 colour,
+                                                          float opacity) {
   FutureRenderBatch future(FutureRenderBatch::TEXT);
   future.vertex_data = std::make_unique<float[]>(std::max<size_t>(text.size(), 1) *
                                                  VERTICIES_PER_QUAD * VERTEX_FIELD_COUNT);
   const RenderJob job{hasFont() ? &getActiveFont() : nullptr, &text, x, y, scale, colour};
   future.vertex_data_count = populateVertexArray(job, future.vertex_data.get());
-  future.render_colour = glm::vec4(colour, 1.0f);
+  future.render_colour = glm::vec4(colour, clampedOpacity(opacity));
   future.texture_id = activeAtlasTexture();
   return future;
 }
@@ -300,6 +377,7 @@ RenderBatch GLTextRenderer::createRenderBatch(const FutureRenderBatch& future) {
   batch.count = vertices;
   batch.texture_id = future.texture_id;
   batch.colour = glm::vec3(future.render_colour);
+  batch.opacity = future.render_colour.a;
   batch.render_type = RenderBatch::TEXT;
   if (vertices > 0) {
     appendVertices(future.vertex_data.get(), vertices);
@@ -331,6 +409,8 @@ void GLTextRenderer::flush(const RenderBatch& batch) {
   }
   SHADER_LIB::GLShader::setVectorv3(static_cast<SHADER_LIB::Program>(program), text_color_location,
                                     batch.colour);
+  SHADER_LIB::GLShader::setFloat(static_cast<SHADER_LIB::Program>(program), text_opacity_location,
+                                 batch.opacity);
   if (current_loaded_texture != batch.texture_id) {
     KIVO_GL(glBindTexture(GL_TEXTURE_2D, batch.texture_id));
     current_loaded_texture = batch.texture_id;

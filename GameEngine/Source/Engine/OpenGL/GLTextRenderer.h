@@ -37,7 +37,9 @@ public:
   // Builds the text program, loads the built-in font as id 0, creates the
   // buffers; false when the program does not compile or link.
   bool init();
-  // `font` is a path on the OS file system. Returns the font id, or -1.
+  // `font` is a virtual file system path or, when it names no file there, a
+  // path on the OS file system. Returns the font id, or -1. Both loads refuse
+  // (-1, logged) on a thread without the graphics context.
   int loadFont(const char* font, int pt);
   // Returns the font id, or -1. An already loaded name and size returns its id.
   int loadFontFromMem(const char* name, const unsigned char* data, unsigned int size, int pt);
@@ -50,12 +52,23 @@ public:
   // Texture of the active font's atlas; 0 without a font.
   unsigned int activeAtlasTexture() const;
 
+  // The layout box renderText gives `str` (see Renderer::measureText); {0, 0}
+  // with a log line for an unknown font id or a scale that is negative or not
+  // finite. Allocates nothing and needs no graphics context.
+  TextSize measureText(const std::string& str, float scale) const;
+  TextSize measureText(const std::string& str, float scale, int font_id) const;
+
   // Lays the string out at the end of the shared buffer. Throws
   // std::runtime_error("vertex buffer full") when it cannot fit.
   RenderBatch renderText(std::string text, float x, float y, float scale, glm::vec3 colour);
+  // The same, drawn at `opacity` (0..1, clamped).
+  RenderBatch renderText(std::string text, float x, float y, float scale, glm::vec3 colour,
+                         float opacity);
   // Lays the string out into a request kept for sorting; the buffer is untouched.
   FutureRenderBatch createFutureRenderBatch(std::string text, float x, float y, float scale,
                                             glm::vec3 colour);
+  FutureRenderBatch createFutureRenderBatch(std::string text, float x, float y, float scale,
+                                            glm::vec3 colour, float opacity);
   // Copies a request's vertices into the shared buffer; throws like renderText.
   RenderBatch createRenderBatch(const FutureRenderBatch& future);
   // Whether that many more character quads would not fit.
@@ -88,6 +101,7 @@ private:
 
   SHADER_LIB::GLShader shader;
   int text_color_location = -1;
+  int text_opacity_location = -1;
   unsigned int EBO = 0;
   unsigned int VAO = 0;
   unsigned int VBO = 0;

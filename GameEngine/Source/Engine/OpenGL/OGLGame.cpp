@@ -26,6 +26,7 @@ bool OGLGame::initAPI(Renderer::WindowMode mode) {
   auto gl_renderer = std::make_unique<GLRenderer>();
   GLRenderer& gl = *gl_renderer;
   renderer = std::move(gl_renderer);
+  renderer->verboseStartup(verbose_startup);
   if (!renderer->init(game_width, game_height, mode)) {
     return false;
   }
@@ -38,6 +39,10 @@ bool OGLGame::initAPI(Renderer::WindowMode mode) {
 
 void OGLGame::useVSync(bool on) {
   vsync = on;
+}
+
+void OGLGame::verboseStartup(bool on) {
+  verbose_startup = on;
 }
 
 bool OGLGame::exitAPI() {
