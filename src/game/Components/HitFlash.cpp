@@ -1,0 +1,43 @@
+#include "Components/HitFlash.h"
+
+#include "Engine/Sprite.h"
+
+namespace {
+// Rounding of many small steps must not stretch a flash by one more step.
+constexpr double TIME_EPSILON = 1e-9; // seconds
+} // namespace
+
+const KIVO::Colour HitFlash::HIT_RED{1.0f, 0.25f, 0.25f};
+const KIVO::Colour HitFlash::HIT_DARK{0.3f, 0.3f, 0.35f};
+
+void HitFlash::start() {
+  remaining = DURATION;
+  fresh = true;
+  unseen = true;
+}
+
+void HitFlash::advance(double delta_time) {
+  if (fresh) {
+    fresh = false;
+    return;
+  }
+  if (remaining <= 0.0 || !(delta_time > 0.0)) {
+    return;
+  }
+  remaining -= delta_time;
+  if (remaining < TIME_EPSILON) {
+    remaining = 0.0;
+  }
+}
+
+void HitFlash::stop() {
+  remaining = 0.0;
+  fresh = false;
+  unseen = false;
+}
+
+KIVO::Colour HitFlash::tintOf(KIVO::Sprite& sprite, KIVO::Colour colour) {
+  const KIVO::Colour before = sprite.colour();
+  sprite.colour(colour);
+  return before;
+}
