@@ -7,9 +7,6 @@ namespace {
 constexpr double TIME_EPSILON = 1e-9; // seconds
 } // namespace
 
-const KIVO::Colour HitFlash::HIT_RED{1.0f, 0.25f, 0.25f};
-const KIVO::Colour HitFlash::HIT_DARK{0.3f, 0.3f, 0.35f};
-
 void HitFlash::start() {
   remaining = DURATION;
   fresh = true;

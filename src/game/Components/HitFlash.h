@@ -17,9 +17,9 @@ public:
   static constexpr double DURATION = 0.1; // seconds
 
   // Red: the default for actors whose pictures are not red themselves.
-  static const KIVO::Colour HIT_RED;
+  static constexpr float HIT_RED[3] = {1.0f, 0.25f, 0.25f};
   // A dark tint for red actors, on which red would hardly show.
-  static const KIVO::Colour HIT_DARK;
+  static constexpr float HIT_DARK[3] = {0.3f, 0.3f, 0.35f};
 
   HitFlash() = default;
   explicit HitFlash(KIVO::Colour tint) : flash_tint(tint) {}
@@ -48,7 +48,7 @@ public:
 private:
   KIVO::Colour tintOf(KIVO::Sprite& sprite, KIVO::Colour colour);
 
-  KIVO::Colour flash_tint = HIT_RED;
+  KIVO::Colour flash_tint = KIVO::Colour(HIT_RED);
   double remaining = 0.0; // seconds
   bool fresh = false;     // started in the step not yet advanced
   bool unseen = false;    // started and not yet drawn

@@ -27,9 +27,11 @@ bool PuffComponent::setup(KIVO::Renderer* renderer) {
 }
 
 void PuffComponent::start(float x, float y, float width, float height) {
+  // An idle puff, else the one nearest its end; puffs begun in this same
+  // step give way last, so that several falls at once all show.
   Puff* slot = &puffs[0];
   for (Puff& puff : puffs) {
-    if (puff.remaining < slot->remaining) {
+    if (puff.fresh != slot->fresh ? slot->fresh : puff.remaining < slot->remaining) {
       slot = &puff;
     }
   }

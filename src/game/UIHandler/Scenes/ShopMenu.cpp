@@ -12,6 +12,8 @@ constexpr float PRICE_X = 24;
 constexpr float PRICE_Y = 144;
 constexpr float PRICE_WIDTH = 102;
 constexpr float PRICE_HEIGHT = 30;
+// Sums of many small steps must not shift the shake by a step.
+constexpr double TIME_EPSILON = 1e-9; // seconds
 } // namespace
 
 ShopMenu::~ShopMenu() {
@@ -127,7 +129,10 @@ void ShopMenu::refuse(MenuItem item) {
 
 void ShopMenu::advance(double delta_time) {
   if (refusal_left > 0.0 && delta_time > 0.0) {
-    refusal_left = refusal_left > delta_time ? refusal_left - delta_time : 0.0;
+    refusal_left -= delta_time;
+    if (refusal_left < TIME_EPSILON) {
+      refusal_left = 0.0;
+    }
   }
 }
 
@@ -137,7 +142,7 @@ float ShopMenu::priceShift(int index) const {
   }
   // Left and right in turns, starting to the right at once.
   const double shaken = REFUSAL_TIME - refusal_left;
-  const long half = static_cast<long>(shaken / SHAKE_HALF);
+  const long half = static_cast<long>((shaken + TIME_EPSILON) / SHAKE_HALF);
   return half % 2 == 0 ? SHAKE_DISTANCE : -SHAKE_DISTANCE;
 }
 
