@@ -2,7 +2,8 @@
 # Plays the real game and checks that it shows its rules at work: the shop
 # marks the cards whose price is above the coins held (a fresh program has
 # none) and answers a click on one; the open starting room shows no gates;
-# a room whose doors are closed shows a gate in each of its door gaps.
+# a room whose doors are closed shows a gate in each of its door gaps; the
+# player flashes red when a demon's shot lands.
 # Usage: feedback.sh <bin folder>   (the folder holding KIVOGame and data)
 # The screenshots are kept in $KIVO_E2E_SHOTS when it is set, and on failure.
 set -uo pipefail
@@ -167,27 +168,33 @@ done
 check "a room with closed doors was reached (${found:-none})" [ -n "$found" ]
 if [ -n "$found" ]; then
   locked="$shots/room-locked.png"
-  # Which room picture this is, from a stretch of its north wall.
+  # The gates tell which sides have a door; the room picture with those
+  # doors whose north wall matches the screen confirms them, and shows the
+  # sides without a gate to be plain wall.
+  pattern=""
+  for side in north east south west; do
+    if [ "$(gate_pixels "$locked" "$side")" -ge 150 ]; then
+      pattern+="$(echo "${side:0:1}" | tr a-z A-Z)"
+    else
+      pattern+="_"
+    fi
+  done
   best=""
   best_diff=999999
-  for picture in "$data"/Rooms/*.png; do
+  for picture in "$data/Rooms/$pattern".png "$data/Rooms/$pattern"2.png; do
+    [ -f "$picture" ] || continue
     diff="$(kivo_region_diff "$locked" "$picture" 300x60+620+20)"
     if [ "$diff" -lt "$best_diff" ]; then
       best="$picture"
       best_diff="$diff"
     fi
   done
-  name="$(basename "$best")"
-  check "locked room: its picture is known ($name)" at_most "$best_diff" 200
+  check "locked room: gates exactly in its door gaps ($pattern, wall differs by $best_diff pixels)" \
+    at_most "$best_diff" 200
+  check "locked room: a gate where the player came in" at_least "$(gate_pixels "$locked" "$found")" 150
   for side in north east south west; do
-    case "$side" in
-      north) letter="${name:0:1}" ;; east) letter="${name:1:1}" ;;
-      south) letter="${name:2:1}" ;; west) letter="${name:3:1}" ;;
-    esac
-    if [ "$letter" != "_" ]; then
-      check "locked room: a gate in the $side gap" at_least "$(gate_pixels "$locked" "$side")" 150
-    else
-      check "locked room: no gate on the doorless $side side" \
+    if [ "$(gate_pixels "$locked" "$side")" -lt 150 ] && [ -n "$best" ]; then
+      check "locked room: nothing on the doorless $side side" \
         at_most "$(kivo_region_diff "$locked" "$best" "$(gate_band "$side")")" 20
     fi
   done
@@ -216,7 +223,7 @@ caught_hit() {
   echo "  no screenshot in 40 s showed the flash" >&2
   return 1
 }
-if [ -n "$found" ]; then
+if [ -n "$found" ] && [ -n "$best" ]; then
   # Out of the doorway, into the open where the demons have a line of fire.
   read -r px py _ <<<"$(kivo_find_player_in_room "$locked" "$best")"
   away=""
