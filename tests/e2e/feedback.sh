@@ -165,6 +165,22 @@ for side in north east south west north east south west; do
   kivo_key h
   start_run || break
 done
+# caught_hit <face region> <colour>: screenshots until one shows the face in
+# the flash's colour, for up to 40 s.
+caught_hit() {
+  local deadline=$((SECONDS + 40)) face="$1" red="$2" n
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    kill -0 "$KIVO_PID" 2>/dev/null || return 1
+    kivo_shot "$work/hit.png"
+    n="$(kivo_count_colour "$work/hit.png" "$face" "$red")"
+    if [ "$n" -ge 30 ]; then
+      cp "$work/hit.png" "$shots/player-hit-flash.png"
+      return 0
+    fi
+  done
+  echo "  no screenshot in 40 s showed the flash" >&2
+  return 1
+}
 check "a room with closed doors was reached (${found:-none})" [ -n "$found" ]
 if [ -n "$found" ]; then
   locked="$shots/room-locked.png"
@@ -189,6 +205,23 @@ if [ -n "$found" ]; then
       best_diff="$diff"
     fi
   done
+  # Hits show, checked first, while the player still lives: the demons here
+  # shoot the player, who stands still; for a tenth of a second after each
+  # hit the player is drawn tinted red. Screenshots are taken until one
+  # shows the face's skin in that red.
+  read -r px py _ <<<"$(kivo_find_player_in_room "$locked" "${best:-$locked}")"
+  if [ "$px" != none ]; then
+    # The face: skin from (7, 6) to (27, 22) of the character picture.
+    face="20x16+$((px + 7))+$((py + 6))"
+    read -r r g b <<<"$(kivo_asset_pixel "$data/Characters/Orrin.png" 12 10)"
+    # The flash's tint: red in full, green and blue at a quarter.
+    check "hits show: the player flashes red when hit" \
+      caught_hit "$face" "$r $(((g + 2) / 4)) $(((b + 2) / 4))"
+    check "locked room: the player's face was where it was looked for" \
+      at_least "$(kivo_count_colour "$locked" "$face" "$r $g $b")" 30
+  else
+    check "locked room: the player is found" false
+  fi
   check "locked room: gates exactly in its door gaps ($pattern, wall differs by $best_diff pixels)" \
     at_most "$best_diff" 200
   check "locked room: a gate where the player came in" at_least "$(gate_pixels "$locked" "$found")" 150
@@ -204,53 +237,6 @@ if [ -n "$found" ]; then
     west) check "locked room: the gate's own picture" kivo_shows "$locked" 14 292 "$data/Objects/gate_side.png" 14 4 ;;
     east) check "locked room: the gate's own picture" kivo_shows "$locked" 1041 292 "$data/Objects/gate_side.png" 14 4 ;;
   esac
-fi
-
-# Hits show: the demons of the locked room shoot the player, who stands
-# still. In the frames after a hit the player is tinted red for a tenth of a
-# second: screenshots are taken until one shows the face's skin in that red.
-caught_hit() {
-  local deadline=$((SECONDS + 40)) face="$1" red="$2" n
-  while [ "$SECONDS" -lt "$deadline" ]; do
-    kill -0 "$KIVO_PID" 2>/dev/null || return 1
-    kivo_shot "$work/hit.png"
-    n="$(kivo_count_colour "$work/hit.png" "$face" "$red")"
-    if [ "$n" -ge 30 ]; then
-      cp "$work/hit.png" "$shots/player-hit-flash.png"
-      return 0
-    fi
-  done
-  echo "  no screenshot in 40 s showed the flash" >&2
-  return 1
-}
-if [ -n "$found" ] && [ -n "$best" ]; then
-  # Out of the doorway, into the open where the demons have a line of fire.
-  read -r px py _ <<<"$(kivo_find_player_in_room "$locked" "$best")"
-  away=""
-  if [ "$px" != none ]; then
-    if [ "$py" -lt 200 ]; then away=Down; elif [ "$py" -gt 420 ]; then away=Up;
-    elif [ "$px" -lt 300 ]; then away=Right; elif [ "$px" -gt 700 ]; then away=Left; fi
-  fi
-  if [ -n "$away" ]; then
-    kivo_keydown "$away"
-    sleep 0.6
-    kivo_keyup "$away"
-  fi
-  sleep 0.3
-  kivo_shot "$shots/room-locked-player.png"
-  read -r px py _ <<<"$(kivo_find_player_in_room "$shots/room-locked-player.png" "$best")"
-  if [ "$px" != none ]; then
-    # The face: skin from (7, 6) to (27, 22) of the character picture.
-    face="20x16+$((px + 7))+$((py + 6))"
-    read -r r g b <<<"$(kivo_asset_pixel "$data/Characters/Orrin.png" 12 10)"
-    check "locked room: the player's face is where it was found" \
-      at_least "$(kivo_count_colour "$shots/room-locked-player.png" "$face" "$r $g $b")" 30
-    # The flash's tint: red in full, green and blue at a quarter.
-    check "hits show: the player flashes red when hit" \
-      caught_hit "$face" "$r $(((g + 2) / 4)) $(((b + 2) / 4))"
-  else
-    check "locked room: the player is found" false
-  fi
 fi
 
 kivo_key Escape
