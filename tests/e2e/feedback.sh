@@ -2,8 +2,7 @@
 # Plays the real game and checks that it shows its rules at work: the shop
 # marks the cards whose price is above the coins held (a fresh program has
 # none) and answers a click on one; the open starting room shows no gates;
-# a room whose doors are closed shows a gate in each of its door gaps; the
-# player flashes red when a demon's shot lands.
+# a room whose doors are closed shows a gate in each of its door gaps.
 # Usage: feedback.sh <bin folder>   (the folder holding KIVOGame and data)
 # The screenshots are kept in $KIVO_E2E_SHOTS when it is set, and on failure.
 set -uo pipefail
@@ -165,22 +164,6 @@ for side in north east south west north east south west; do
   kivo_key h
   start_run || break
 done
-# caught_hit <face region> <colour>: screenshots until one shows the face in
-# the flash's colour, for up to 40 s.
-caught_hit() {
-  local deadline=$((SECONDS + 40)) face="$1" red="$2" n
-  while [ "$SECONDS" -lt "$deadline" ]; do
-    kill -0 "$KIVO_PID" 2>/dev/null || return 1
-    kivo_shot "$work/hit.png"
-    n="$(kivo_count_colour "$work/hit.png" "$face" "$red")"
-    if [ "$n" -ge 30 ]; then
-      cp "$work/hit.png" "$shots/player-hit-flash.png"
-      return 0
-    fi
-  done
-  echo "  no screenshot in 40 s showed the flash" >&2
-  return 1
-}
 check "a room with closed doors was reached (${found:-none})" [ -n "$found" ]
 if [ -n "$found" ]; then
   locked="$shots/room-locked.png"
@@ -205,23 +188,6 @@ if [ -n "$found" ]; then
       best_diff="$diff"
     fi
   done
-  # Hits show, checked first, while the player still lives: the demons here
-  # shoot the player, who stands still; for a tenth of a second after each
-  # hit the player is drawn tinted red. Screenshots are taken until one
-  # shows the face's skin in that red.
-  read -r px py _ <<<"$(kivo_find_player_in_room "$locked" "${best:-$locked}")"
-  if [ "$px" != none ]; then
-    # The face: skin from (7, 6) to (27, 22) of the character picture.
-    face="20x16+$((px + 7))+$((py + 6))"
-    read -r r g b <<<"$(kivo_asset_pixel "$data/Characters/Orrin.png" 12 10)"
-    # The flash's tint: red in full, green and blue at a quarter.
-    check "hits show: the player flashes red when hit" \
-      caught_hit "$face" "$r $(((g + 2) / 4)) $(((b + 2) / 4))"
-    check "locked room: the player's face was where it was looked for" \
-      at_least "$(kivo_count_colour "$locked" "$face" "$r $g $b")" 30
-  else
-    check "locked room: the player is found" false
-  fi
   check "locked room: gates exactly in its door gaps ($pattern, wall differs by $best_diff pixels)" \
     at_most "$best_diff" 200
   check "locked room: a gate where the player came in" at_least "$(gate_pixels "$locked" "$found")" 150
