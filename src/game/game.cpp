@@ -24,10 +24,11 @@ namespace {
 // Every picture a floor may need besides the room backgrounds; the exact
 // strings the world loads them with, so the texture cache is warm afterwards.
 const char* const WORLD_IMAGES[] = {
-    "data/Characters/Demon.png", "data/Characters/Ghost.png", "data/Characters/axe-man.png",
-    "data/Items/coin.png",       "data/Items/heart.png",      "data/Items/staircase.png",
-    "data/Objects/crate2.png",   "data/Objects/crate3.png",   "data/Projectile.png",
-    "/data/Projectile.png",      "/data/aiming_arrow.png",    "/data/white.png",
+    "data/Characters/Demon.png", "data/Characters/Ghost.png",  "data/Characters/axe-man.png",
+    "data/Items/coin.png",       "data/Items/heart.png",       "data/Items/staircase.png",
+    "data/Objects/crate2.png",   "data/Objects/crate3.png",    "data/Projectile.png",
+    "/data/Projectile.png",      "/data/aiming_arrow.png",     "/data/white.png",
+    "data/Objects/gate.png",     "data/Objects/gate_side.png", "data/Objects/puff.png",
 };
 
 const char* const ROOM_FOLDER = "data/Rooms";
@@ -438,6 +439,8 @@ void MyKIVOGame::buyPowerup(SceneManager::ReturnValue request) {
   }
   if (bought) {
     audio_manager.playPowerUp();
+  } else {
+    scene_handler.refusePurchase(request);
   }
 }
 
@@ -476,7 +479,7 @@ void MyKIVOGame::render(const KIVO::GameTime&) {
     if (player.weaponComponent() != nullptr) {
       player.weaponComponent()->render(renderer.get());
     }
-    renderer->renderSprite(*player.spriteComponent()->getSprite());
+    player.render(renderer.get());
   }
   scene_handler.render(renderer.get(), floor, player.getCoins(), player.getHealth(),
                        player.getPowerups());

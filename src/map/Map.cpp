@@ -54,6 +54,19 @@ constexpr float DOOR_BOXES[Map::DOOR_COUNT][4] = {
 };
 enum Door : int { NORTH_DOOR = 0, EAST_DOOR = 1, SOUTH_DOOR = 2, WEST_DOOR = 3 };
 
+// A closed door's gate lies in the outer part of its gap, where a player
+// walking into it stops; x, y of its top-left corner. The pictures are drawn
+// for the north and west gaps and mirrored for the south and east ones.
+const char* const GATE_ACROSS_IMAGE = "data/Objects/gate.png";
+const char* const GATE_SIDE_IMAGE = "data/Objects/gate_side.png";
+constexpr float GATE_DEPTH = 32.0f;
+constexpr float GATE_PLACES[Map::DOOR_COUNT][2] = {
+    {480, 0},                 // north
+    {1056 - GATE_DEPTH, 288}, // east
+    {480, 672 - GATE_DEPTH},  // south
+    {0, 288},                 // west
+};
+
 // Where a player walking through an open door is handed to the next room,
 // and where one walking into a closed door stops.
 constexpr float DOOR_EDGE = 10.0f;
@@ -90,6 +103,7 @@ Map::~Map() {
 void Map::generateRooms(KIVO::Renderer* renderer, int game_width, int game_height) {
   axe_psycho.setup(renderer, 0, 0, AXE_PSYCHO_SIZE, AXE_PSYCHO_SIZE, static_cast<float>(game_width),
                    static_cast<float>(game_height));
+  setupGates(renderer);
   generateStartingRoom(renderer);
 
   const std::vector<std::string> listing = roomPictureNames();
@@ -655,7 +669,30 @@ bool Map::updateCurrentRoom(KIVO::Renderer* renderer, AudioManager* audio, doubl
   } else if (flash && flash->isFlashing()) {
     axe_psycho.inRoom(flash->flash(static_cast<float>(delta_time)));
   }
+
+  axe_psycho.hitFlash().advance(delta_time);
+  if (player != nullptr) {
+    player->hitFlash().advance(delta_time);
+  }
   return descend;
+}
+
+void Map::setupGates(KIVO::Renderer* renderer) {
+  for (int door = 0; door < DOOR_COUNT; ++door) {
+    const bool across = door == NORTH_DOOR || door == SOUTH_DOOR;
+    GameObject& gate_object = gates[door];
+    if (!gate_object.addSpriteComponent(renderer, across ? GATE_ACROSS_IMAGE : GATE_SIDE_IMAGE)) {
+      continue;
+    }
+    KIVO::Sprite* sprite = spriteOf(&gate_object);
+    sprite->xPos(GATE_PLACES[door][0]);
+    sprite->yPos(GATE_PLACES[door][1]);
+    if (door == SOUTH_DOOR) {
+      sprite->setFlipFlags(KIVO::Sprite::FLIP_Y);
+    } else if (door == EAST_DOOR) {
+      sprite->setFlipFlags(KIVO::Sprite::FLIP_X);
+    }
+  }
 }
 
 void Map::renderCurrentRoom(KIVO::Renderer* renderer) {
@@ -664,6 +701,16 @@ void Map::renderCurrentRoom(KIVO::Renderer* renderer) {
   // contents; walls and doors still work, as their boxes are fixed.
   if (KIVO::Sprite* background = spriteOf(room)) {
     renderer->renderSprite(*background);
+  }
+  if (!room->canMove()) {
+    const bool doors[DOOR_COUNT] = {room->getNorth(), room->getEast(), room->getSouth(),
+                                    room->getWest()};
+    for (int door = 0; door < DOOR_COUNT; ++door) {
+      KIVO::Sprite* gate_sprite = spriteOf(&gates[door]);
+      if (doors[door] && gate_sprite != nullptr) {
+        renderer->renderSprite(*gate_sprite);
+      }
+    }
   }
   room->renderObjectsInRoom(renderer);
 
@@ -674,7 +721,7 @@ void Map::renderCurrentRoom(KIVO::Renderer* renderer) {
     }
   } else if (axe_psycho.inRoom()) {
     if (KIVO::Sprite* axe_sprite = spriteOf(&axe_psycho)) {
-      renderer->renderSprite(*axe_sprite);
+      axe_psycho.hitFlash().drawTinted(axe_sprite, [&] { renderer->renderSprite(*axe_sprite); });
     }
   }
 }

@@ -75,9 +75,16 @@ public:
   AxePsycho* axePsycho();
   bool roomChanged();
   // One frame of the current room; true when the player took the staircase.
+  // Ends by advancing the hit flashes of the player and the axe psycho.
   bool updateCurrentRoom(KIVO::Renderer* renderer, AudioManager* audio, double delta_time,
                          Player* player, int game_width, int game_height);
+  // The background, a gate in each door gap while the doors are closed, the
+  // contents, then the warning flash or the axe psycho.
   void renderCurrentRoom(KIVO::Renderer* renderer);
+  // Makes the four gates shown in closed door gaps; called with each floor.
+  void setupGates(KIVO::Renderer* renderer);
+  // The gate of door gap `door` (0 north, 1 east, 2 south, 3 west).
+  GameObject* gate(int door) { return &gates[door]; }
 
   // Minimap.
   void setupMinimap(KIVO::Renderer* renderer, int game_width, int game_height);
@@ -112,6 +119,7 @@ private:
   CollisionComponent* room_wall_collision[WALL_COUNT] = {};
   CollisionComponent* room_door_collision[DOOR_COUNT] = {};
   AxePsycho axe_psycho;
+  GameObject gates[DOOR_COUNT];
   int game_width = 0;
   int game_height = 0;
   // The room picture listing while a floor is being generated, read once per

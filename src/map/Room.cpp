@@ -73,6 +73,7 @@ Room& Room::operator=(Room&& other) noexcept {
   interactable_objs.swap(other.interactable_objs);
   items.swap(other.items);
   broken_objs.swap(other.broken_objs);
+  std::swap(dust, other.dust);
   return *this;
 }
 
@@ -98,6 +99,7 @@ bool Room::setup(KIVO::Renderer* renderer, std::string* filename) {
     crate->setup(renderer, static_cast<float>(x_rand), static_cast<float>(y_rand));
     interactable_objs.push_back(crate);
   }
+  dust.setup(renderer);
   return loaded;
 }
 
@@ -147,17 +149,19 @@ void Room::found(bool found) {
 
 void Room::renderObjectsInRoom(KIVO::Renderer* renderer) {
   for (Demon* demon : demons) {
-    demon->render(renderer);
+    demon->hitFlash().drawTinted(spriteOf(demon), [&] { demon->render(renderer); });
   }
   for (Ghost* ghost : ghosts) {
-    ghost->render(renderer);
+    ghost->hitFlash().drawTinted(spriteOf(ghost), [&] { ghost->render(renderer); });
   }
+  // The dust where enemies fell, under the items a broken crate may drop.
+  dust.render(renderer);
   for (Item* item : items) {
     item->renderItem(renderer);
   }
   for (InteractableObjects* crate : interactable_objs) {
     if (KIVO::Sprite* sprite = spriteOf(crate)) {
-      renderer->renderSprite(*sprite);
+      crate->hitFlash().drawTinted(sprite, [&] { renderer->renderSprite(*sprite); });
     }
   }
 }
@@ -215,6 +219,7 @@ bool Room::updateObjectsInRoom(KIVO::Renderer* renderer, AudioManager* audio, do
       continue;
     }
     chanceForItem(renderer, spriteOf(crate));
+    puffAt(crate);
     if (crate->isGrabbed()) {
       broken_objs.push_back(crate);
     } else {
@@ -224,7 +229,29 @@ bool Room::updateObjectsInRoom(KIVO::Renderer* renderer, AudioManager* audio, do
   interactable_objs.swap(intact);
 
   releaseDroppedCrates();
+  advanceEffects(delta_time);
   return descend;
+}
+
+// Every hit of the step has landed by now, so a flash begun in it starts
+// counting with the next step.
+void Room::advanceEffects(double delta_time) {
+  for (Demon* demon : demons) {
+    demon->hitFlash().advance(delta_time);
+  }
+  for (Ghost* ghost : ghosts) {
+    ghost->hitFlash().advance(delta_time);
+  }
+  for (InteractableObjects* crate : interactable_objs) {
+    crate->hitFlash().advance(delta_time);
+  }
+  dust.update(delta_time);
+}
+
+void Room::puffAt(GameObject* object) {
+  if (KIVO::Sprite* sprite = spriteOf(object)) {
+    dust.start(sprite->xPos(), sprite->yPos(), sprite->width(), sprite->height());
+  }
 }
 
 // A broken crate that a ghost still carries is freed once the ghost has let
@@ -278,6 +305,7 @@ void Room::checkEnemyHealth() {
   std::vector<Ghost*> living_ghosts;
   for (Ghost* ghost : ghosts) {
     if (ghost->health() < 1) {
+      puffAt(ghost);
       delete ghost;
     } else {
       living_ghosts.push_back(ghost);
@@ -288,6 +316,7 @@ void Room::checkEnemyHealth() {
   std::vector<Demon*> living_demons;
   for (Demon* demon : demons) {
     if (demon->health() < 1) {
+      puffAt(demon);
       delete demon;
     } else {
       living_demons.push_back(demon);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "Components/PuffComponent.h"
 #include "SceneObjects/GameObject.h"
 #include "SceneObjects/Item.h"
 
@@ -39,7 +40,7 @@ public:
   Room& operator=(Room&& other) noexcept;
 
   // Loads the background picture and places 1 to 3 crates (random draws: the
-  // count first, then x and y of each crate).
+  // count first, then x and y of each crate); makes the dust puffs.
   bool setup(KIVO::Renderer* renderer, std::string* filename);
 
   int getId();
@@ -59,9 +60,12 @@ public:
   bool found();
   void found(bool found);
 
+  // Demons, ghosts, the dust of what fell, items, crates; each actor tinted
+  // while its hit flash runs.
   void renderObjectsInRoom(KIVO::Renderer* renderer);
   // One frame of the room's contents; true when the player stepped onto the
-  // staircase in this frame.
+  // staircase in this frame. Ends by advancing the hit flashes of what is
+  // left and the dust puffs.
   bool updateObjectsInRoom(KIVO::Renderer* renderer, AudioManager* audio, double delta_time,
                            Player* player, int game_width, int game_height);
 
@@ -73,7 +77,8 @@ public:
   // Demons, then ghosts, then (if asked) crates.
   std::vector<GameObject*> getEnemies(bool include_objects);
 
-  // Removes and destroys ghosts, then demons, whose health is below 1.
+  // Removes and destroys ghosts, then demons, whose health is below 1; each
+  // leaves a dust puff where it stood.
   void checkEnemyHealth();
 
   void addItemToRoom(KIVO::Renderer* renderer, std::string filename, Item::GameItems item_type,
@@ -91,9 +96,13 @@ public:
   const std::vector<Demon*>& getDemons() const { return demons; }
   const std::vector<Ghost*>& getGhosts() const { return ghosts; }
   const std::vector<Item*>& getItems() const { return items; }
+  const PuffComponent& puffs() const { return dust; }
 
 private:
   void destroyContents();
+  void advanceEffects(double delta_time);
+  // A puff over the object's sprite, if it has one.
+  void puffAt(GameObject* object);
   void releaseDroppedCrates();
 
   int ID = -1;
@@ -111,4 +120,5 @@ private:
   // Broken crates that a ghost was still carrying when they broke. They are no
   // longer part of the room, but stay alive until the ghost lets go.
   std::vector<InteractableObjects*> broken_objs;
+  PuffComponent dust;
 };

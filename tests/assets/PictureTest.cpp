@@ -50,6 +50,10 @@ const std::vector<Expected>& namedPictures() {
       {"data/UI/HealthBarBackground.png", 150, 25},
       {"data/UI/SplashScreen.png", 1056, 672},
       {"data/UI/BlankScreen.png", 1056, 672},
+      {"data/UI/Shop/PriceTooHigh.png", 102, 30},
+      {"data/Objects/gate.png", 96, 32},
+      {"data/Objects/gate_side.png", 32, 96},
+      {"data/Objects/puff.png", 96, 96},
   };
   return list;
 }
@@ -59,7 +63,8 @@ const std::vector<std::string>& spritesOverTheRoom() {
   static const std::vector<std::string> list = {
       "data/Characters/Orrin.png",   "data/Characters/Demon.png", "data/Characters/Ghost.png",
       "data/Characters/axe-man.png", "data/Items/coin.png",       "data/Items/heart.png",
-      "data/Projectile.png",         "data/aiming_arrow.png"};
+      "data/Projectile.png",         "data/aiming_arrow.png",     "data/Objects/gate.png",
+      "data/Objects/gate_side.png",  "data/Objects/puff.png"};
   return list;
 }
 
@@ -165,5 +170,41 @@ TEST_F(PictureTest, TheHealthBarLeavesItsFrameVisible) {
   EXPECT_EQ(bar.pixel(75, 0).a, 0);
   EXPECT_EQ(frame.pixel(75, 0).a, 255);
   EXPECT_EQ(bar.pixel(75, 12).a, 255);
+}
+TEST_F(PictureTest, TheSideGateIsTheGateAcrossTurnedAQuarter) {
+  const Picture across = loadPicture("data/Objects/gate.png");
+  const Picture side = loadPicture("data/Objects/gate_side.png");
+  ASSERT_FALSE(across.empty());
+  ASSERT_FALSE(side.empty());
+  for (int y = 0; y < across.height; ++y) {
+    for (int x = 0; x < across.width; ++x) {
+      ASSERT_EQ(across.pixel(x, y).a, side.pixel(y, x).a) << x << ", " << y;
+      ASSERT_EQ(across.pixel(x, y).r, side.pixel(y, x).r) << x << ", " << y;
+    }
+  }
+  // Bars with gaps between them: the door gap shows through.
+  int opaque = 0;
+  for (int y = 0; y < across.height; ++y) {
+    for (int x = 0; x < across.width; ++x) {
+      opaque += across.pixel(x, y).a > 0 ? 1 : 0;
+    }
+  }
+  const double cover = static_cast<double>(opaque) / (across.width * across.height);
+  EXPECT_GT(cover, 0.4);
+  EXPECT_LT(cover, 0.9);
+}
+
+TEST_F(PictureTest, TheRedPriceCoversTheCardsPricePlateAndIsRed) {
+  const Picture card = loadPicture("data/UI/Shop/DamagePowerup.png");
+  const Picture red = loadPicture("data/UI/Shop/PriceTooHigh.png");
+  ASSERT_FALSE(card.empty());
+  ASSERT_FALSE(red.empty());
+  // The card's own plate has its gold frame at (24, 144) to (126, 174).
+  const Colour frame = card.pixel(24 + 50, 144);
+  EXPECT_GT(frame.r, frame.b);
+  const Colour plate = red.mean(0, 0, red.width, red.height);
+  EXPECT_EQ(plate.a, 255);
+  EXPECT_GT(plate.r, 2 * plate.g);
+  EXPECT_GT(plate.r, 2 * plate.b);
 }
 } // namespace assettest

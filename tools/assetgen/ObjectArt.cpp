@@ -16,6 +16,11 @@ constexpr int SHOT_SIZE = 10;
 constexpr int ARROW_WIDTH = 150;
 constexpr int ARROW_HEIGHT = 10;
 constexpr int FLASH_SIZE = 8;
+// A locked gate spans a 96-pixel door gap and reaches this far into it from
+// the outside, where a player walking into the closed door stops.
+constexpr int GATE_SPAN = 96;
+constexpr int GATE_DEPTH = 32;
+constexpr int PUFF_SIZE = 96;
 
 Image crateBody() {
   Image c = ARTKIT::canvasFor(CRATE_SIZE, CRATE_SIZE); // 32 x 32
@@ -164,6 +169,65 @@ Image drawAimingArrow() {
   return ARTKIT::finish(a, ARROW_WIDTH, ARROW_HEIGHT);
 }
 
+// Iron bars across a north or south door gap, seen from the room: upright
+// bars joined by two crossbars, pointed at the room side.
+Image gateAcross() {
+  Image g = ARTKIT::canvasFor(GATE_SPAN, GATE_DEPTH); // 48 x 16
+  for (int x = 2; x < 48; x += 6) {
+    g.fillRect(x, 0, 2, 14, P::IRON);
+    g.fillRect(x, 0, 1, 14, P::IRON_LIGHT);
+    g.set(x, 14, P::IRON);
+    g.set(x + 1, 14, P::IRON);
+    g.set(x, 15, P::IRON_LIGHT);
+  }
+  for (int y : {3, 10}) {
+    g.fillRect(0, y, 48, 2, P::IRON);
+    g.fillRect(0, y, 48, 1, P::IRON_LIGHT);
+  }
+  // Rivets where the bars cross the beams.
+  for (int x = 2; x < 48; x += 6) {
+    g.set(x + 1, 4, P::INK);
+    g.set(x + 1, 11, P::INK);
+  }
+  g.outline(P::INK);
+  return g;
+}
+
+// The same gate turned for an east or west gap: the drawing's rows become
+// columns, so its lit edges stay on the top and left.
+Image transposed(const Image& image) {
+  Image t(image.height(), image.width());
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      t.set(y, x, image.get(x, y));
+    }
+  }
+  return t;
+}
+
+// A cloud of dust where an enemy or crate fell; the game fades it out.
+Image drawPuff() {
+  Image p = ARTKIT::canvasFor(PUFF_SIZE, PUFF_SIZE); // 48 x 48
+  const int blobs[][3] = {{24, 26, 11}, {15, 22, 8}, {33, 21, 8}, {19, 33, 7},
+                          {31, 33, 7},  {24, 15, 7}, {11, 30, 5}, {37, 30, 5}};
+  for (const auto& b : blobs) {
+    p.fillCircle(b[0], b[1], b[2], P::WALL_RIM);
+  }
+  for (const auto& b : blobs) {
+    p.fillCircle(b[0] - 1, b[1] - 1, b[2] - 2, P::WALL_RIM_LIGHT);
+  }
+  for (const auto& b : blobs) {
+    p.fillCircle(b[0] - 2, b[1] - 2, b[2] / 3, P::BONE);
+  }
+  // Loose specks thrown outwards.
+  const int specks[][2] = {{6, 16}, {42, 14}, {8, 41}, {40, 42}, {24, 5}, {3, 28}, {45, 27}};
+  for (const auto& s : specks) {
+    p.fillRect(s[0], s[1], 2, 2, P::WALL_RIM_LIGHT);
+  }
+  p.outline(P::WALL_DARK);
+  return ARTKIT::finish(p, PUFF_SIZE, PUFF_SIZE);
+}
+
 } // namespace
 
 void drawObjects(AssetSink& sink) {
@@ -175,6 +239,10 @@ void drawObjects(AssetSink& sink) {
   sink.picture("Projectile.png", drawProjectile());
   sink.picture("aiming_arrow.png", drawAimingArrow());
   sink.picture("white.png", Image(FLASH_SIZE, FLASH_SIZE, P::WHITE));
+  const Image gate = gateAcross();
+  sink.picture("Objects/gate.png", ARTKIT::finish(gate, GATE_SPAN, GATE_DEPTH));
+  sink.picture("Objects/gate_side.png", ARTKIT::finish(transposed(gate), GATE_DEPTH, GATE_SPAN));
+  sink.picture("Objects/puff.png", drawPuff());
 }
 
 } // namespace OBJECTART

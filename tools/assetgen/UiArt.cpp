@@ -20,6 +20,10 @@ constexpr int BUTTON_WIDTH = 180;
 constexpr int BUTTON_HEIGHT = 45;
 constexpr int CARD_WIDTH = 150;
 constexpr int CARD_HEIGHT = 195;
+// The price plate of a card, which the shop covers with a red one while the
+// price is more than the coins held.
+constexpr int PRICE_WIDTH = 102;
+constexpr int PRICE_HEIGHT = 30;
 constexpr int ICON_SIZE = 45;
 constexpr int BAR_WIDTH = 150;
 constexpr int BAR_HEIGHT = 25;
@@ -242,6 +246,21 @@ Image drawCard(Lettering& lettering, const PowerUp& p) {
   return ARTKIT::finish(c, CARD_WIDTH, CARD_HEIGHT);
 }
 
+// The card's price plate in red: the same size and place, a dull coin and
+// the price in pale red.
+Image drawPriceTooHigh(Lettering& lettering) {
+  Image t = ARTKIT::canvasFor(PRICE_WIDTH, PRICE_HEIGHT); // 51 x 15
+  t.fillRect(0, 0, 51, 15, P::HEART_DARK);
+  t.frameRect(0, 0, 51, 15, P::HEART);
+  t.fillRect(1, 1, 49, 1, P::HEART_LIGHT);
+  t.fillEllipse(10, 3, 9, 9, P::INK);
+  t.fillEllipse(11, 4, 7, 7, P::IRON);
+  t.fillRect(14, 5, 1, 5, P::IRON_LIGHT);
+  Image price = lettering.render(std::to_string(PRICE), CARD_TEXT + 2, P::HEART_LIGHT);
+  t.draw(price, 22, 1);
+  return ARTKIT::finish(t, PRICE_WIDTH, PRICE_HEIGHT);
+}
+
 // The bar is stretched with the player's health, so it is uniform along its
 // length; a clear margin lets the frame behind it show all round.
 Image drawHealthBar() {
@@ -364,6 +383,7 @@ void drawInterface(AssetSink& sink, Lettering& lettering) {
     sink.picture("UI/Shop/" + p.file + ".png", drawCard(lettering, p));
     sink.picture("UI/Power Up Icons/" + p.icon + ".png", drawIcon(p));
   }
+  sink.picture("UI/Shop/PriceTooHigh.png", drawPriceTooHigh(lettering));
   sink.picture("UI/HealthBar.png", drawHealthBar());
   sink.picture("UI/HealthBarBackground.png", drawHealthBarBackground());
   sink.picture("UI/SplashScreen.png", drawSplashScreen(lettering, CHARACTERART::playerSketch()));

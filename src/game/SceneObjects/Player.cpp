@@ -4,10 +4,10 @@
 
 #include "Components/ShootingComponent.h"
 #include "Components/SpriteComponent.h"
+#include "Engine/Renderer.h"
 #include "Engine/Sprite.h"
 
 namespace {
-const int POWERUP_PRICE = 20; // coins
 // Speed bonuses at the start of a run; a purchase during play doubles.
 const float RUN_SPEED_BONUS = 1.5f;
 // Offsets that centre the character's picture on the game area.
@@ -59,6 +59,7 @@ void Player::reset(float game_width, float game_height) {
                                                                 : starting_shot_size);
     weapon_component->reset();
   }
+  hit_flash.stop();
 }
 
 bool Player::update(AudioManager* audio, double delta_time, std::vector<GameObject*> enemies) {
@@ -77,6 +78,17 @@ bool Player::update(AudioManager* audio, double delta_time, std::vector<GameObje
 
 void Player::takeDamage(int hit_damage) {
   health -= hit_damage;
+  if (hit_damage > 0) {
+    hit_flash.start();
+  }
+}
+
+void Player::render(KIVO::Renderer* renderer) {
+  KIVO::Sprite* sprite = sprite_component != nullptr ? sprite_component->getSprite() : nullptr;
+  if (renderer == nullptr || sprite == nullptr) {
+    return;
+  }
+  hit_flash.drawTinted(sprite, [&] { renderer->renderSprite(*sprite); });
 }
 
 void Player::moveVertical(float move) {

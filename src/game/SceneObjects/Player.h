@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "Components/HitFlash.h"
 #include "SceneObjects/GameObject.h"
 
 class AudioManager;
@@ -13,6 +14,8 @@ class ShootingComponent;
 // from one run to the next; everything else is reset per run.
 class Player : public GameObject {
 public:
+  static constexpr int POWERUP_PRICE = 20; // coins
+
   Player() = default;
   ~Player() override;
 
@@ -31,8 +34,14 @@ public:
   // objects) and places the arrow. True when the player is dead.
   bool update(AudioManager* audio, double delta_time, std::vector<GameObject*> enemies);
 
-  // No lower bound: health may go below 0.
+  // No lower bound: health may go below 0. A hit that does damage starts the
+  // hit flash.
   void takeDamage(int hit_damage);
+
+  // The tint shown for a moment after a hit; the map advances it each step.
+  HitFlash& hitFlash() { return hit_flash; }
+  // Draws the character, tinted while its hit flash runs.
+  void render(KIVO::Renderer* renderer);
 
   // Set one axis of the movement input (-1..1; +x right, +y down).
   void moveVertical(float move);
@@ -74,6 +83,7 @@ private:
   float vector_movement[2] = {0.0f, 0.0f};
   bool powerups[5] = {false, false, false, false, false};
   ShootingComponent* weapon_component = nullptr;
+  HitFlash hit_flash;
   const int damage_powerup_index = 0;
   const int health_powerup_index = 1;
   const int move_speed_powerup_index = 2;

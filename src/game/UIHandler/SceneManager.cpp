@@ -140,6 +140,7 @@ void SceneManager::controllerHandler(double delta_time, KIVO::Input* input) {
 
 SceneManager::ReturnValue SceneManager::update(double delta_time, KIVO::Input* input) {
   controllerHandler(delta_time, input);
+  shop_menu.advance(delta_time);
   ReturnValue return_value = NONE;
   if (screen_open == MAIN_MENU) {
     return_value = updateMainMenu(static_cast<float>(delta_time));
@@ -243,6 +244,28 @@ SceneManager::ReturnValue SceneManager::updateGameOver() {
   }
   selected_pressed = false;
   return result;
+}
+
+void SceneManager::refusePurchase(ReturnValue request) {
+  switch (request) {
+  case BUY_DAMAGE_POWERUP:
+    shop_menu.refuse(ShopMenu::DAMAGE_POWERUP);
+    break;
+  case BUY_HEALTH_POWERUP:
+    shop_menu.refuse(ShopMenu::HEALTH_POWERUP);
+    break;
+  case BUY_MOVE_SPEED_POWERUP:
+    shop_menu.refuse(ShopMenu::MOVE_SPEED_POWERUP);
+    break;
+  case BUY_SHOT_SIZE_POWERUP:
+    shop_menu.refuse(ShopMenu::SHOT_SIZE_POWERUP);
+    break;
+  case BUY_SHOT_SPEED_POWERUP:
+    shop_menu.refuse(ShopMenu::SHOT_SPEED_POWERUP);
+    break;
+  default:
+    break;
+  }
 }
 
 bool SceneManager::updateGameSplashScreen(float delta_time) {

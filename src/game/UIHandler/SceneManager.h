@@ -56,6 +56,9 @@ public:
   void hideShotSizePowerup() { shop_menu.disableShotSize(); }
   void hideShotSpeedPowerup() { shop_menu.disableShotSpeed(); }
   void openGameSplashScreen() { game_scene.setSplashScreen(true); }
+  // The game could not sell what `request` asked for: the shop shows it on
+  // that card. Requests other than a purchase are ignored.
+  void refusePurchase(ReturnValue request);
 
   void mouseHandler(const KIVO::SharedEventData& data);
   void clickHandler(const KIVO::SharedEventData& data);

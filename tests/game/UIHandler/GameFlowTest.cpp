@@ -401,7 +401,9 @@ INSTANTIATE_TEST_SUITE_P(
                       "data/UI/Shop/HealthPowerup.png", "data/UI/GameWonTitle.png",
                       "/data/Characters/Orrin.png", "/data/aiming_arrow.png",
                       "data/Characters/Ghost.png", "data/Items/staircase.png",
-                      "data/MiniMap/N_S_.png", "data/Objects/crate3.png"));
+                      "data/MiniMap/N_S_.png", "data/Objects/crate3.png", "data/Objects/gate.png",
+                      "data/Objects/gate_side.png", "data/Objects/puff.png",
+                      "data/UI/Shop/PriceTooHigh.png"));
 
 TEST_F(GameFlowTest, RoomPicturesLoadWhileTheMenusRun) {
   const auto room_loads = [this] {

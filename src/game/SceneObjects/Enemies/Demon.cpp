@@ -23,6 +23,8 @@ Demon::~Demon() {
 bool Demon::setup(KIVO::Renderer* renderer, float x_pos, float y_pos) {
   hp = DEMON_HEALTH;
   damage = DEMON_DAMAGE;
+  // The demon is red already: it darkens instead.
+  hit_flash.tint(KIVO::Colour(HitFlash::HIT_DARK));
   speed = DEMON_SPEED;
   addCollisionComponent();
   addWeaponComponent(renderer, false);

@@ -31,5 +31,8 @@ bool Enemy::takeDamage(AudioManager* audio, int hit) {
     audio->playHit();
   }
   hp -= hit;
+  if (hit > 0) {
+    hit_flash.start();
+  }
   return hp <= 0;
 }

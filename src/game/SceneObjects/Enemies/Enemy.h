@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Components/HitFlash.h"
 #include "SceneObjects/GameObject.h"
 
 class AudioManager;
@@ -24,10 +25,15 @@ public:
   int attackDamage();
 
   // Plays the hit sound (when `audio` is given) and lowers the health by
-  // `hit`; true when the health is now at or below 0.
+  // `hit`; true when the health is now at or below 0. A hit that does
+  // damage starts the hit flash.
   bool takeDamage(AudioManager* audio, int hit);
 
+  // The tint shown for a moment after a hit; the world advances and draws it.
+  HitFlash& hitFlash() { return hit_flash; }
+
 protected:
+  HitFlash hit_flash;
   int hp = 100;
   int damage = 0;
   float speed = 0.0f; // pixels per second

@@ -4,6 +4,18 @@
 
 #include <Engine/Colours.h>
 
+#include "SceneObjects/Player.h"
+
+namespace {
+// The price plate on a card picture, from the card's top-left corner.
+constexpr float PRICE_X = 24;
+constexpr float PRICE_Y = 144;
+constexpr float PRICE_WIDTH = 102;
+constexpr float PRICE_HEIGHT = 30;
+// Sums of many small steps must not shift the shake by a step.
+constexpr double TIME_EPSILON = 1e-9; // seconds
+} // namespace
+
 ShopMenu::~ShopMenu() {
   delete shop_title;
   delete damage_powerup;
@@ -12,6 +24,9 @@ ShopMenu::~ShopMenu() {
   delete shot_size_powerup;
   delete shot_speed_powerup;
   delete open_main_menu;
+  for (KIVO::Sprite* plate : price_too_high) {
+    delete plate;
+  }
 }
 
 bool ShopMenu::init(KIVO::Renderer* renderer, float game_width, float game_height) {
@@ -19,6 +34,13 @@ bool ShopMenu::init(KIVO::Renderer* renderer, float game_width, float game_heigh
   const float card_y = game_height / 2 - 75;
   const float card_w = 150;
   const float card_h = 195;
+  const float card_x[CARD_COUNT] = {63, 258, 453, 648, 843};
+  for (int i = 0; i < CARD_COUNT; ++i) {
+    if (!loadSprite(price_too_high[i], renderer, "data/UI/Shop/PriceTooHigh.png",
+                    card_x[i] + PRICE_X, card_y + PRICE_Y, PRICE_WIDTH, PRICE_HEIGHT)) {
+      return false;
+    }
+  }
   return loadSprite(shop_title, renderer, "data/UI/ShopTitle.png", game_width / 2 - 300, 57, 600,
                     150) &&
          loadSprite(damage_powerup, renderer, "data/UI/Shop/DamagePowerup.png", 63, card_y, card_w,
@@ -83,11 +105,45 @@ void ShopMenu::render(KIVO::Renderer* renderer, int coins) {
                        KIVO::Colour(KIVO::COLOURS::GREY));
   for (int i = 0; i < CARD_COUNT; ++i) {
     const Card c = card(i);
-    if (c.for_sale) {
-      draw(renderer, c.sprite);
+    if (!c.for_sale) {
+      continue;
+    }
+    draw(renderer, c.sprite);
+    KIVO::Sprite* plate = price_too_high[i];
+    if (coins < Player::POWERUP_PRICE && c.sprite != nullptr && plate != nullptr) {
+      plate->xPos(c.sprite->xPos() + PRICE_X + priceShift(i));
+      draw(renderer, plate);
     }
   }
   draw(renderer, open_main_menu);
+}
+
+void ShopMenu::refuse(MenuItem item) {
+  for (int i = 0; i < CARD_COUNT; ++i) {
+    if (card(i).item == item) {
+      refused_card = i;
+      refusal_left = REFUSAL_TIME;
+    }
+  }
+}
+
+void ShopMenu::advance(double delta_time) {
+  if (refusal_left > 0.0 && delta_time > 0.0) {
+    refusal_left -= delta_time;
+    if (refusal_left < TIME_EPSILON) {
+      refusal_left = 0.0;
+    }
+  }
+}
+
+float ShopMenu::priceShift(int index) const {
+  if (index != refused_card || refusal_left <= 0.0) {
+    return 0.0f;
+  }
+  // Left and right in turns, starting to the right at once.
+  const double shaken = REFUSAL_TIME - refusal_left;
+  const long half = static_cast<long>((shaken + TIME_EPSILON) / SHAKE_HALF);
+  return half % 2 == 0 ? SHAKE_DISTANCE : -SHAKE_DISTANCE;
 }
 
 void ShopMenu::resetOpacity() {

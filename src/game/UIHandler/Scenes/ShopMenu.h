@@ -24,8 +24,24 @@ public:
   MenuItem update(Point2D cursor);
   // The main-menu button first, then the cards still for sale.
   MenuItem menuItem(Point2D point);
+  // The title, the coin count, the cards still for sale (each whose price is
+  // above `coins` with the red price plate over its own) and the main-menu
+  // button.
   void render(KIVO::Renderer* renderer, int coins);
   void resetOpacity() override;
+
+  // A purchase of the card was refused for want of coins: its red price
+  // shakes for REFUSAL_TIME seconds. Anything but a card is ignored.
+  void refuse(MenuItem item);
+  // Advances the shake by delta_time seconds.
+  void advance(double delta_time);
+  // How far the card's red price is shifted now (0 at rest), in pixels;
+  // `index` counts the cards in their display order.
+  float priceShift(int index) const;
+
+  static constexpr double REFUSAL_TIME = 0.4; // seconds
+  static constexpr float SHAKE_DISTANCE = 6;  // pixels each way
+  static constexpr double SHAKE_HALF = 0.05;  // seconds on each side
 
   // A sold card is neither drawn nor selectable again.
   void disableDamage() { render_damage = false; }
@@ -47,6 +63,10 @@ private:
   bool render_move_speed = true;
   bool render_shot_size = true;
   bool render_shot_speed = true;
+  // The red price plates, one per card, over the card's own plate.
+  KIVO::Sprite* price_too_high[5] = {};
+  int refused_card = -1;
+  double refusal_left = 0.0; // seconds
 
   struct Card {
     KIVO::Sprite* sprite;
