@@ -1,5 +1,6 @@
 #include "Engine/Renderer.h"
 
+#include "Engine/DebugPrinter.h"
 #include "Engine/FileIO.h"
 
 namespace KIVO {
@@ -14,6 +15,12 @@ int Renderer::initPixelShaderFromFile(std::string filename) {
     return -1;
   }
   return initPixelShader(std::string(buffer.as_char(), buffer.length));
+}
+
+bool Renderer::saveScreenshot() {
+  DebugPrinter() << "RENDERER: cannot save a screenshot: this renderer has no frame to read"
+                 << std::endl;
+  return false;
 }
 
 } // namespace KIVO

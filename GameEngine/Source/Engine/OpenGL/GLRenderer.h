@@ -57,6 +57,7 @@ public:
   Sprite* createRawSprite() override;
   int initPixelShader(std::string shader_source) override;
   void setActiveShader(SHADER_LIB::Shader* shader) override;
+  bool saveScreenshot() override;
 
   // Queues the sort mode and the draw count so far, in pink, below the FPS figure.
   void renderDebug();
