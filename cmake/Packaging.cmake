@@ -10,7 +10,15 @@ configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/KIVOConfig.cmake.in
 write_basic_package_version_file(${CMAKE_BINARY_DIR}/KIVOConfigVersion.cmake
   COMPATIBILITY SameMinorVersion)
 install(FILES ${CMAKE_BINARY_DIR}/KIVOConfig.cmake ${CMAKE_BINARY_DIR}/KIVOConfigVersion.cmake
+              ${CMAKE_CURRENT_LIST_DIR}/KIVOData.cmake
         DESTINATION ${KIVO_CMAKE_DIR} COMPONENT dev)
+
+# The guide and the examples (sources and CMake files) go with the
+# development files, in the package's documentation folder.
+set(KIVO_DEV_DOC_DIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/libkivo-dev)
+install(FILES ${CMAKE_SOURCE_DIR}/docs/engine.md DESTINATION ${KIVO_DEV_DOC_DIR} COMPONENT dev)
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/examples/ DESTINATION ${KIVO_DEV_DOC_DIR}/examples
+        COMPONENT dev PATTERN "examples/CMakeLists.txt" EXCLUDE)
 
 # kivo.pc names its prefix, which is only known once `cmake --install
 # --prefix` (or the packager) has chosen it: it is written at install time.
