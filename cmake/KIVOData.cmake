@@ -22,10 +22,17 @@ function(kivo_copy_data target folder)
     return()
   endif()
 
+  # Multi-configuration generators put each configuration's program in a
+  # folder of its own.
+  set(copy "${program_dir}")
+  get_property(multi_config GLOBAL PROPERTY GENERATOR_IS_MULTI_CONFIG)
+  if(multi_config)
+    string(APPEND copy "/$<CONFIG>")
+  endif()
   # A target of its own, so that changed data is copied even when the
   # program itself is up to date.
   add_custom_target(${target}_data
-    COMMAND ${CMAKE_COMMAND} -E copy_directory "${source}" "$<TARGET_FILE_DIR:${target}>/data"
+    COMMAND ${CMAKE_COMMAND} -E copy_directory "${source}" "${copy}/data"
     COMMENT "Copying ${folder} beside ${target}"
     VERBATIM)
   add_dependencies(${target} ${target}_data)

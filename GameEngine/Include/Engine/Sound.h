@@ -43,7 +43,7 @@ public:
   // Voices of this sound playing or paused now.
   int voices() const;
 
-  // The sound's own volume, 0 to 1 (1 when loaded): scales all its voices.
+  // The sound's own volume, 0 to 1 (1 unless set): scales all its voices.
   float volume() const { return own_volume; }
   void volume(float level);
 
