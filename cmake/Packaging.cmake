@@ -10,7 +10,15 @@ configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/KIVOConfig.cmake.in
 write_basic_package_version_file(${CMAKE_BINARY_DIR}/KIVOConfigVersion.cmake
   COMPATIBILITY SameMinorVersion)
 install(FILES ${CMAKE_BINARY_DIR}/KIVOConfig.cmake ${CMAKE_BINARY_DIR}/KIVOConfigVersion.cmake
+              ${CMAKE_CURRENT_LIST_DIR}/KIVOData.cmake
         DESTINATION ${KIVO_CMAKE_DIR} COMPONENT dev)
+
+# The guide and the examples (sources and CMake files) go with the
+# development files, in the package's documentation folder.
+set(KIVO_DEV_DOC_DIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/libkivo-dev)
+install(FILES ${CMAKE_SOURCE_DIR}/docs/engine.md DESTINATION ${KIVO_DEV_DOC_DIR} COMPONENT dev)
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/examples/ DESTINATION ${KIVO_DEV_DOC_DIR}/examples
+        COMPONENT dev PATTERN "examples/CMakeLists.txt" EXCLUDE)
 
 # kivo.pc names its prefix, which is only known once `cmake --install
 # --prefix` (or the packager) has chosen it: it is written at install time.
@@ -73,13 +81,13 @@ The game is built on the KIVO 2-D engine and needs OpenGL 4.1.")
 set(CPACK_DEBIAN_DEV_PACKAGE_NAME libkivo-dev)
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS
-    "libglfw3-dev, libglew-dev, libgl-dev, libglu1-mesa-dev, libfreetype-dev, libglm-dev, libphysfs-dev, pkgconf | pkg-config")
+    "libglfw3-dev, libglew-dev, libgl-dev, libglu1-mesa-dev, libfreetype-dev, libglm-dev, libphysfs-dev, libsdl2-dev, libsdl2-mixer-dev, pkgconf | pkg-config")
 set(CPACK_COMPONENT_DEV_DESCRIPTION "small, fast 2-D game engine - development files
 KIVO opens an OpenGL 4.1 window, draws sprites through a batch that can
 sort them by texture or depth into instanced draws, draws text from
 FreeType font atlases with a monospace font built in, sends keyboard,
-mouse and gamepad events to callbacks, and reads assets through a virtual
-file system.
+mouse and gamepad events to callbacks, plays sounds and streamed music,
+and reads assets through a virtual file system.
 
 This package holds the headers, the static library, and the files that
 find_package(KIVO) and pkg-config use.")

@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake pkg-config git
   libglfw3-dev libglew-dev libglu1-mesa-dev libgl1-mesa-dev libgl1-mesa-dri
   libfreetype-dev libstb-dev libphysfs-dev libglm-dev
-  libsdl2-dev libsdl2-mixer-dev libmp3lame-dev fonts-hermit
+  libsdl2-dev libsdl2-mixer-dev libmp3lame-dev libvorbis-dev fonts-hermit
   libgtest-dev zlib1g-dev
   xvfb xauth xdotool imagemagick x11-utils time
   clang-14 libclang-rt-14-dev

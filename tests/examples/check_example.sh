@@ -2,7 +2,7 @@
 # Runs one example program for a few frames on a private virtual display,
 # checks what it draws (and, for input, how it answers X input events), then
 # quits it with Escape and expects exit status 0.
-# Usage: check_example.sh <program> <first_sprite|text|input|sort_modes>
+# Usage: check_example.sh <program> <first_sprite|text|input|sort_modes|sound>
 # The game's data folder must lie beside the program.
 set -uo pipefail
 program="$(realpath "${1:?usage: check_example.sh <program> <example>}")"
@@ -47,6 +47,7 @@ first_sprite) title="KIVO first sprite" ;;
 text) title="KIVO text" ;;
 input) title="KIVO input" ;;
 sort_modes) title="KIVO sort modes" ;;
+sound) title="KIVO sound" ;;
 *) echo "unknown example $example" >&2; exit 2 ;;
 esac
 
@@ -160,6 +161,33 @@ sort_modes)
       "$(count_where "$work/shot.png" "150x24+$((column * 160 + 8))+178" 'r+g+b>0.3')" 300
   done
   check "labels drawn" at_least "$(count_where "$work/shot.png" 800x50+0+240 'g>0.4')" 300
+  ;;
+sound)
+  # The music starts at 50 %: the green bar (300 x 25 at 90, 150) is drawn
+  # over half the frame's width.
+  bar='g>0.5 && r<0.45 && b<0.45'
+  bar_pixels() { count_where "$1" 300x25+90+150 "$bar"; }
+  half="$(bar_pixels "$work/shot.png")"
+  check "music starts" grep -q "^sound: music playing at 50%" "$work/log"
+  check "half a bar at 50 %" at_least "$half" 1500
+  check "no bar on the right half at 50 %" at_most "$(count_where "$work/shot.png" 140x25+250+150 "$bar")" 0
+  # Axe Man lasts over two seconds: pressed twice, two of its voices play.
+  xdotool key --delay 50 6 6
+  xdotool key --delay 50 Down Down Down
+  sleep 0.8
+  shot "$work/quiet.png"
+  check "one key, one voice" grep -q "^sound: Axe Man started, 1 of its voices, 1 in all" "$work/log"
+  check "a second press overlaps the first" grep -q "^sound: Axe Man started, 2 of its voices, 2 in all" "$work/log"
+  check "volume down to 20 %" grep -q "^sound: music at 20%" "$work/log"
+  quiet="$(bar_pixels "$work/quiet.png")"
+  # 20 % of the bar is 40 % of the half bar, within a column or two.
+  check "the bar shrinks with the volume ($half -> $quiet)" \
+    bash -c "[ $((quiet * 100)) -ge $((half * 30)) ] && [ $((quiet * 100)) -le $((half * 50)) ]"
+  xdotool key --delay 50 1 p
+  sleep 0.3
+  check "a coin on its own voice" grep -q "^sound: Coin started, 1 of its voices, " "$work/log"
+  check "music paused" grep -q "^sound: music paused" "$work/log"
+  check "no load failures" bash -c "! grep -q 'AUDIO: cannot' '$work/log'"
   ;;
 esac
 

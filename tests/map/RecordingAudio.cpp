@@ -53,11 +53,3 @@ void AudioManager::playPowerUp() {
 void AudioManager::replayGameMusic(double deltaTime) {
   time += static_cast<float>(deltaTime);
 }
-
-void AudioManager::ChunkFree::operator()(Mix_Chunk*) const {}
-
-bool AudioManager::loadSound(KIVO::FILEIO::File&, Sound&, const char*) {
-  return true;
-}
-
-void AudioManager::play(const Sound&) {}

@@ -74,9 +74,17 @@ check "CMake package" has "$work/dev.list" "$libdir/cmake/KIVO/KIVOConfig.cmake"
 check "CMake package version" has "$work/dev.list" "$libdir/cmake/KIVO/KIVOConfigVersion.cmake"
 check "CMake targets" has "$work/dev.list" "$libdir/cmake/KIVO/KIVOTargets.cmake"
 check "pkg-config file" has "$work/dev.list" "$libdir/pkgconfig/kivo.pc"
+check "CMake data helper" has "$work/dev.list" "$libdir/cmake/KIVO/KIVOData.cmake"
 check "copyright" has "$work/dev.list" usr/share/doc/libkivo-dev/copyright
+check "the guide" has "$work/dev.list" usr/share/doc/libkivo-dev/engine.md
+for example in "$source_dir"/examples/*/; do
+  for file in "$example"*; do
+    check "example $(basename "$example")/$(basename "$file")" has "$work/dev.list" \
+      "usr/share/doc/libkivo-dev/examples/$(basename "$example")/$(basename "$file")"
+  done
+done
 check "depends on the development packages it needs" field "$dev_deb" Depends \
-  'libglfw3-dev.*libglew-dev.*libfreetype-dev.*libphysfs-dev.*pkg-?conf'
+  'libglfw3-dev.*libglew-dev.*libfreetype-dev.*libphysfs-dev.*libsdl2-dev.*libsdl2-mixer-dev.*pkg-?conf'
 check "section" field "$dev_deb" Section '^libdevel$'
 
 # The installed files name the prefix they were packaged for.
@@ -89,6 +97,14 @@ check "public headers include no platform library" bash -c \
   "! grep -rEn '#include *[<\"](GL/|GLFW/|physfs|SDL|ft2build|freetype)' '$work/dev/usr/include'"
 check "the copyright credits the built-in font's licence" \
   grep -q "^License: OFL-1.1" "$work/dev/usr/share/doc/libkivo-dev/copyright"
+check "pkg-config file names the audio libraries" \
+  grep -qE '^Requires:.* sdl2 SDL2_mixer' "$work/dev/$libdir/pkgconfig/kivo.pc"
+check "the CMake package finds the audio libraries" \
+  grep -q 'find_dependency(SDL2_mixer)' "$work/dev/$libdir/cmake/KIVO/KIVOConfig.cmake"
+check "the CMake package brings kivo_copy_data" \
+  grep -q 'include(.*KIVOData.cmake)' "$work/dev/$libdir/cmake/KIVO/KIVOConfig.cmake"
+check "the guide opens with the five-minute path" \
+  bash -c "head -n 40 '$work/dev/usr/share/doc/libkivo-dev/engine.md' | grep -q 'find_package(KIVO'"
 
 if command -v lintian >/dev/null; then
   echo "== lintian =="

@@ -146,6 +146,13 @@ public:
     renderText(std::move(str), x, y, 1.0f, default_text_colour, 0.0f);
   }
 
+  // Saves the frame drawn so far as a PNG in the file system's write
+  // directory, named by date and time ("screenshot-2026-12-15-21-03-07.png",
+  // "-2"... for more in the same second): call it at the end of `render`,
+  // after the last draw of the frame. False, with one log line, when there
+  // is no window or no write directory, or the file cannot be written.
+  virtual bool saveScreenshot();
+
   // Reads a fragment shader through the virtual file system and compiles it
   // like initPixelShader; -1 when the file is missing, empty or does not compile.
   int initPixelShaderFromFile(std::string filename);

@@ -26,4 +26,10 @@ void Renderer::scaleMode(ScaleMode mode) {
   scale_mode = mode;
 }
 
+bool Renderer::saveScreenshot() {
+  DebugPrinter() << "RENDERER: cannot save a screenshot: this renderer has no frame to read"
+                 << std::endl;
+  return false;
+}
+
 } // namespace KIVO

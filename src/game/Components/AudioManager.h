@@ -1,9 +1,6 @@
 #pragma once
-#include <memory>
 
-#include "Engine/FileIO.h"
-
-struct Mix_Chunk;
+#include "Engine/Sound.h"
 
 // Loads the game's music and sound effects through the virtual file system,
 // decodes each fully into memory and plays them on request. Every play starts
@@ -11,14 +8,14 @@ struct Mix_Chunk;
 class AudioManager {
 public:
   AudioManager() = default;
-  // Stops every voice and shuts the audio device down.
+  // Stops every voice of the game's sounds before they are released.
   ~AudioManager();
   AudioManager(const AudioManager&) = delete;
   AudioManager& operator=(const AudioManager&) = delete;
 
-  // Opens the audio device (or, when there is none, a silent one) and loads
-  // the eight sounds; false when no device at all can be opened or a sound
-  // file is missing or damaged.
+  // Loads the eight sounds, opening the audio device (or, when there is
+  // none, a silent one) with the first; false when no device at all can be
+  // opened or a sound file is missing or damaged.
   bool audioSetUp();
 
   void playGameMusic();
@@ -35,35 +32,14 @@ public:
   void replayGameMusic(double deltaTime);
 
 private:
-  struct ChunkFree {
-    void operator()(Mix_Chunk* chunk) const;
-  };
-  // A sound decoded into memory; empty when it could not be loaded.
-  using Sound = std::unique_ptr<Mix_Chunk, ChunkFree>;
-
-  // Starts SDL's audio and the mixer on the driver SDL picks; false, with
-  // both stopped again, when that fails.
-  bool openDevice();
-  bool openSilentDevice();
-  bool loadSound(KIVO::FILEIO::File& file, Sound& sound, const char* path);
-  void play(const Sound& sound);
-
-  KIVO::FILEIO::File gameMusic;
-  Sound gameMusic_MP3;
-  KIVO::FILEIO::File axe_Man;
-  Sound axe_Man_MP3;
-  KIVO::FILEIO::File Box;
-  Sound Box_MP3;
-  KIVO::FILEIO::File Coin;
-  Sound Coin_MP3;
-  KIVO::FILEIO::File DownAFLoor;
-  Sound DownAFLoor_MP3;
-  KIVO::FILEIO::File Heart;
-  Sound Heart_MP3;
-  KIVO::FILEIO::File HitHurt;
-  Sound HitHurt_MP3;
-  KIVO::FILEIO::File PowerUp;
-  Sound PowerUp_MP3;
-  bool audio_open = false; // this manager holds the audio device open
-  float time = 0.0f;       // seconds counted towards the next music restart
+  // The music is a sound like the others: each restart overlaps the last.
+  KIVO::Sound gameMusic_MP3;
+  KIVO::Sound axe_Man_MP3;
+  KIVO::Sound Box_MP3;
+  KIVO::Sound Coin_MP3;
+  KIVO::Sound DownAFLoor_MP3;
+  KIVO::Sound Heart_MP3;
+  KIVO::Sound HitHurt_MP3;
+  KIVO::Sound PowerUp_MP3;
+  float time = 0.0f; // seconds counted towards the next music restart
 };

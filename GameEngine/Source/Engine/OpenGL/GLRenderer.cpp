@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
@@ -20,6 +21,7 @@
 #include "Engine/OpenGL/GLTextRenderer.h"
 #include "Engine/OpenGL/GLTextureCache.h"
 #include "Engine/OpenGL/StartupReport.h"
+#include "Engine/ScreenshotWriter.h"
 
 namespace KIVO {
 
@@ -513,6 +515,56 @@ void GLRenderer::renderDebug() {
   text += "DRAW COUNT: " + std::to_string(batch.current_draw_count);
   batch.renderString(std::move(text), 0, static_cast<int>(DEBUG_TEXT_Y), 1.0f,
                      Colour(COLOURS::PINK), DEBUG_TEXT_DEPTH);
+}
+
+// Reads the frame being drawn: what was drawn since preRender, the batch's
+// held requests included. The front buffer cannot stand in for a frame
+// already shown: many drivers (the software ones among them) do not keep it
+// readable.
+bool GLRenderer::saveScreenshot() {
+  if (window == nullptr) {
+    DebugPrinter() << "RENDERER: cannot save a screenshot: no window" << std::endl;
+    return false;
+  }
+  int width = 0;
+  int height = 0;
+  glfwGetFramebufferSize(window, &width, &height);
+  if (width <= 0 || height <= 0) {
+    DebugPrinter() << "RENDERER: cannot save a screenshot: the window shows nothing" << std::endl;
+    return false;
+  }
+  batch.flush();
+  const size_t row = static_cast<size_t>(width) * 4;
+  std::vector<unsigned char> rgba(row * static_cast<size_t>(height));
+  GLint read_buffer = GL_BACK;
+  GLint pack_alignment = 4;
+  KIVO_GL(glGetIntegerv(GL_READ_BUFFER, &read_buffer));
+  KIVO_GL(glGetIntegerv(GL_PACK_ALIGNMENT, &pack_alignment));
+  while (glGetError() != GL_NO_ERROR) {
+  } // older errors belong to other calls
+  glReadBuffer(GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  const GLenum error = glGetError();
+  KIVO_GL(glPixelStorei(GL_PACK_ALIGNMENT, pack_alignment));
+  KIVO_GL(glReadBuffer(static_cast<GLenum>(read_buffer)));
+  if (error != GL_NO_ERROR) {
+    DebugPrinter() << "RENDERER: cannot save a screenshot: reading the frame failed (GL error 0x"
+                   << std::hex << error << ")" << std::endl;
+    return false;
+  }
+  // GL's rows run bottom-up and carry alpha; the picture's run top-down without.
+  std::vector<unsigned char> rgb(static_cast<size_t>(width) * 3 * static_cast<size_t>(height));
+  for (int y = 0; y < height; ++y) {
+    const unsigned char* from = rgba.data() + static_cast<size_t>(height - 1 - y) * row;
+    unsigned char* to = rgb.data() + static_cast<size_t>(y) * static_cast<size_t>(width) * 3;
+    for (int x = 0; x < width; ++x) {
+      to[x * 3] = from[x * 4];
+      to[x * 3 + 1] = from[x * 4 + 1];
+      to[x * 3 + 2] = from[x * 4 + 2];
+    }
+  }
+  return writeScreenshot(rgb.data(), width, height);
 }
 
 } // namespace KIVO

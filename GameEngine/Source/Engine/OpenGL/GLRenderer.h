@@ -64,6 +64,7 @@ public:
   TextSize measureText(const std::string& str, float scale, int font_id) const override;
   void renderText(std::string str, int x, int y, float scale, const Colour& rgb, float z_order,
                   float opacity) override;
+  bool saveScreenshot() override;
 
   // Queues the sort mode and the draw count so far, in pink, below the FPS figure.
   void renderDebug();

@@ -1,0 +1,58 @@
+#pragma once
+#include <cstddef>
+#include <string>
+
+#include "Engine/Voice.h"
+
+struct Mix_Chunk;
+
+namespace KIVO {
+// A sound decoded whole into memory when loaded: short effects that must
+// start at once and may overlap. Every play starts a new voice; many voices
+// can play one sound together. Move-only: the decoded samples have one owner,
+// which releases them (stopping its voices) when it goes.
+class Sound {
+public:
+  // Largest file load() reads, in bytes: a decoded sound takes several times
+  // its file size, so a bigger file is refused before a byte is read.
+  static constexpr size_t READ_LIMIT = size_t{64} << 20;
+
+  Sound() = default;
+  ~Sound();
+  Sound(const Sound&) = delete;
+  Sound& operator=(const Sound&) = delete;
+  Sound(Sound&& other) noexcept;
+  Sound& operator=(Sound&& other) noexcept;
+
+  // Reads the file through the virtual file system and decodes it (WAV, MP3,
+  // OGG and whatever else the mixer knows). Opens the audio device on first
+  // use. False, with one log line naming the file, when it is missing,
+  // larger than READ_LIMIT or damaged; the sound is then empty.
+  bool load(const std::string& path);
+  bool isLoaded() const { return chunk != nullptr; }
+  // Stops the sound's voices and releases it.
+  void unload();
+
+  // Starts a new voice at `level` (0 to 1, times the sound's volume) and
+  // `position` (-1 left to 1 right), played once and then `repeats` more
+  // times (AUDIO::LOOP_FOREVER for ever). An empty voice when the sound is
+  // not loaded or every mixer slot is busy (AUDIO::VOICES at most).
+  Voice play(float level = 1.0f, float position = 0.0f, int repeats = 0);
+  // Stops every voice of this sound.
+  void stop();
+  // Voices of this sound playing or paused now.
+  int voices() const;
+
+  // The sound's own volume, 0 to 1 (1 unless set): scales all its voices.
+  float volume() const { return own_volume; }
+  void volume(float level);
+
+  // The path given to the last successful load, for log lines.
+  const std::string& path() const { return file; }
+
+private:
+  Mix_Chunk* chunk = nullptr;
+  float own_volume = 1.0f;
+  std::string file;
+};
+} // namespace KIVO

@@ -1,0 +1,156 @@
+#include "Engine/Music.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <climits>
+#include <utility>
+
+#include "Engine/Audio.h"
+#include "Engine/Audio/AudioDevice.h"
+#include "Engine/DebugPrinter.h"
+#include "Engine/FileIO.h"
+
+namespace KIVO {
+static_assert(FILEIO::File::READ_LIMIT <= static_cast<size_t>(INT_MAX),
+              "the mixer takes an int length");
+
+// The compressed bytes, the mixer's view of them and its decoder. The
+// decoder reads the bytes while the music plays, so all three live together.
+struct Music::Stream {
+  Stream() = default;
+  ~Stream() {
+    if (AUDIO::currentMusic() == music) {
+      AUDIO::currentMusic(nullptr);
+    }
+    if (music != nullptr) {
+      Mix_FreeMusic(music); // halts it first if it plays
+    }
+    if (source != nullptr) {
+      SDL_RWclose(source);
+    }
+  }
+  Stream(const Stream&) = delete;
+  Stream& operator=(const Stream&) = delete;
+
+  FILEIO::IOBuffer bytes;
+  SDL_RWops* source = nullptr;
+  Mix_Music* music = nullptr;
+};
+
+Music::Music() = default;
+
+Music::~Music() {
+  unload();
+}
+
+Music::Music(Music&& other) noexcept
+    : stream(std::move(other.stream)), own_volume(std::exchange(other.own_volume, 1.0f)),
+      file(std::move(other.file)) {}
+
+Music& Music::operator=(Music&& other) noexcept {
+  if (this != &other) {
+    unload();
+    stream = std::move(other.stream);
+    own_volume = std::exchange(other.own_volume, 1.0f);
+    file = std::move(other.file);
+  }
+  return *this;
+}
+
+bool Music::load(const std::string& path) {
+  unload();
+  if (!AUDIO::acquireDevice()) {
+    return false;
+  }
+  auto loaded = std::make_unique<Stream>();
+  FILEIO::File source;
+  if (!source.open(path, FILEIO::File::READ)) {
+    DebugPrinter() << "AUDIO: cannot open " << printable(path) << std::endl;
+    AUDIO::releaseDevice();
+    return false;
+  }
+  loaded->bytes = source.read();
+  source.close();
+  if (loaded->bytes.length == 0) {
+    DebugPrinter() << "AUDIO: cannot decode " << printable(path)
+                   << ": empty, unreadable or too large file" << std::endl;
+    AUDIO::releaseDevice();
+    return false;
+  }
+  loaded->source =
+      SDL_RWFromConstMem(loaded->bytes.as_void(), static_cast<int>(loaded->bytes.length));
+  // The decoder is opened on the bytes now, so a damaged file fails here
+  // rather than when it is played.
+  loaded->music = Mix_LoadMUS_RW(loaded->source, 0);
+  if (loaded->music == nullptr) {
+    DebugPrinter() << "AUDIO: cannot decode " << printable(path) << ": " << Mix_GetError()
+                   << std::endl;
+    loaded.reset();
+    AUDIO::releaseDevice();
+    return false;
+  }
+  stream = std::move(loaded);
+  file = path;
+  return true;
+}
+
+void Music::unload() {
+  if (stream == nullptr) {
+    return;
+  }
+  stream.reset();
+  file.clear();
+  AUDIO::releaseDevice();
+}
+
+bool Music::play(int repeats) {
+  if (stream == nullptr) {
+    return false;
+  }
+  // The mixer counts plays, not repeats, and plays once for both 0 and 1.
+  const int plays = repeats == AUDIO::LOOP_FOREVER ? -1 : (repeats <= 0 ? 0 : repeats + 1);
+  Mix_VolumeMusic(AUDIO::mixerVolume(own_volume));
+  if (Mix_PlayMusic(stream->music, plays) != 0) {
+    DebugPrinter() << "AUDIO: cannot play " << printable(file) << ": " << Mix_GetError()
+                   << std::endl;
+    return false;
+  }
+  AUDIO::currentMusic(stream->music);
+  return true;
+}
+
+bool Music::isPlaying() const {
+  return stream != nullptr && AUDIO::currentMusic() == stream->music && Mix_PlayingMusic() != 0;
+}
+
+bool Music::isPaused() const {
+  return isPlaying() && Mix_PausedMusic() != 0;
+}
+
+void Music::stop() {
+  if (isPlaying()) {
+    Mix_HaltMusic();
+    AUDIO::currentMusic(nullptr);
+  }
+}
+
+void Music::pause() {
+  if (isPlaying()) {
+    Mix_PauseMusic();
+  }
+}
+
+void Music::resume() {
+  if (isPlaying()) {
+    Mix_ResumeMusic();
+  }
+}
+
+void Music::volume(float level) {
+  own_volume = AUDIO::clampLevel(level);
+  if (isPlaying()) {
+    Mix_VolumeMusic(AUDIO::mixerVolume(own_volume));
+  }
+}
+} // namespace KIVO

@@ -1,0 +1,131 @@
+#include "Engine/Sound.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <climits>
+#include <utility>
+
+#include "Engine/Audio.h"
+#include "Engine/Audio/AudioDevice.h"
+#include "Engine/DebugPrinter.h"
+#include "Engine/FileIO.h"
+
+namespace KIVO {
+static_assert(Sound::READ_LIMIT <= static_cast<size_t>(INT_MAX), "the mixer takes an int length");
+
+Sound::~Sound() {
+  unload();
+}
+
+Sound::Sound(Sound&& other) noexcept
+    : chunk(std::exchange(other.chunk, nullptr)), own_volume(std::exchange(other.own_volume, 1.0f)),
+      file(std::move(other.file)) {}
+
+Sound& Sound::operator=(Sound&& other) noexcept {
+  if (this != &other) {
+    unload();
+    chunk = std::exchange(other.chunk, nullptr);
+    own_volume = std::exchange(other.own_volume, 1.0f);
+    file = std::move(other.file);
+  }
+  return *this;
+}
+
+bool Sound::load(const std::string& path) {
+  unload();
+  if (!AUDIO::acquireDevice()) {
+    return false;
+  }
+  FILEIO::File source;
+  if (!source.open(path, FILEIO::File::READ)) {
+    DebugPrinter() << "AUDIO: cannot open " << printable(path) << std::endl;
+    AUDIO::releaseDevice();
+    return false;
+  }
+  FILEIO::IOBuffer bytes = source.read(READ_LIMIT);
+  source.close();
+  if (bytes.length == 0) {
+    DebugPrinter() << "AUDIO: cannot decode " << printable(path)
+                   << ": empty, unreadable or too large file" << std::endl;
+    AUDIO::releaseDevice();
+    return false;
+  }
+  SDL_RWops* memory = SDL_RWFromConstMem(bytes.as_void(), static_cast<int>(bytes.length));
+  // Decodes the whole file. The source is closed here rather than by the
+  // mixer, which leaks it on some decode failures.
+  chunk = Mix_LoadWAV_RW(memory, 0);
+  SDL_RWclose(memory);
+  if (chunk == nullptr) {
+    DebugPrinter() << "AUDIO: cannot decode " << printable(path) << ": " << Mix_GetError()
+                   << std::endl;
+    AUDIO::releaseDevice();
+    return false;
+  }
+  Mix_VolumeChunk(chunk, AUDIO::mixerVolume(own_volume));
+  file = path;
+  return true;
+}
+
+void Sound::unload() {
+  if (chunk == nullptr) {
+    return;
+  }
+  // The mixer halts every channel still playing the chunk before freeing it.
+  Mix_FreeChunk(std::exchange(chunk, nullptr));
+  file.clear();
+  AUDIO::releaseDevice();
+}
+
+Voice Sound::play(float level, float position, int repeats) {
+  if (chunk == nullptr) {
+    return {};
+  }
+  const int channel = Mix_GroupAvailable(-1);
+  if (channel < 0 || channel >= AUDIO::VOICES) {
+    return {}; // every voice is busy: this one is skipped
+  }
+  position = AUDIO::clampPan(position);
+  Mix_Volume(channel, AUDIO::mixerVolume(level));
+  // Set on the idle channel before it starts, so no sample plays unpanned.
+  AUDIO::applyPan(channel, position);
+  if (Mix_PlayChannel(channel, chunk, repeats < AUDIO::LOOP_FOREVER ? 0 : repeats) < 0) {
+    return {};
+  }
+  AUDIO::VoiceSlot& slot = AUDIO::voiceSlot(channel);
+  ++slot.serial;
+  slot.pan = position;
+  return Voice(channel, slot.serial);
+}
+
+void Sound::stop() {
+  if (chunk == nullptr) {
+    return;
+  }
+  for (int channel = 0; channel < AUDIO::VOICES; ++channel) {
+    if (Mix_Playing(channel) != 0 && Mix_GetChunk(channel) == chunk) {
+      Mix_HaltChannel(channel);
+    }
+  }
+}
+
+int Sound::voices() const {
+  if (chunk == nullptr) {
+    return 0;
+  }
+  int count = 0;
+  for (int channel = 0; channel < AUDIO::VOICES; ++channel) {
+    if (Mix_Playing(channel) != 0 && Mix_GetChunk(channel) == chunk) {
+      ++count;
+    }
+  }
+  return count;
+}
+
+void Sound::volume(float level) {
+  own_volume = AUDIO::clampLevel(level);
+  if (chunk != nullptr) {
+    Mix_VolumeChunk(chunk, AUDIO::mixerVolume(own_volume));
+  }
+}
+} // namespace KIVO

@@ -1,0 +1,100 @@
+#include "Engine/ScreenshotWriter.h"
+
+#include <physfs.h>
+
+#include <filesystem>
+#include <system_error>
+
+#include "Engine/DebugPrinter.h"
+#include "Engine/FileIO.h"
+
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#include <stb_image_write.h>
+#pragma GCC diagnostic pop
+
+namespace KIVO {
+namespace {
+// Names tried within one second before giving up.
+constexpr int NAME_ATTEMPTS = 100;
+
+std::string physfsError() {
+  const char* reason = PHYSFS_getErrorByCode(PHYSFS_getLastErrorCode());
+  return reason != nullptr ? reason : "unknown error";
+}
+
+// A name not yet taken in the real write directory (PhysFS only looks along
+// the search path, which need not hold the write directory).
+std::string freeName(const std::string& write_dir) {
+  const std::time_t now = std::time(nullptr);
+  for (int attempt = 1; attempt <= NAME_ATTEMPTS; ++attempt) {
+    std::string name = screenshotName(now, attempt);
+    std::error_code error;
+    if (!std::filesystem::exists(std::filesystem::path(write_dir) / name, error) && !error) {
+      return name;
+    }
+  }
+  return {};
+}
+} // namespace
+
+std::string screenshotName(std::time_t when, int attempt) {
+  std::tm local = {};
+  localtime_r(&when, &local);
+  char stamp[32] = {};
+  std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H-%M-%S", &local);
+  std::string name = std::string("screenshot-") + stamp;
+  if (attempt > 1) {
+    name += "-" + std::to_string(attempt);
+  }
+  return name + ".png";
+}
+
+bool writeScreenshot(const unsigned char* rgb, int width, int height) {
+  const char* write_dir = PHYSFS_isInit() != 0 ? PHYSFS_getWriteDir() : nullptr;
+  if (write_dir == nullptr) {
+    DebugPrinter() << "RENDERER: cannot save a screenshot: no write directory" << std::endl;
+    return false;
+  }
+  const std::string name = freeName(write_dir);
+  const std::string shown = printable(std::string(write_dir) + "/" + name);
+  if (name.empty()) {
+    DebugPrinter() << "RENDERER: cannot save a screenshot in " << printable(write_dir)
+                   << ": no free name for this second" << std::endl;
+    return false;
+  }
+  FILEIO::IOBuffer png;
+  const int encoded = stbi_write_png_to_func(
+      [](void* context, void* data, int size) {
+        static_cast<FILEIO::IOBuffer*>(context)->append(static_cast<const char*>(data),
+                                                        static_cast<size_t>(size));
+      },
+      &png, width, height, 3, rgb, width * 3);
+  if (encoded == 0 || png.length == 0) {
+    DebugPrinter() << "RENDERER: cannot save screenshot " << shown << ": PNG encoding failed"
+                   << std::endl;
+    return false;
+  }
+  FILEIO::File file;
+  if (!file.open(name, FILEIO::File::WRITE)) {
+    DebugPrinter() << "RENDERER: cannot save screenshot " << shown << ": " << physfsError()
+                   << std::endl;
+    return false;
+  }
+  const bool written = file.write(png) == png.length;
+  const std::string write_error = written ? std::string() : physfsError();
+  // Closing flushes, which is where a full disk often shows.
+  const bool closed = file.close();
+  if (!written || !closed) {
+    DebugPrinter() << "RENDERER: cannot save screenshot " << shown << ": "
+                   << (written ? physfsError() : write_error) << std::endl;
+    FILEIO::deleteFile(name); // a cut-off picture is worse than none
+    return false;
+  }
+  DebugPrinter() << "RENDERER: saved screenshot " << shown << std::endl;
+  return true;
+}
+} // namespace KIVO
