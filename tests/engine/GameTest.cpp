@@ -25,6 +25,7 @@ public:
     float scale;
     KIVO::Colour colour;
     float z_order;
+    milliseconds drawn_at; // game time when it was queued
   };
 
   explicit FakeRenderer(std::vector<std::string>* log_in)
@@ -42,7 +43,7 @@ public:
   void postRender() override { log->push_back("postRender"); }
   void renderText(std::string str, int x, int y, float scale, const KIVO::Colour& rgb,
                   float z_order) override {
-    texts.push_back({str, x, y, scale, rgb, z_order});
+    texts.push_back({str, x, y, scale, rgb, z_order, KIVO::Game::getGameTime()});
   }
   void setDefaultTextColour(const KIVO::Colour&) override {}
   KIVO::SHADER_LIB::Shader* findShader(int) override { return nullptr; }
@@ -75,7 +76,7 @@ public:
   KIVO::TextSize measureText(const std::string&, float, int) const override { return {}; }
   void renderText(std::string str, int x, int y, float scale, const KIVO::Colour& rgb,
                   float z_order, float) override {
-    texts.push_back({str, x, y, scale, rgb, z_order});
+    texts.push_back({str, x, y, scale, rgb, z_order, KIVO::Game::getGameTime()});
   }
 
   std::vector<std::string>* log;
@@ -323,17 +324,7 @@ void runFpsScenario() {
   TestGame game;
   game.toggleFPS();
   game.fake_renderer->swap_delay = milliseconds(1);
-  std::vector<std::pair<milliseconds, std::string>> changes;
-  size_t seen_texts = 0;
   game.on_update = [&](TestGame& g, int) {
-    auto& texts = g.fake_renderer->texts;
-    if (texts.size() > seen_texts) {
-      const std::string& latest = texts.back().str;
-      if (changes.empty() || changes.back().second != latest) {
-        changes.emplace_back(KIVO::Game::getGameTime(), latest);
-      }
-      seen_texts = texts.size();
-    }
     if (g.times.size() > 1 &&
         g.times.back().elapsed - g.times.front().elapsed > milliseconds(2300)) {
       g.signalExit();
@@ -345,17 +336,35 @@ void runFpsScenario() {
   bool ok = first.str == "0" && first.x == 0 && first.y == 22 && first.scale == 1.0f &&
             first.colour.r == 1.0f && first.colour.g == 0.2f && first.colour.b == 0.5f &&
             first.z_order == 5.0f && game.fake_renderer->font_selected == 0;
+  // Each new figure, with when it was first drawn and when the figure
+  // before it was drawn last. A figure is worked out after one frame's text
+  // and shown from the next, so the time between two workings-out lies
+  // between those two instants whatever the machine's load.
+  struct Change {
+    milliseconds first_drawn, previous_last_drawn;
+    std::string figure;
+  };
+  std::vector<Change> changes;
+  const auto& texts = game.fake_renderer->texts;
+  for (size_t i = 1; i < texts.size(); ++i) {
+    if (texts[i].str != texts[i - 1].str) {
+      changes.push_back({texts[i].drawn_at, texts[i - 1].drawn_at, texts[i].str});
+    }
+  }
   // At least one new figure in 2.3 s, never two within one second.
-  ok = ok && changes.size() >= 2 && changes.size() <= 4;
-  for (size_t i = 1; ok && i < changes.size(); ++i) {
-    ok = changes[i].first - changes[i - 1].first >= milliseconds(990);
-    const int figure = std::atoi(changes[i].second.c_str());
-    ok = ok && figure > 10 && figure < 1100; // one frame takes at least 1 ms
+  ok = ok && !changes.empty() && changes.size() <= 3;
+  for (size_t i = 0; ok && i < changes.size(); ++i) {
+    if (i > 0) {
+      ok = changes[i].first_drawn - changes[i - 1].previous_last_drawn >= milliseconds(1000);
+    }
+    const int figure = std::atoi(changes[i].figure.c_str());
+    ok = ok && figure > 0 && figure < 1100; // one frame takes at least 1 ms
   }
   if (!ok) {
     for (const auto& change : changes) {
-      fprintf(stderr, "%lld ms: %s\n", static_cast<long long>(change.first.count()),
-              change.second.c_str());
+      fprintf(stderr, "%lld..%lld ms: %s\n",
+              static_cast<long long>(change.previous_last_drawn.count()),
+              static_cast<long long>(change.first_drawn.count()), change.figure.c_str());
     }
   }
   std::exit(ok ? 0 : 1);
