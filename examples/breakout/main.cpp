@@ -82,7 +82,8 @@ public:
       const float seconds = static_cast<float>(fixed_step.step());
       const bool left = inputs->keyDown(KEY_LEFT) || inputs->keyDown(KEY_A);
       const bool right = inputs->keyDown(KEY_RIGHT) || inputs->keyDown(KEY_D);
-      paddle_x += (right - left) * PADDLE_SPEED * seconds;
+      const float direction = (right ? 1.0f : 0.0f) - (left ? 1.0f : 0.0f);
+      paddle_x += direction * PADDLE_SPEED * seconds;
       paddle_x = std::clamp(paddle_x, 0.0f, WIDTH - PADDLE_W);
       if (state != PLAYING) {
         placeBallOnPaddle();

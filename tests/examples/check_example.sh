@@ -211,6 +211,16 @@ breakout)
   done
   check "space launched the ball" at_most \
     "$(count_where "$work/launch.png" 200x20+220+304 "$grey")" 5
+  # The ball breaks a brick of the lowest (blue) row: fewer blue pixels there.
+  blue='abs(r-0.2)<0.05 && abs(g-0.3)<0.05 && abs(b-0.95)<0.05'
+  blue_before="$(count_where "$work/shot.png" 640x10+0+187 "$blue")"
+  for _ in $(seq 100); do
+    shot "$work/play.png"
+    [ "$(count_where "$work/play.png" 640x10+0+187 "$blue")" -le $((blue_before - 400)) ] && break
+    sleep 0.1
+  done
+  check "the ball broke a brick" at_most \
+    "$(count_where "$work/play.png" 640x10+0+187 "$blue")" $((blue_before - 400))
   ;;
 esac
 
