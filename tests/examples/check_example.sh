@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs one example program for a few frames on a private virtual display,
-# checks what it draws (and, for input, how it answers X input events), then
-# quits it with Escape and expects exit status 0.
+# checks what it draws (and, for input and breakout, how it answers X input
+# events), then quits it with Escape and expects exit status 0.
 # Usage: check_example.sh <program> <first_sprite|text|input|sort_modes|breakout>
 # The game's data folder must lie beside the program.
 set -uo pipefail
