@@ -21,7 +21,7 @@ public:
   static constexpr double MAX_STEP = 1.0 / 60.0; // seconds
   static constexpr double MAX_FRAME = 0.25;      // seconds
   // Keeps a frame's step count small enough to count in an int.
-  static constexpr double MAX_STEPS_PER_FRAME = 100000.0;
+  static constexpr int MAX_STEPS_PER_FRAME = 100000;
 
   FixedStep() = default;
   // Other limits, in seconds. Both must be positive and finite, max_frame at
