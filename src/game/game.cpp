@@ -16,7 +16,6 @@
 
 #include "Components/ShootingComponent.h"
 #include "Components/SpriteComponent.h"
-#include "FrameSteps.h"
 #include "UIHandler/GamePadReader.h"
 
 namespace {
@@ -378,10 +377,20 @@ void MyKIVOGame::update(const KIVO::GameTime& game_time) {
   if (scene_handler.inMenu()) {
     loadNextRoomImage();
   }
-  const FrameSteps steps(frame_seconds);
-  for (int i = 0; i < steps.count(); ++i) {
-    updateStep(steps.step());
+  fixed_step.beginFrame(frame_seconds);
+  while (fixed_step.nextStep()) {
+    const Showing before = showing();
+    updateStep(fixed_step.step());
+    if (showing() != before) {
+      // A new screen or countdown starts with a frame of its own: the time
+      // left in this one passed before it was there.
+      fixed_step.stopFrame();
+    }
   }
+}
+
+MyKIVOGame::Showing MyKIVOGame::showing() const {
+  return {scene_handler.screenOpen(), scene_handler.inStartCountdown(), game_paused};
 }
 
 void MyKIVOGame::updateStep(double delta_time) {
@@ -447,7 +456,7 @@ void MyKIVOGame::buyPowerup(SceneManager::ReturnValue request) {
 void MyKIVOGame::advanceFloor(double delta_time) {
   playerControllerInput(inputs.get());
 
-  // Death opens the end screen, but the rest of the frame still runs.
+  // Death opens the end screen, but the rest of this step still runs.
   if (player.update(&audio_manager, delta_time, map.getEnemies(true))) {
     scene_handler.screenOpen(SceneManager::GAME_OVER);
   }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include <Engine/FixedStep.h>
 #include <Engine/GameTime.h>
 #include <Engine/Input.h>
 #include <Engine/InputEvents.h>
@@ -62,6 +63,17 @@ private:
   // Whether the file is a PNG whose chunks are all present and undamaged;
   // its size is read from its header.
   static bool isIntactPng(const std::string& path, PictureSize& size);
+  // What the player sees: the open screen, and the countdowns over it.
+  struct Showing {
+    SceneManager::ScreenOpen screen;
+    bool start_countdown;
+    bool floor_screen;
+    bool operator!=(const Showing& other) const {
+      return screen != other.screen || start_countdown != other.start_countdown ||
+             floor_screen != other.floor_screen;
+    }
+  };
+  Showing showing() const;
   // One fixed step of the open menu or of the floor.
   void updateStep(double delta_time);
   void buyPowerup(SceneManager::ReturnValue request);
@@ -78,6 +90,7 @@ private:
   bool controller_connected = false;
   int key_callback_id = -1;
   std::vector<std::string> room_images_to_load;
+  KIVO::FixedStep fixed_step;
 
   static constexpr int FLOORS_PER_RUN = 3;
   // Room pictures are 1056 x 672; anything past this is no room picture and

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs one example program for a few frames on a private virtual display,
-# checks what it draws (and, for input, how it answers X input events), then
-# quits it with Escape and expects exit status 0.
-# Usage: check_example.sh <program> <first_sprite|text|input|sort_modes|sound>
+# checks what it draws (and, for input, sound and breakout, how it answers X
+# input events), then quits it with Escape and expects exit status 0.
+# Usage: check_example.sh <program> <first_sprite|text|input|sort_modes|sound|breakout>
 # The game's data folder must lie beside the program.
 set -uo pipefail
 program="$(realpath "${1:?usage: check_example.sh <program> <example>}")"
@@ -48,6 +48,7 @@ text) title="KIVO text" ;;
 input) title="KIVO input" ;;
 sort_modes) title="KIVO sort modes" ;;
 sound) title="KIVO sound" ;;
+breakout) title="KIVO breakout" ;;
 *) echo "unknown example $example" >&2; exit 2 ;;
 esac
 
@@ -174,7 +175,12 @@ sound)
   # Axe Man lasts over two seconds: pressed twice, two of its voices play.
   xdotool key --delay 50 6 6
   xdotool key --delay 50 Down Down Down
-  sleep 0.8
+  # Up to 20 s for the program to answer, then one more frame for the bar.
+  for _ in $(seq 200); do
+    grep -q "^sound: music at 20%" "$work/log" && break
+    sleep 0.1
+  done
+  sleep 0.3
   shot "$work/quiet.png"
   check "one key, one voice" grep -q "^sound: Axe Man started, 1 of its voices, 1 in all" "$work/log"
   check "a second press overlaps the first" grep -q "^sound: Axe Man started, 2 of its voices, 2 in all" "$work/log"
@@ -184,10 +190,87 @@ sound)
   check "the bar shrinks with the volume ($half -> $quiet)" \
     bash -c "[ $((quiet * 100)) -ge $((half * 30)) ] && [ $((quiet * 100)) -le $((half * 50)) ]"
   xdotool key --delay 50 1 p
-  sleep 0.3
+  for _ in $(seq 200); do
+    grep -q "^sound: music paused" "$work/log" && break
+    sleep 0.1
+  done
   check "a coin on its own voice" grep -q "^sound: Coin started, 1 of its voices, " "$work/log"
   check "music paused" grep -q "^sound: music paused" "$work/log"
   check "no load failures" bash -c "! grep -q 'AUDIO: cannot' '$work/log'"
+  ;;
+breakout)
+  # The paddle (217, 77, 217), 80 x 12 at (280, 440), waiting with the ball.
+  paddle='abs(r-0.85)<0.05 && abs(g-0.3)<0.05 && abs(b-0.85)<0.05'
+  check "paddle at its start" at_least "$(count_where "$work/shot.png" 80x12+280+440 "$paddle")" 900
+  # Six rows of bricks in 64 x 24 cells from y = 60, one colour per row;
+  # the middle of the first and the last brick of each row.
+  row=0
+  for colour in '0.9 0.1 0.1' '1 0.5 0' '0.95 0.85 0.1' '0.1 0.8 0.2' '0.1 0.8 0.9' '0.2 0.3 0.95'; do
+    set -- $colour
+    want="abs(r-$1)<0.05 && abs(g-$2)<0.05 && abs(b-$3)<0.05"
+    for x in 12 588; do
+      check "brick row $row colour at x $x" at_least \
+        "$(count_where "$work/shot.png" "40x10+$x+$((67 + row * 24))" "$want")" 400
+    done
+    row=$((row + 1))
+  done
+  # The title in gold (255, 214, 0), centred by its measured width: the
+  # leftmost and rightmost gold pixels lie as far from the middle (320).
+  gold='r>0.8 && g>0.6 && g<0.95 && b<0.3'
+  bbox="$(convert "$work/shot.png" -alpha off -crop 640x40+0+6 +repage -fx "($gold) ? 1 : 0" \
+    -format '%@' info:)"
+  title_w=0 title_x=0
+  [[ "$bbox" =~ ^([0-9]+)x[0-9]+\+([0-9]+)\+ ]] && title_w="${BASH_REMATCH[1]}" title_x="${BASH_REMATCH[2]}"
+  check "title is wide ($bbox)" at_least "$title_w" 150
+  # Twice the distance of the title's middle from the window's, in pixels.
+  off_centre=$((2 * title_x + title_w - 640))
+  check "title centred ($bbox)" at_most "${off_centre#-}" 4
+  # The background tile made in code: 40 x 40, dark blue (16, 20, 40) with
+  # a lighter line (40, 48, 96) two pixels wide along its top and left.
+  line='abs(r-40/255)<0.02 && abs(g-48/255)<0.02 && abs(b-96/255)<0.02'
+  base='abs(r-16/255)<0.02 && abs(g-20/255)<0.02 && abs(b-40/255)<0.02'
+  check "tile: vertical line at x 40" at_least "$(count_where "$work/shot.png" 2x60+40+222 "$line")" 120
+  check "tile: vertical line at x 600" at_least "$(count_where "$work/shot.png" 2x60+600+222 "$line")" 120
+  check "tile: horizontal line at y 240" at_least "$(count_where "$work/shot.png" 30x2+45+240 "$line")" 60
+  check "tile: inside is plain" at_least "$(count_where "$work/shot.png" 30x30+45+245 "$base")" 900
+  grey='abs(r-0.8)<0.05 && abs(g-0.8)<0.05 && abs(b-0.8)<0.05'
+  check "'press space' shown" at_least "$(count_where "$work/shot.png" 200x20+220+304 "$grey")" 40
+
+  # Holding the right arrow moves the paddle (360 pixels per second) until
+  # it stops at the right edge.
+  xdotool keydown Right
+  for _ in $(seq 100); do
+    shot "$work/right.png"
+    [ "$(count_where "$work/right.png" 80x12+560+440 "$paddle")" -ge 900 ] && break
+    sleep 0.1
+  done
+  xdotool keyup Right
+  check "right arrow moved the paddle to the edge" at_least \
+    "$(count_where "$work/right.png" 80x12+560+440 "$paddle")" 900
+  check "the start position is empty" at_most \
+    "$(count_where "$work/right.png" 80x12+280+440 "$paddle")" 0
+  check "the ball went with the paddle" at_least \
+    "$(count_where "$work/right.png" 20x16+590+424 'r>0.9 && g>0.9 && b>0.9')" 40
+
+  # Space launches the ball: the prompt goes and the ball leaves the paddle.
+  xdotool key space
+  for _ in $(seq 50); do
+    sleep 0.1
+    shot "$work/launch.png"
+    [ "$(count_where "$work/launch.png" 200x20+220+304 "$grey")" -le 5 ] && break
+  done
+  check "space launched the ball" at_most \
+    "$(count_where "$work/launch.png" 200x20+220+304 "$grey")" 5
+  # The ball breaks a brick of the lowest (blue) row: fewer blue pixels there.
+  blue='abs(r-0.2)<0.05 && abs(g-0.3)<0.05 && abs(b-0.95)<0.05'
+  blue_before="$(count_where "$work/shot.png" 640x10+0+187 "$blue")"
+  for _ in $(seq 100); do
+    shot "$work/play.png"
+    [ "$(count_where "$work/play.png" 640x10+0+187 "$blue")" -le $((blue_before - 400)) ] && break
+    sleep 0.1
+  done
+  check "the ball broke a brick" at_most \
+    "$(count_where "$work/play.png" 640x10+0+187 "$blue")" $((blue_before - 400))
   ;;
 esac
 

@@ -10,7 +10,7 @@
 
 #include "Components/AudioManager.h"
 #include "Components/ShootingComponent.h"
-#include "FrameSteps.h"
+#include "Engine/FixedStep.h"
 #include "SceneObjects/Enemies/AxePsycho.h"
 #include "SceneObjects/InteractableObjects.h"
 #include "SceneObjects/Item.h"
@@ -297,6 +297,7 @@ void soak(bool hitches, SoakCounts& counts) {
   int floor_frames = 0;
   int last_room = map->currentRoomId();
   bool axe_was_in = false;
+  KIVO::FixedStep fixed_step;
 
   auto newFloor = [&]() {
     map->generateRooms(&fast, GAME_WIDTH, GAME_HEIGHT);
@@ -329,13 +330,13 @@ void soak(bool hitches, SoakCounts& counts) {
       seconds = hitch_length(hitch_source);
       ++counts.hitches;
     }
-    const FrameSteps steps(hitches ? seconds : FRAME);
+    fixed_step.beginFrame(hitches ? seconds : FRAME);
     script.step();
     bool dead = false;
     bool descend = false;
     bool bad = false;
-    for (int step = 0; step < steps.count() && !dead && !descend; ++step) {
-      const double delta = hitches ? steps.step() : FRAME;
+    while (fixed_step.nextStep()) {
+      const double delta = hitches ? fixed_step.step() : FRAME;
       dead = player.update(&audio, delta, map->getEnemies(true));
       AxePsycho* axe = map->axePsycho();
       if (axe->inRoom()) {
@@ -345,6 +346,10 @@ void soak(bool hitches, SoakCounts& counts) {
       map->handleObjectCollision(map->getEnemies(true));
       descend = map->updateCurrentRoom(&fast, &audio, delta, &player, GAME_WIDTH, GAME_HEIGHT);
       bad = bad || !allInside();
+      if (dead || descend) {
+        // As the game does when the screen changes.
+        fixed_step.stopFrame();
+      }
     }
 
     fast.preRender();

@@ -49,6 +49,8 @@ public:
   void screenOpen(ScreenOpen screen);
   ScreenOpen screenOpen() const { return screen_open; }
   bool inMenu() const { return screen_open != GAME; }
+  // The main menu's start countdown is showing.
+  bool inStartCountdown() const { return main_menu.inSplashScreen(); }
 
   void hideDamagePowerup() { shop_menu.disableDamage(); }
   void hideHealthPowerup() { shop_menu.disableHealth(); }

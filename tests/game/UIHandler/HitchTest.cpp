@@ -12,8 +12,8 @@
 #include "Components/FlashComponent.h"
 #include "Components/ShootingComponent.h"
 #include "Components/SpriteComponent.h"
+#include "Engine/FixedStep.h"
 #include "Engine/Keys.h"
-#include "FrameSteps.h"
 #include "SceneObjects/Enemies/AxePsycho.h"
 #include "SceneObjects/Enemies/Demon.h"
 #include "SceneObjects/Enemies/Ghost.h"
@@ -382,25 +382,6 @@ INSTANTIATE_TEST_SUITE_P(Actors, HitchTest,
                                            Actor::AXE_PSYCHO),
                          testName);
 
-TEST(FrameStepsTest, SplitsAFrameIntoEqualStepsOfAtMostASixtiethUpToAQuarterSecond) {
-  const struct {
-    double frame;
-    int count;
-    double total;
-  } table[] = {
-      {0.0, 1, 0.0},           {-0.5, 1, 0.0},  {std::nan(""), 1, 0.0}, {0.001, 1, 0.001},
-      {1.0 / 60, 1, 1.0 / 60}, {0.02, 2, 0.02}, {0.05, 3, 0.05},        {0.25, 15, 0.25},
-      {0.6, 15, 0.25},         {2.0, 15, 0.25}, {HUGE_VAL, 15, 0.25},
-  };
-  for (const auto& row : table) {
-    SCOPED_TRACE(row.frame);
-    const FrameSteps steps(row.frame);
-    EXPECT_EQ(steps.count(), row.count);
-    EXPECT_LE(steps.step(), FrameSteps::MAX_STEP + 1e-12);
-    EXPECT_NEAR(steps.total(), row.total, 1e-12);
-  }
-}
-
 class HitchFlowTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -428,7 +409,8 @@ TEST_F(HitchFlowTest, PlayerHoldingDownRightAgainstTheSouthWallStaysInTheRoom) {
   game.frame();
   game.frame(0.6);
   EXPECT_FLOAT_EQ(body().yPos() + body().height(), 576.0f);
-  EXPECT_NEAR(body().xPos(), 300 + 250 * (FrameSteps::MAX_FRAME + TestGame::FRAME_SECONDS), 1.0);
+  EXPECT_NEAR(body().xPos(), 300 + 250 * (KIVO::FixedStep::MAX_FRAME + TestGame::FRAME_SECONDS),
+              1.0);
 }
 
 TEST_F(HitchFlowTest, ALongFrameSimulatesAtMostAQuarterSecond) {
