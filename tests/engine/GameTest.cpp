@@ -67,6 +67,17 @@ public:
   KIVO::Sprite* createRawSprite() override { return nullptr; }
   int initPixelShader(std::string) override { return -1; }
   void setActiveShader(KIVO::SHADER_LIB::Shader*) override {}
+  void renderRectangle(float, float, float, float, const KIVO::Colour&, float, float) override {}
+  void renderRectangleOutline(float, float, float, float, float, const KIVO::Colour&, float,
+                              float) override {}
+  void renderLine(float, float, float, float, float, const KIVO::Colour&, float, float) override {}
+  void renderCircle(float, float, float, const KIVO::Colour&, float, float) override {}
+  bool createTexture(const std::string&, const unsigned char*, long long, int, int) override {
+    return false;
+  }
+  bool updateTexture(const std::string&, int, int, int, int, const unsigned char*) override {
+    return false;
+  }
 
   std::vector<std::string>* log;
   KIVO::Font font;

@@ -22,6 +22,29 @@ public:
   // NOTE: needs the renderer's GL context to be current.
   GLTexture* load(const std::string& file, bool use_file_io);
 
+  // Makes (or re-fills in place, so sprites using it stay valid) the texture
+  // registered under `name`, from width x height RGBA pixels; load(name)
+  // then finds it like a decoded file. Null, with one log line and nothing
+  // allocated, for an empty name, no pixels, fewer than byte_count needs, or
+  // a side outside 1..the largest picture side.
+  GLTexture* create(const std::string& name, const unsigned char* rgba, long long byte_count,
+                    int width, int height);
+  // Re-uploads the rectangle (x, y, width, height) of the RGBA texture under
+  // `name` from tightly packed RGBA pixels. False (logged, nothing uploaded)
+  // for an unknown name, a texture that is not RGBA, no pixels, or a
+  // rectangle that is empty or leaves the texture.
+  bool update(const std::string& name, int x, int y, int width, int height,
+              const unsigned char* rgba);
+
+  // The cache key of a path: "data/x.png", "/data/x.png", "data//x.png" and
+  // "data/./x.png" are one key. A virtual path drops its leading '/'; an
+  // operating-system path keeps it (it names another file).
+  static std::string normalisedPath(const std::string& file, bool virtual_path = true);
+
+  // The largest texture side accepted: the GPU's limit, capped by the
+  // decoder's. Needs the context.
+  static int maxSide();
+
   // Deletes every texture (and its GL object) and empties the cache; the
   // filter returns to LINEAR. The renderer calls it while its context is
   // still current.
