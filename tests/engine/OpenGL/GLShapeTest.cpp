@@ -147,6 +147,29 @@ TEST_F(GLShapeTest, ShapesNeverBreakARunOfSprites) {
   }
 }
 
+TEST_F(GLShapeTest, TextSortedBetweenTwoShapesStaysBetweenThem) {
+  // Green under the text under red, by depth: a run merged across the text
+  // would draw red before the text and let the letters show.
+  for (const KIVO::SpriteSortMode mode : {KIVO::BACK_TO_FRONT, KIVO::FRONT_TO_BACK}) {
+    const float under = mode == KIVO::BACK_TO_FRONT ? 3.0f : 1.0f;
+    const float over = mode == KIVO::BACK_TO_FRONT ? 1.0f : 3.0f;
+    renderer->setSpriteMode(mode);
+    beginFrameWithSpriteProgram();
+    renderer->renderRectangle(0.0f, 0.0f, 80.0f, 40.0f, GREEN_C, 1.0f, under);
+    renderer->renderText("MMMM", 4, 24, 1.0f, WHITE_C, 2.0f);
+    renderer->renderRectangle(0.0f, 0.0f, 80.0f, 40.0f, RED_C, 1.0f, over);
+    renderer->postRender();
+    const Frame frame = Frame::grab();
+    EXPECT_EQ(frame.countColour(RED), 80 * 40) << mode;
+    // And the text does show over the green alone.
+    beginFrameWithSpriteProgram();
+    renderer->renderRectangle(0.0f, 0.0f, 80.0f, 40.0f, GREEN_C, 1.0f, under);
+    renderer->renderText("MMMM", 4, 24, 1.0f, WHITE_C, 2.0f);
+    renderer->postRender();
+    EXPECT_GT(Frame::grab().countColour(WHITE, 40), 20) << mode;
+  }
+}
+
 TEST_F(GLShapeTest, BadSizesDrawNothingAndAreReportedOnce) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float inf = std::numeric_limits<float>::infinity();

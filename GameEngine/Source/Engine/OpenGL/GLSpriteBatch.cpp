@@ -415,9 +415,11 @@ inline void GLSpriteBatch::appendOrMerge(const RenderBatch& batch) {
   // continue the range of that drawer's latest batch (the other drawer's
   // batches use other textures): the search addRenderBatch makes over the
   // whole list, which grows to a batch per sprite when depth sorting
-  // scatters the textures, comes down to one comparison.
+  // scatters the textures, comes down to one comparison. It must also be the
+  // last batch: continuing it past the other drawer's batch would draw this
+  // request before something the sort put under it.
   int& latest = batch.render_type == RenderBatch::TEXT ? latest_text_batch : latest_sprite_batch;
-  if (latest >= 0) {
+  if (latest >= 0 && static_cast<size_t>(latest) + 1 == batches.size()) {
     RenderBatch& existing = batches[static_cast<size_t>(latest)];
     const bool same_colour =
         batch.render_type == RenderBatch::SPRITE || existing.colour == batch.colour;
