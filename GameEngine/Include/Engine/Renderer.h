@@ -97,11 +97,12 @@ public:
   // sort modes and z_order as sprites. Sizes are game pixels; a negative or
   // non-finite value draws nothing (logged once), a zero size draws nothing.
   // (x, y) is the top-left corner; an outline lies inside the rectangle.
+  // These and the texture calls below refuse (logged) off the main thread.
   virtual void renderRectangle(float x, float y, float width, float height, const Colour& rgb,
                                float opacity, float z_order) = 0;
   virtual void renderRectangleOutline(float x, float y, float width, float height, float thickness,
                                       const Colour& rgb, float opacity, float z_order) = 0;
-  // A band `width` wide centred on the segment, with square ends at the points.
+  // A band `width` wide centred on the segment, with flat ends at the two points.
   virtual void renderLine(float x1, float y1, float x2, float y2, float width, const Colour& rgb,
                           float opacity, float z_order) = 0;
   // A filled disc with a smooth (anti-aliased) edge.
