@@ -114,6 +114,12 @@ void reportWindowFailure(const std::string& glfw_error) {
   }
 }
 
+// onGraphicsThread for the calls made once per item: the common case costs
+// one look-up, without building the helper's (empty) path argument.
+inline bool drawingThread(const char* call) {
+  return glfwGetCurrentContext() != nullptr || onGraphicsThread(call);
+}
+
 const char* sortModeLabel(SpriteSortMode mode) {
   switch (mode) {
   case IMMEDIATE:
@@ -299,7 +305,7 @@ void GLRenderer::renderText(std::string str, int x, int y, float scale, const Co
 }
 
 void GLRenderer::renderSprite(const Sprite& sprite, float z_order) {
-  if (!onGraphicsThread("renderSprite")) {
+  if (!drawingThread("renderSprite")) {
     return;
   }
   batch.renderSprite(sprite, z_order);
@@ -447,7 +453,7 @@ void GLRenderer::renderDebug() {
 
 void GLRenderer::renderRectangle(float x, float y, float width, float height, const Colour& rgb,
                                  float opacity, float z_order) {
-  if (onGraphicsThread("renderRectangle")) {
+  if (drawingThread("renderRectangle")) {
     batch.renderRectangle(x, y, width, height, rgb, opacity, z_order);
   }
 }
@@ -455,21 +461,21 @@ void GLRenderer::renderRectangle(float x, float y, float width, float height, co
 void GLRenderer::renderRectangleOutline(float x, float y, float width, float height,
                                         float thickness, const Colour& rgb, float opacity,
                                         float z_order) {
-  if (onGraphicsThread("renderRectangleOutline")) {
+  if (drawingThread("renderRectangleOutline")) {
     batch.renderRectangleOutline(x, y, width, height, thickness, rgb, opacity, z_order);
   }
 }
 
 void GLRenderer::renderLine(float x1, float y1, float x2, float y2, float width, const Colour& rgb,
                             float opacity, float z_order) {
-  if (onGraphicsThread("renderLine")) {
+  if (drawingThread("renderLine")) {
     batch.renderLine(x1, y1, x2, y2, width, rgb, opacity, z_order);
   }
 }
 
 void GLRenderer::renderCircle(float centre_x, float centre_y, float radius, const Colour& rgb,
                               float opacity, float z_order) {
-  if (onGraphicsThread("renderCircle")) {
+  if (drawingThread("renderCircle")) {
     batch.renderCircle(centre_x, centre_y, radius, rgb, opacity, z_order);
   }
 }
