@@ -150,6 +150,18 @@ FrameSample BenchmarkScene::spriteFrame(bool measured) {
   });
 }
 
+FrameSample BenchmarkScene::shapeFrame(bool measured) {
+  const double frame_start = wallSeconds();
+  step(movers, WIDTH, HEIGHT, SPRITE_SIZE);
+  const KIVO::Colour colour(0.3f, 0.7f, 0.9f);
+  const float side = static_cast<float>(SPRITE_SIZE);
+  return measureFrame(measured, frame_start, [&] {
+    for (const Mover& m : movers) {
+      engine->renderRectangle(m.x, m.y, side, side, colour, 1.0f, std::floor(m.y));
+    }
+  });
+}
+
 void BenchmarkScene::prepareText(int characters) {
   const int length = static_cast<int>(std::string(TEXT).size());
   movers = makeMovers(std::max(1, characters / length), WIDTH, HEIGHT, SPRITE_SIZE);

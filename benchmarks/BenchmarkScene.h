@@ -29,6 +29,8 @@ public:
   // N sprites; with several textures sprite i uses texture i % textures.
   void prepareSprites(int sprites, int textures, KIVO::SpriteSortMode mode);
   FrameSample spriteFrame(bool measured);
+  // The same storm as prepareSprites set up, drawn as SPRITE_SIZE rectangles.
+  FrameSample shapeFrame(bool measured);
   // Characters in 15-character strings (short enough to need no heap copy).
   void prepareText(int characters);
   FrameSample textFrame(bool measured);

@@ -2,7 +2,8 @@
 // the same sprites through a minimal raw OpenGL program for comparison.
 //
 //   kivo_benchmark [--sizes 1000,10000,50000,100000] [--frames 60]
-//                  [--only engine|storm|textures|sorted|nearest|text] [--viewport PIXELS]
+//                  [--only engine|shapes|storm|textures|sorted|nearest|text]
+//                  [--viewport PIXELS]
 //                  [--mode IMMEDIATE|DEFERRED|TEXTURE|BACK_TO_FRONT|FRONT_TO_BACK]
 //
 // Instructions per sprite in the engine, without the GL driver (--mode picks
@@ -10,6 +11,7 @@
 //   valgrind --tool=callgrind --collect-atstart=no kivo_benchmark --sizes 100000
 //            --frames 2 --only engine --viewport 64 [--mode BACK_TO_FRONT]
 //   benchmarks/callgrind_per_item.py callgrind.out.<pid> 200000
+// (--only shapes draws the same storm as rectangles, for the same count per shape.)
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -112,7 +114,7 @@ int main(int argc, char** argv) {
   if (!parse(argc, argv, options)) {
     std::fprintf(stderr,
                  "usage: %s [--sizes N1,N2,...] [--frames F] "
-                 "[--only engine|storm|textures|sorted|nearest|text] [--viewport PIXELS]\n"
+                 "[--only engine|shapes|storm|textures|sorted|nearest|text] [--viewport PIXELS]\n"
                  "       [--mode IMMEDIATE|DEFERRED|TEXTURE|BACK_TO_FRONT|FRONT_TO_BACK]\n",
                  argv[0]);
     return 2;
@@ -164,6 +166,12 @@ int main(int argc, char** argv) {
           .summarise("engine, " + std::to_string(textures) +
                          (textures == 1 ? " texture, " : " textures, ") + modeName(options.mode),
                      n)
+          .print();
+    }
+    if (options.only == "shapes") { // rectangles through the sprite path, for profiling
+      run([&] { scene.prepareSprites(n, 1, options.mode); },
+          [&](bool measured) { return scene.shapeFrame(measured); })
+          .summarise(std::string("engine, rectangles, ") + modeName(options.mode), n)
           .print();
     }
     if (wanted(options, "storm")) {

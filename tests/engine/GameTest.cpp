@@ -78,6 +78,17 @@ public:
                   float z_order, float) override {
     texts.push_back({str, x, y, scale, rgb, z_order, KIVO::Game::getGameTime()});
   }
+  void renderRectangle(float, float, float, float, const KIVO::Colour&, float, float) override {}
+  void renderRectangleOutline(float, float, float, float, float, const KIVO::Colour&, float,
+                              float) override {}
+  void renderLine(float, float, float, float, float, const KIVO::Colour&, float, float) override {}
+  void renderCircle(float, float, float, const KIVO::Colour&, float, float) override {}
+  bool createTexture(const std::string&, const unsigned char*, long long, int, int) override {
+    return false;
+  }
+  bool updateTexture(const std::string&, int, int, int, int, const unsigned char*) override {
+    return false;
+  }
 
   std::vector<std::string>* log;
   KIVO::Font font;

@@ -197,6 +197,104 @@ const DrawnText* TestRenderer::findText(const std::string& text) const {
 void TestRenderer::clearFrame() {
   drawn_sprites.clear();
   drawn_texts.clear();
+  drawn_shapes.clear();
+}
+
+namespace {
+DrawnShape shapeOf(DrawnShape::Kind kind, float x, float y, const KIVO::Colour& rgb, float opacity,
+                   float z_order) {
+  DrawnShape shape;
+  shape.kind = kind;
+  shape.x = x;
+  shape.y = y;
+  shape.colour = rgb;
+  shape.opacity = opacity;
+  shape.z_order = z_order;
+  return shape;
+}
+
+// Created textures are found whatever the spelling, as in the engine.
+std::string textureKey(const std::string& name) {
+  std::string key;
+  for (size_t i = 0; i < name.size(); ++i) {
+    if (name[i] == '/' && (key.empty() || key.back() == '/')) {
+      continue;
+    }
+    key += name[i];
+  }
+  return key;
+}
+} // namespace
+
+void TestRenderer::renderRectangle(float x, float y, float width, float height,
+                                   const KIVO::Colour& rgb, float opacity, float z_order) {
+  DrawnShape shape = shapeOf(DrawnShape::RECTANGLE, x, y, rgb, opacity, z_order);
+  shape.width = width;
+  shape.height = height;
+  drawn_shapes.push_back(shape);
+}
+
+void TestRenderer::renderRectangleOutline(float x, float y, float width, float height,
+                                          float thickness, const KIVO::Colour& rgb, float opacity,
+                                          float z_order) {
+  DrawnShape shape = shapeOf(DrawnShape::RECTANGLE_OUTLINE, x, y, rgb, opacity, z_order);
+  shape.width = width;
+  shape.height = height;
+  shape.thickness = thickness;
+  drawn_shapes.push_back(shape);
+}
+
+void TestRenderer::renderLine(float x1, float y1, float x2, float y2, float width,
+                              const KIVO::Colour& rgb, float opacity, float z_order) {
+  DrawnShape shape = shapeOf(DrawnShape::LINE, x1, y1, rgb, opacity, z_order);
+  shape.x2 = x2;
+  shape.y2 = y2;
+  shape.width = width;
+  drawn_shapes.push_back(shape);
+}
+
+void TestRenderer::renderCircle(float centre_x, float centre_y, float radius,
+                                const KIVO::Colour& rgb, float opacity, float z_order) {
+  DrawnShape shape = shapeOf(DrawnShape::CIRCLE, centre_x, centre_y, rgb, opacity, z_order);
+  shape.width = radius;
+  drawn_shapes.push_back(shape);
+}
+
+bool TestRenderer::createTexture(const std::string& name, const unsigned char* rgba,
+                                 long long byte_count, int width, int height) {
+  constexpr int MAX_SIDE = 8192;
+  const std::string key = textureKey(name);
+  if (key.empty() || rgba == nullptr || width <= 0 || height <= 0 || width > MAX_SIDE ||
+      height > MAX_SIDE || byte_count < 4LL * width * height) {
+    return false;
+  }
+  created_textures[key] = {width, height};
+  return true;
+}
+
+bool TestRenderer::updateTexture(const std::string& name, int x, int y, int width, int height,
+                                 const unsigned char* rgba) {
+  const auto size = createdTextureSize(name);
+  if (rgba == nullptr || x < 0 || y < 0 || width <= 0 || height <= 0 ||
+      static_cast<long long>(x) + width > size.first ||
+      static_cast<long long>(y) + height > size.second) {
+    return false;
+  }
+  ++texture_updates;
+  return true;
+}
+
+const std::vector<DrawnShape>& TestRenderer::shapes() const {
+  return drawn_shapes;
+}
+
+std::pair<int, int> TestRenderer::createdTextureSize(const std::string& name) const {
+  auto found = created_textures.find(textureKey(name));
+  return found != created_textures.end() ? found->second : std::make_pair(0, 0);
+}
+
+int TestRenderer::textureUpdates() const {
+  return texture_updates;
 }
 
 const std::vector<std::string>& TestRenderer::loadedPaths() const {

@@ -1,12 +1,15 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Engine/Font.h"
 #include "Engine/Renderer.h"
+#include "support/DrawnShape.h"
 #include "support/DrawnSprite.h"
 #include "support/DrawnText.h"
 
@@ -31,6 +34,11 @@ public:
   TestRenderer();
   ~TestRenderer() override = default;
 
+  using KIVO::Renderer::createTexture;
+  using KIVO::Renderer::renderCircle;
+  using KIVO::Renderer::renderLine;
+  using KIVO::Renderer::renderRectangle;
+  using KIVO::Renderer::renderRectangleOutline;
   using KIVO::Renderer::renderSprite;
   using KIVO::Renderer::renderText;
 
@@ -81,6 +89,30 @@ public:
   // Recorded like the other overloads, with the opacity.
   void renderText(std::string str, int x, int y, float scale, const KIVO::Colour& rgb,
                   float z_order, float opacity) override;
+  // Shapes are recorded in call order (shapes()), sizes as given.
+  void renderRectangle(float x, float y, float width, float height, const KIVO::Colour& rgb,
+                       float opacity, float z_order) override;
+  void renderRectangleOutline(float x, float y, float width, float height, float thickness,
+                              const KIVO::Colour& rgb, float opacity, float z_order) override;
+  void renderLine(float x1, float y1, float x2, float y2, float width, const KIVO::Colour& rgb,
+                  float opacity, float z_order) override;
+  void renderCircle(float centre_x, float centre_y, float radius, const KIVO::Colour& rgb,
+                    float opacity, float z_order) override;
+  // Keeps the name and size, so that this renderer's sprites can load the
+  // name; refuses what the engine refuses (no name or pixels, a side outside
+  // 1..8192, a short buffer). Pixels are not kept.
+  bool createTexture(const std::string& name, const unsigned char* rgba, long long byte_count,
+                     int width, int height) override;
+  // True for a created name and a rectangle inside it.
+  bool updateTexture(const std::string& name, int x, int y, int width, int height,
+                     const unsigned char* rgba) override;
+
+  // The shapes the current frame drew, in call order.
+  const std::vector<DrawnShape>& shapes() const;
+  // The size of the texture created under `name`, or {0, 0}. Asked by TestSprite.
+  std::pair<int, int> createdTextureSize(const std::string& name) const;
+  // Successful updateTexture calls.
+  int textureUpdates() const;
 
   // What the current frame drew, in call order.
   const std::vector<DrawnSprite>& sprites() const;
@@ -112,6 +144,9 @@ public:
 private:
   std::vector<DrawnSprite> drawn_sprites;
   std::vector<DrawnText> drawn_texts;
+  std::vector<DrawnShape> drawn_shapes;
+  std::map<std::string, std::pair<int, int>> created_textures;
+  int texture_updates = 0;
   std::vector<std::string> loaded_paths;
   std::vector<std::string> failed_paths;
   KIVO::Font font;

@@ -14,6 +14,19 @@ bool TestSprite::loadTexture(const std::string& file) {
   texture.reset();
   texture_path.clear();
 
+  // A texture the renderer made from pixels is found before any file.
+  const auto created = owner != nullptr ? owner->createdTextureSize(file) : std::make_pair(0, 0);
+  if (created.first > 0) {
+    owner->noteLoad(file, true);
+    texture = std::make_shared<TestTexture>(created.first, created.second, 4);
+    texture_path = file;
+    dims[0] = static_cast<float>(created.first);
+    dims[1] = static_cast<float>(created.second);
+    src_rect[2] = dims[0];
+    src_rect[3] = dims[1];
+    return true;
+  }
+
   KIVO::FILEIO::File handle;
   KIVO::FILEIO::IOBuffer bytes;
   if (handle.open(file, KIVO::FILEIO::File::READ)) {

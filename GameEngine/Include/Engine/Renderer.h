@@ -29,7 +29,8 @@ enum SpriteSortMode {
 //
 // Derived classes that override renderSprite or renderText should add
 // `using Renderer::renderSprite; using Renderer::renderText;` so that the
-// shorter overloads below stay visible through the derived type.
+// shorter overloads below stay visible through the derived type (likewise
+// for the shape calls and createTexture).
 class Renderer {
 public:
   enum RenderLib {
@@ -120,6 +121,72 @@ public:
   // written. Default true.
   void verboseStartup(bool on) { verbose_startup = on; }
   bool verboseStartup() const { return verbose_startup; }
+  // Shapes: solid colour at `opacity` (0..1), drawn through the same batch,
+  // sort modes and z_order as sprites. Sizes are game pixels; a negative or
+  // non-finite value draws nothing (logged once), a zero size draws nothing.
+  // (x, y) is the top-left corner; an outline lies inside the rectangle.
+  // These and the texture calls below refuse (logged) off the main thread.
+  virtual void renderRectangle(float x, float y, float width, float height, const Colour& rgb,
+                               float opacity, float z_order) = 0;
+  virtual void renderRectangleOutline(float x, float y, float width, float height, float thickness,
+                                      const Colour& rgb, float opacity, float z_order) = 0;
+  // A band `width` wide centred on the segment, with flat ends at the two points.
+  virtual void renderLine(float x1, float y1, float x2, float y2, float width, const Colour& rgb,
+                          float opacity, float z_order) = 0;
+  // A filled disc with a smooth (anti-aliased) edge.
+  virtual void renderCircle(float centre_x, float centre_y, float radius, const Colour& rgb,
+                            float opacity, float z_order) = 0;
+
+  // Textures from pixels: width x height RGBA bytes, rows top first, tightly
+  // packed, registered under `name` so that Sprite::loadTexture(name) uses it
+  // like a picture file. Creating a name again re-fills the texture in place.
+  // `byte_count` is the buffer's length: a shorter buffer is refused. False
+  // (one log line, nothing allocated) for an empty name or buffer, or a side
+  // outside 1..the largest picture side.
+  virtual bool createTexture(const std::string& name, const unsigned char* rgba,
+                             long long byte_count, int width, int height) = 0;
+  // Re-uploads the rectangle (x, y, width, height) of the RGBA texture under
+  // `name` (made by createTexture or loaded from an RGBA picture) from
+  // width x height RGBA bytes. False (logged) for an unknown name or a
+  // rectangle that is empty or leaves the texture.
+  virtual bool updateTexture(const std::string& name, int x, int y, int width, int height,
+                             const unsigned char* rgba) = 0;
+
+  // The buffer must hold width x height x 4 bytes; pass its length to the
+  // overload above to have a shorter one refused.
+  bool createTexture(const std::string& name, const unsigned char* rgba, int width, int height) {
+    const long long bytes = width > 0 && height > 0 ? 4LL * width * height : 0;
+    return createTexture(name, rgba, bytes, width, height);
+  }
+  void renderRectangle(float x, float y, float width, float height, const Colour& rgb,
+                       float opacity) {
+    renderRectangle(x, y, width, height, rgb, opacity, 0.0f);
+  }
+  void renderRectangle(float x, float y, float width, float height, const Colour& rgb) {
+    renderRectangle(x, y, width, height, rgb, 1.0f, 0.0f);
+  }
+  void renderRectangleOutline(float x, float y, float width, float height, float thickness,
+                              const Colour& rgb, float opacity) {
+    renderRectangleOutline(x, y, width, height, thickness, rgb, opacity, 0.0f);
+  }
+  void renderRectangleOutline(float x, float y, float width, float height, float thickness,
+                              const Colour& rgb) {
+    renderRectangleOutline(x, y, width, height, thickness, rgb, 1.0f, 0.0f);
+  }
+  void renderLine(float x1, float y1, float x2, float y2, float width, const Colour& rgb,
+                  float opacity) {
+    renderLine(x1, y1, x2, y2, width, rgb, opacity, 0.0f);
+  }
+  void renderLine(float x1, float y1, float x2, float y2, float width, const Colour& rgb) {
+    renderLine(x1, y1, x2, y2, width, rgb, 1.0f, 0.0f);
+  }
+  void renderCircle(float centre_x, float centre_y, float radius, const Colour& rgb,
+                    float opacity) {
+    renderCircle(centre_x, centre_y, radius, rgb, opacity, 0.0f);
+  }
+  void renderCircle(float centre_x, float centre_y, float radius, const Colour& rgb) {
+    renderCircle(centre_x, centre_y, radius, rgb, 1.0f, 0.0f);
+  }
 
   RenderLib getRenderLibrary() const { return lib; }
   WindowMode getWindowMode() const { return window_mode; }

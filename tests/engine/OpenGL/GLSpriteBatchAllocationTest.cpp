@@ -66,6 +66,48 @@ TEST_P(GLSpriteBatchAllocationTest, AFrameOfTenThousandSpritesAllocatesNothing) 
   EXPECT_FALSE(Frame::grab().litBox(BLACK).empty());
 }
 
+TEST_P(GLSpriteBatchAllocationTest, AFrameOfTenThousandShapesAmongSpritesAllocatesNothing) {
+  constexpr int ITEMS = 10000;
+  auto a = spriteOf("a.png", Picture::filled(8, 8, RED));
+  renderer->setSpriteMode(GetParam());
+  const KIVO::Colour colour(0.2f, 0.6f, 1.0f);
+
+  auto frame = [&] {
+    renderer->preRender();
+    for (int i = 0; i < ITEMS; ++i) {
+      const float x = static_cast<float>(i % WIDTH);
+      const float y = static_cast<float>(i % HEIGHT);
+      const float depth = static_cast<float>(i % 7);
+      switch (i % 5) {
+      case 0:
+        a->xPos(x);
+        a->yPos(y);
+        renderer->renderSprite(*a, depth);
+        break;
+      case 1:
+        renderer->renderRectangle(x, y, 5.0f, 3.0f, colour, 0.8f, depth);
+        break;
+      case 2:
+        renderer->renderRectangleOutline(x, y, 9.0f, 7.0f, 1.0f, colour, 1.0f, depth);
+        break;
+      case 3:
+        renderer->renderLine(x, y, x + 7.0f, y + 3.0f, 2.0f, colour, 1.0f, depth);
+        break;
+      default:
+        renderer->renderCircle(x, y, 4.0f, colour, 0.5f, depth);
+        break;
+      }
+    }
+    renderer->postRender();
+  };
+  frame(); // warm-up
+  const long before = allocations.load();
+  frame();
+  const long during = allocations.load() - before;
+  EXPECT_EQ(during, 0) << "allocations in one frame of " << ITEMS << " sprites and shapes";
+  EXPECT_FALSE(Frame::grab().litBox(BLACK).empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, GLSpriteBatchAllocationTest,
                          testing::Values(KIVO::DEFERRED, KIVO::IMMEDIATE, KIVO::TEXTURE,
                                          KIVO::BACK_TO_FRONT, KIVO::FRONT_TO_BACK));

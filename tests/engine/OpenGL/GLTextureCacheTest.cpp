@@ -39,11 +39,27 @@ TEST_F(GLTextureCacheTest, SamePathDecodesOnce) {
   GLTexture* second = cache().load(path, true);
   EXPECT_EQ(second, first);
   EXPECT_EQ(second->getWidth(), 6u);
-  // Another spelling of the same file is another entry.
-  GLTexture* other = cache().load("data//once.png", true);
-  ASSERT_NE(other, nullptr);
-  EXPECT_NE(other, first);
-  EXPECT_EQ(other->getWidth(), 9u);
+  // Other spellings of the same virtual path are the same entry, not a second decode.
+  for (const char* spelling : {"data/once.png", "data//once.png", "/data/./once.png",
+                               "//data///once.png"}) {
+    EXPECT_EQ(cache().load(spelling, true), first) << spelling;
+  }
+  EXPECT_EQ(cache().size(), 1u);
+}
+
+TEST_F(GLTextureCacheTest, KeysAreNormalisedPaths) {
+  const struct {
+    const char* path;
+    bool virtual_path;
+    const char* key;
+  } cases[] = {{"data/x.png", true, "data/x.png"},     {"/data/x.png", true, "data/x.png"},
+               {"data//x.png", true, "data/x.png"},    {"./data/./x.png", true, "data/x.png"},
+               {"data/x.png/", true, "data/x.png"},    {"/tmp//x.png", false, "/tmp/x.png"},
+               {"tmp/x.png", false, "tmp/x.png"},      {"", true, ""},
+               {"/", true, ""},                        {"data/../x.png", true, "data/../x.png"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(GLTextureCache::normalisedPath(c.path, c.virtual_path), c.key) << c.path;
+  }
 }
 
 TEST_F(GLTextureCacheTest, FailedPathIsLoggedAndTriedAgain) {

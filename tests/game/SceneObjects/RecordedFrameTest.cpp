@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "Components/ShootingComponent.h"
 #include "Engine/Texture.h"
 #include "SceneObjects/Enemies/Demon.h"
@@ -76,5 +78,50 @@ TEST(RecordedPictures, SpritesTakeTheSizeOfTheirOwnPictures) {
   EXPECT_EQ(spriteOf(coin)->getTexture()->getWidth(), 13u);
   EXPECT_EQ(renderer.loadedPaths(), (std::vector<std::string>{"data/Items/coin.png"}));
   kivotest::unmountAll();
+}
+
+TEST(RecordedShapes, ShapesAreRecordedInCallOrderWithTheOverloadDefaults) {
+  kivotest::TestRenderer renderer;
+  const KIVO::Colour red(KIVO::COLOURS::RED);
+  renderer.preRender();
+  renderer.renderRectangle(1.0f, 2.0f, 30.0f, 40.0f, red);
+  renderer.renderRectangleOutline(5.0f, 6.0f, 7.0f, 8.0f, 2.0f, red, 0.5f);
+  renderer.renderLine(0.0f, 1.0f, 10.0f, 11.0f, 3.0f, red, 0.25f, 4.0f);
+  renderer.renderCircle(50.0f, 60.0f, 9.0f, red);
+  const auto& shapes = renderer.shapes();
+  ASSERT_EQ(shapes.size(), 4u);
+  EXPECT_EQ(shapes[0].kind, kivotest::DrawnShape::RECTANGLE);
+  EXPECT_EQ(shapes[0].height, 40.0f);
+  EXPECT_EQ(shapes[0].opacity, 1.0f);
+  EXPECT_EQ(shapes[0].z_order, 0.0f);
+  EXPECT_EQ(shapes[1].kind, kivotest::DrawnShape::RECTANGLE_OUTLINE);
+  EXPECT_EQ(shapes[1].thickness, 2.0f);
+  EXPECT_EQ(shapes[1].opacity, 0.5f);
+  EXPECT_EQ(shapes[2].kind, kivotest::DrawnShape::LINE);
+  EXPECT_EQ(shapes[2].x2, 10.0f);
+  EXPECT_EQ(shapes[2].y2, 11.0f);
+  EXPECT_EQ(shapes[2].z_order, 4.0f);
+  EXPECT_EQ(shapes[3].kind, kivotest::DrawnShape::CIRCLE);
+  EXPECT_EQ(shapes[3].width, 9.0f);
+  renderer.preRender();
+  EXPECT_TRUE(renderer.shapes().empty());
+}
+
+TEST(RecordedPictures, TexturesFromPixelsLoadByNameAndRefuseWhatTheEngineRefuses) {
+  kivotest::TestRenderer renderer;
+  const std::vector<unsigned char> pixels(6 * 3 * 4, 200);
+  EXPECT_TRUE(renderer.createTexture("generated/bricks", pixels.data(), 6, 3));
+  auto sprite = renderer.createUniqueSprite();
+  ASSERT_TRUE(sprite->loadTexture("/generated//bricks"));
+  EXPECT_EQ(sprite->width(), 6.0f);
+  EXPECT_EQ(sprite->height(), 3.0f);
+  EXPECT_TRUE(renderer.updateTexture("generated/bricks", 4, 1, 2, 2, pixels.data()));
+  EXPECT_FALSE(renderer.updateTexture("generated/bricks", 5, 1, 2, 2, pixels.data()));
+  EXPECT_FALSE(renderer.updateTexture("unknown", 0, 0, 1, 1, pixels.data()));
+  EXPECT_EQ(renderer.textureUpdates(), 1);
+  EXPECT_FALSE(renderer.createTexture("short", pixels.data(), 71, 6, 3));
+  EXPECT_FALSE(renderer.createTexture("none", nullptr, 1, 1));
+  EXPECT_FALSE(renderer.createTexture("flat", pixels.data(), 0, 3));
+  EXPECT_FALSE(renderer.createTexture("", pixels.data(), 1, 1));
 }
 } // namespace

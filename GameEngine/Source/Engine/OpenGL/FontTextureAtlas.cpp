@@ -46,11 +46,7 @@ bool loadGlyph(FT_Face face, int code, bool to_engine_log) {
 
 } // namespace
 
-FontTextureAtlas::~FontTextureAtlas() {
-  if (texture != 0) {
-    glDeleteTextures(1, &texture);
-  }
-}
+FontTextureAtlas::~FontTextureAtlas() = default;
 
 const Character& FontTextureAtlas::getCharacter(int idx) const {
   if (idx < 0 || idx >= GLYPH_COUNT) {
@@ -111,36 +107,21 @@ bool FontTextureAtlas::generate_texture() {
   if (!errorchk("glActiveTexture failed\n")) {
     return false;
   }
-  glGenTextures(1, &texture);
-  if (!errorchk("glGenTextures failed\n")) {
+  // Made like every other texture (edges clamped, linear filter); the glyphs
+  // are then written into it while it stays bound.
+  texture.upload(static_cast<int>(width), static_cast<int>(height), Texture2D::MONOCHROME, nullptr);
+  if (!errorchk("glTexImage2D failed to allocate font atlas texture\n")) {
     return false;
   }
-  glBindTexture(GL_TEXTURE_2D, texture);
-  if (!errorchk("glBindTexture failed\n")) {
-    return false;
-  }
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RED, static_cast<GLsizei>(width), static_cast<GLsizei>(height),
-               0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
-  return errorchk("glTexImage2D failed to allocate font atlas texture\n");
+  glBindTexture(GL_TEXTURE_2D, texture.id);
+  return errorchk("glBindTexture failed\n");
 }
 
 bool FontTextureAtlas::set_sample_params() {
   // Glyph rows are tightly packed; texture uploads elsewhere rely on this too.
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  if (!errorchk("glPixelStorei failed\n")) {
-    return false;
-  }
-  const GLenum params[][2] = {{GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE},
-                              {GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE},
-                              {GL_TEXTURE_MIN_FILTER, GL_LINEAR},
-                              {GL_TEXTURE_MAG_FILTER, GL_LINEAR}};
-  for (const auto& param : params) {
-    glTexParameteri(GL_TEXTURE_2D, param[0], static_cast<GLint>(param[1]));
-    if (!errorchk("glTexParameteri failed\n")) {
-      return false;
-    }
-  }
-  return true;
+  // Wrap and filter were set when the texture was made.
+  return errorchk("glPixelStorei failed\n");
 }
 
 bool FontTextureAtlas::generate_font_glyphs(FT_FaceRec_* face) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Engine/OpenGL/Character.h"
+#include "Engine/OpenGL/GLTexture.h"
 
 struct FT_FaceRec_;
 
@@ -19,7 +20,7 @@ public:
 
   // Rasterises codes 32..127 of `face` at `h` pixels; false on failure (logged).
   bool init(FT_FaceRec_* face, int h);
-  unsigned int getTextureID() const { return texture; }
+  unsigned int getTextureID() const { return texture.id; }
   // The glyph for `idx`; the empty entry for codes outside 0..127.
   const Character& getCharacter(int idx) const;
   unsigned int getWidth() const { return width; }
@@ -32,9 +33,9 @@ private:
   bool generate_font_glyphs(FT_FaceRec_* face);
 
   Character characters[GLYPH_COUNT];
-  unsigned int texture = 0; // GL texture name
-  unsigned int width = 0;   // texels
-  unsigned int height = 0;  // texels
+  GLTexture texture{0, 0}; // single channel, sized by calculate_texture_size
+  unsigned int width = 0;  // texels
+  unsigned int height = 0; // texels
 };
 
 } // namespace KIVO

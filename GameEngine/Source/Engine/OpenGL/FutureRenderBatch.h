@@ -82,6 +82,7 @@ struct FutureRenderBatch {
   // Sprites: the 12 UV floats. Text: four floats (x, y, u, v) per vertex.
   VertexData vertex_data;
   float z_order = 0.0f;
+  bool any_texture = false; // a shape that may join any sprite texture's run
   // Sprites: 12 (floats). Text: the number of vertices.
   int vertex_data_count = 0;
   glm::vec4 render_colour{1.0f, 1.0f, 1.0f, 1.0f};

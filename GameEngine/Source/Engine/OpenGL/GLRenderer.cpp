@@ -129,6 +129,12 @@ void windowSizeCallback(GLFWwindow* window, int, int) {
   }
 }
 
+// onGraphicsThread for the calls made once per item: the common case costs
+// one look-up, without building the helper's (empty) path argument.
+inline bool drawingThread(const char* call) {
+  return glfwGetCurrentContext() != nullptr || onGraphicsThread(call);
+}
+
 const char* sortModeLabel(SpriteSortMode mode) {
   switch (mode) {
   case IMMEDIATE:
@@ -337,16 +343,26 @@ bool GLRenderer::exit() {
 }
 
 void GLRenderer::preRender() {
+  if (!onGraphicsThread("preRender")) {
+    return;
+  }
   clearBars();
   KIVO_GL(glClear(GL_COLOR_BUFFER_BIT));
   batch.begin();
 }
 
 void GLRenderer::postRender() {
+  if (!onGraphicsThread("postRender")) {
+    return;
+  }
   batch.end();
 }
 
 void GLRenderer::swapBuffers() {
+  // Window events are polled on the thread that made the window, too.
+  if (!onGraphicsThread("swapBuffers")) {
+    return;
+  }
   if (window != nullptr) {
     glfwSwapBuffers(window);
   }
@@ -359,10 +375,16 @@ void GLRenderer::renderText(std::string str, int x, int y, float scale, const Co
 }
 
 void GLRenderer::renderSprite(const Sprite& sprite, float z_order) {
+  if (!drawingThread("renderSprite")) {
+    return;
+  }
   batch.renderSprite(sprite, z_order);
 }
 
 void GLRenderer::textureFilter(TextureFilter filter) {
+  if (!onGraphicsThread("textureFilter")) {
+    return;
+  }
   GLTextureCache::getInstance().filter(filter);
 }
 
@@ -371,10 +393,16 @@ TextureFilter GLRenderer::textureFilter() const {
 }
 
 void GLRenderer::setSpriteMode(SpriteSortMode mode) {
+  if (!onGraphicsThread("setSpriteMode")) {
+    return;
+  }
   batch.setSpriteMode(mode);
 }
 
 void GLRenderer::setClearColour(Colour rgb) {
+  if (!onGraphicsThread("setClearColour")) {
+    return;
+  }
   cls = rgb;
   KIVO_GL(glClearColor(rgb.r, rgb.g, rgb.b, 1.0f));
 }
@@ -384,6 +412,9 @@ void GLRenderer::setDefaultTextColour(const Colour& rgb) {
 }
 
 void GLRenderer::setWindowTitle(const char* title) {
+  if (!onGraphicsThread("setWindowTitle")) {
+    return;
+  }
   if (window != nullptr && title != nullptr) {
     glfwSetWindowTitle(window, title);
   }
@@ -428,7 +459,7 @@ std::unique_ptr<Input> GLRenderer::inputPtr() {
 }
 
 int GLRenderer::initPixelShader(std::string shader_source) {
-  if (shader_source.empty() || !sprite_renderer) {
+  if (shader_source.empty() || !sprite_renderer || !onGraphicsThread("initPixelShader")) {
     return -1;
   }
   const ScopedStartupReport report(verbose_startup);
@@ -448,7 +479,7 @@ SHADER_LIB::Shader* GLRenderer::findShader(int shader_handle) {
 
 void GLRenderer::setActiveShader(SHADER_LIB::Shader* shader) {
   auto* program = dynamic_cast<SHADER_LIB::GLShader*>(shader);
-  if (program == nullptr || !sprite_renderer) {
+  if (program == nullptr || !sprite_renderer || !onGraphicsThread("setActiveShader")) {
     return;
   }
   const auto id = static_cast<unsigned int>(program->getShaderID());
@@ -460,7 +491,7 @@ void GLRenderer::setActiveShader(SHADER_LIB::Shader* shader) {
 }
 
 void GLRenderer::setWindowedMode(WindowMode mode_request) {
-  if (mode_request == window_mode || window == nullptr) {
+  if (mode_request == window_mode || window == nullptr || !onGraphicsThread("setWindowedMode")) {
     return;
   }
   GLFWmonitor* monitor = glfwGetPrimaryMonitor();
@@ -522,6 +553,9 @@ void GLRenderer::renderDebug() {
 // already shown: many drivers (the software ones among them) do not keep it
 // readable.
 bool GLRenderer::saveScreenshot() {
+  if (window != nullptr && !onGraphicsThread("saveScreenshot")) {
+    return false;
+  }
   if (window == nullptr) {
     DebugPrinter() << "RENDERER: cannot save a screenshot: no window" << std::endl;
     return false;
@@ -565,6 +599,45 @@ bool GLRenderer::saveScreenshot() {
     }
   }
   return writeScreenshot(rgb.data(), width, height);
+}
+
+void GLRenderer::renderRectangle(float x, float y, float width, float height, const Colour& rgb,
+                                 float opacity, float z_order) {
+  if (drawingThread("renderRectangle")) {
+    batch.renderRectangle(x, y, width, height, rgb, opacity, z_order);
+  }
+}
+
+void GLRenderer::renderRectangleOutline(float x, float y, float width, float height,
+                                        float thickness, const Colour& rgb, float opacity,
+                                        float z_order) {
+  if (drawingThread("renderRectangleOutline")) {
+    batch.renderRectangleOutline(x, y, width, height, thickness, rgb, opacity, z_order);
+  }
+}
+
+void GLRenderer::renderLine(float x1, float y1, float x2, float y2, float width, const Colour& rgb,
+                            float opacity, float z_order) {
+  if (drawingThread("renderLine")) {
+    batch.renderLine(x1, y1, x2, y2, width, rgb, opacity, z_order);
+  }
+}
+
+void GLRenderer::renderCircle(float centre_x, float centre_y, float radius, const Colour& rgb,
+                              float opacity, float z_order) {
+  if (drawingThread("renderCircle")) {
+    batch.renderCircle(centre_x, centre_y, radius, rgb, opacity, z_order);
+  }
+}
+
+bool GLRenderer::createTexture(const std::string& name, const unsigned char* rgba,
+                               long long byte_count, int width, int height) {
+  return GLTextureCache::getInstance().create(name, rgba, byte_count, width, height) != nullptr;
+}
+
+bool GLRenderer::updateTexture(const std::string& name, int x, int y, int width, int height,
+                               const unsigned char* rgba) {
+  return GLTextureCache::getInstance().update(name, x, y, width, height, rgba);
 }
 
 } // namespace KIVO

@@ -28,6 +28,11 @@ public:
   GLRenderer();
   ~GLRenderer() override;
 
+  using Renderer::createTexture;
+  using Renderer::renderCircle;
+  using Renderer::renderLine;
+  using Renderer::renderRectangle;
+  using Renderer::renderRectangleOutline;
   using Renderer::renderSprite;
   using Renderer::renderText;
   using Renderer::resizable;
@@ -65,6 +70,20 @@ public:
   void renderText(std::string str, int x, int y, float scale, const Colour& rgb, float z_order,
                   float opacity) override;
   bool saveScreenshot() override;
+
+  // Shapes and textures from pixels (through the batch and the texture cache).
+  void renderRectangle(float x, float y, float width, float height, const Colour& rgb,
+                       float opacity, float z_order) override;
+  void renderRectangleOutline(float x, float y, float width, float height, float thickness,
+                              const Colour& rgb, float opacity, float z_order) override;
+  void renderLine(float x1, float y1, float x2, float y2, float width, const Colour& rgb,
+                  float opacity, float z_order) override;
+  void renderCircle(float centre_x, float centre_y, float radius, const Colour& rgb, float opacity,
+                    float z_order) override;
+  bool createTexture(const std::string& name, const unsigned char* rgba, long long byte_count,
+                     int width, int height) override;
+  bool updateTexture(const std::string& name, int x, int y, int width, int height,
+                     const unsigned char* rgba) override;
 
   // Queues the sort mode and the draw count so far, in pink, below the FPS figure.
   void renderDebug();

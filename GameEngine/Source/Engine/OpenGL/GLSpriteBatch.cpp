@@ -1,6 +1,7 @@
 #include "Engine/OpenGL/GLSpriteBatch.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <stdexcept>
 #include <typeinfo>
@@ -152,8 +153,16 @@ void GLSpriteBatch::renderSprite(const Sprite& spr, float z_order) {
 
   switch (render_mode) {
   case DEFERRED:
-    if ((!batches.empty() && batches.back().texture_id != sprite->texture->id) ||
-        sprite_renderer->isBufferFull(1)) {
+    if (!batches.empty() && batches.back().texture_id != sprite->texture->id) {
+      RenderBatch& last = batches.back();
+      if (last.any_texture) { // a run of shapes takes the first sprite's texture
+        last.texture_id = sprite->texture->id;
+        last.any_texture = false;
+      } else {
+        flush();
+      }
+    }
+    if (sprite_renderer->isBufferFull(1)) {
       flush();
     }
     addRenderBatch(sprite_renderer->createRenderBatch(*sprite));
@@ -173,6 +182,145 @@ void GLSpriteBatch::renderSprite(const Sprite& spr, float z_order) {
     sprite_renderer->writeFutureRenderBatch(*sprite, future);
     future.z_order = z_order;
     sort_entries.push_back(SortEntry{sortKey(future.texture_id, z_order), index});
+    break;
+  }
+  }
+}
+
+bool GLSpriteBatch::refuseShape(bool bad, const char* call) {
+  if (bad && !reported_bad_shape) {
+    DebugPrinter() << "ERROR::RENDERER: " << call
+                   << " was given a negative or non-finite value; not drawn (reported once)"
+                   << std::endl;
+    reported_bad_shape = true;
+  }
+  return bad;
+}
+
+void GLSpriteBatch::renderRectangle(float x, float y, float width, float height, const Colour& rgb,
+                                    float opacity, float z_order) {
+  // One test for all four: the sum is NaN or infinite when any of them is.
+  if (refuseShape(!std::isfinite(x + y + width + height) || width < 0.0f || height < 0.0f,
+                  "renderRectangle") ||
+      width == 0.0f || height == 0.0f) {
+    return;
+  }
+  const float placement[6] = {x, y, width, 0.0f, 0.0f, height};
+  renderShape(GLSpriteRenderer::SOLID_SLOT, placement, rgb, opacity, z_order);
+}
+
+void GLSpriteBatch::renderRectangleOutline(float x, float y, float width, float height,
+                                           float thickness, const Colour& rgb, float opacity,
+                                           float z_order) {
+  if (refuseShape(!std::isfinite(x + y + width + height + thickness) || width < 0.0f ||
+                      height < 0.0f || thickness < 0.0f,
+                  "renderRectangleOutline") ||
+      width == 0.0f || height == 0.0f || thickness == 0.0f) {
+    return;
+  }
+  if (2.0f * thickness >= width || 2.0f * thickness >= height) { // no hole left
+    renderRectangle(x, y, width, height, rgb, opacity, z_order);
+    return;
+  }
+  // Four bands that do not overlap, so a translucent outline is even.
+  const float side = height - 2.0f * thickness;
+  const float bands[4][6] = {{x, y, width, 0.0f, 0.0f, thickness},
+                             {x, y + height - thickness, width, 0.0f, 0.0f, thickness},
+                             {x, y + thickness, thickness, 0.0f, 0.0f, side},
+                             {x + width - thickness, y + thickness, thickness, 0.0f, 0.0f, side}};
+  for (const auto& band : bands) {
+    renderShape(GLSpriteRenderer::SOLID_SLOT, band, rgb, opacity, z_order);
+  }
+}
+
+void GLSpriteBatch::renderLine(float x1, float y1, float x2, float y2, float width,
+                               const Colour& rgb, float opacity, float z_order) {
+  if (refuseShape(!std::isfinite(x1 + y1 + x2 + y2 + width) || width < 0.0f, "renderLine")) {
+    return;
+  }
+  const float dx = x2 - x1;
+  const float dy = y2 - y1;
+  const float length = std::sqrt(dx * dx + dy * dy);
+  if (length == 0.0f || width == 0.0f) {
+    return;
+  }
+  // The quad runs along the segment (u) and across it (v), centred on it.
+  const float across_x = -dy / length * width;
+  const float across_y = dx / length * width;
+  const float placement[6] = {
+      x1 - 0.5f * across_x, y1 - 0.5f * across_y, dx, dy, across_x, across_y};
+  renderShape(GLSpriteRenderer::SOLID_SLOT, placement, rgb, opacity, z_order);
+}
+
+void GLSpriteBatch::renderCircle(float centre_x, float centre_y, float radius, const Colour& rgb,
+                                 float opacity, float z_order) {
+  if (refuseShape(!std::isfinite(centre_x + centre_y + radius) || radius < 0.0f, "renderCircle") ||
+      radius == 0.0f) {
+    return;
+  }
+  const float diameter = 2.0f * radius;
+  const float placement[6] = {centre_x - radius, centre_y - radius, diameter, 0.0f, 0.0f, diameter};
+  renderShape(GLSpriteRenderer::DISC_SLOT, placement, rgb, opacity, z_order);
+}
+
+inline void GLSpriteBatch::addShape(int slot, bool any_texture) {
+  const unsigned int white = sprite_renderer->whiteTexture();
+  if (!batches.empty()) {
+    RenderBatch& last = batches.back();
+    if (last.render_type == RenderBatch::SPRITE && last.start_idx + last.count == slot &&
+        (any_texture || last.texture_id == white)) {
+      ++last.count;
+      return;
+    }
+  }
+  batches.push_back(RenderBatch{slot, 1, white, glm::vec3(1.0f), RenderBatch::SPRITE, any_texture});
+}
+
+void GLSpriteBatch::renderShape(float kind, const float (&placement)[6], const Colour& rgb,
+                                float opacity, float z_order) {
+  if (sprite_renderer == nullptr) {
+    return;
+  }
+  if (refuseShape(std::isnan(opacity), "a shape's opacity")) {
+    return;
+  }
+  const glm::vec4 colour(rgb.r, rgb.g, rgb.b, std::clamp(opacity, 0.0f, 1.0f));
+  const bool any_texture = sprite_renderer->shapesJoinAnyTexture();
+
+  // As for sprites: after a change of program the shape is drawn at once.
+  if (current_loaded_shader != sprite_renderer->getRequested_shader()) {
+    if (sprite_renderer->isBufferFull(1)) {
+      flush();
+    }
+    addShape(sprite_renderer->writeShape(kind, placement, colour), any_texture);
+    flush();
+    return;
+  }
+
+  switch (render_mode) {
+  case DEFERRED:
+    if (sprite_renderer->isBufferFull(1)) {
+      flush();
+    }
+    addShape(sprite_renderer->writeShape(kind, placement, colour), any_texture);
+    break;
+  case IMMEDIATE:
+    if (sprite_renderer->isBufferFull(1)) {
+      flush();
+    }
+    addShape(sprite_renderer->writeShape(kind, placement, colour), any_texture);
+    flush();
+    break;
+  default: {
+    const auto index = static_cast<uint32_t>(sort_entries.size());
+    FutureRenderBatch& future = nextRequest();
+    future.render_type = FutureRenderBatch::SPRITE;
+    sprite_renderer->writeFutureShape(kind, placement, colour, future);
+    future.any_texture = any_texture;
+    future.z_order = z_order;
+    // Shapes sort as texture 0: in TEXTURE mode before every texture, and at
+    // an equal depth before the sprites.
+    sort_entries.push_back(SortEntry{sortKey(0u, z_order), index});
     break;
   }
   }
@@ -272,14 +420,22 @@ inline void GLSpriteBatch::appendOrMerge(const RenderBatch& batch) {
   // continue the range of that drawer's latest batch (the other drawer's
   // batches use other textures): the search addRenderBatch makes over the
   // whole list, which grows to a batch per sprite when depth sorting
-  // scatters the textures, comes down to one comparison.
+  // scatters the textures, comes down to one comparison. It must also be the
+  // last batch: continuing it past the other drawer's batch would draw this
+  // request before something the sort put under it.
   int& latest = batch.render_type == RenderBatch::TEXT ? latest_text_batch : latest_sprite_batch;
-  if (latest >= 0) {
+  if (latest >= 0 && static_cast<size_t>(latest) + 1 == batches.size()) {
     RenderBatch& existing = batches[static_cast<size_t>(latest)];
     const bool same_colour = batch.render_type == RenderBatch::SPRITE ||
                              (existing.colour == batch.colour && existing.opacity == batch.opacity);
-    if (existing.texture_id == batch.texture_id && same_colour &&
-        existing.start_idx + existing.count == batch.start_idx) {
+    // A shape joins any run; a run of shapes only takes the sprite's texture.
+    const bool texture_fits =
+        existing.texture_id == batch.texture_id || batch.any_texture || existing.any_texture;
+    if (texture_fits && same_colour && existing.start_idx + existing.count == batch.start_idx) {
+      if (existing.any_texture && !batch.any_texture) {
+        existing.texture_id = batch.texture_id;
+        existing.any_texture = false;
+      }
       existing.count += batch.count;
       return;
     }
@@ -303,7 +459,8 @@ void GLSpriteBatch::createBatchesFromFutures() {
         findLatestBatches();
       }
       const int slot = sprite_renderer->copyToSlot(future);
-      appendOrMerge(RenderBatch{slot, 1, future.texture_id, glm::vec3(1.0f), RenderBatch::SPRITE});
+      appendOrMerge(RenderBatch{slot, 1, future.texture_id, glm::vec3(1.0f), RenderBatch::SPRITE,
+                                future.any_texture});
     } else {
       if (text_renderer == nullptr) {
         continue;

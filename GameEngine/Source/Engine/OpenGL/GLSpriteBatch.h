@@ -34,6 +34,17 @@ public:
   // The same at `opacity` (0..1).
   void renderString(std::string str, int x, int y, float scale, const Colour& rgb, float z_order,
                     float opacity);
+  // Shapes in game pixels, drawn in the sprites' slots and runs (see
+  // GLSpriteRenderer::SOLID_SLOT). A non-finite value or a negative size
+  // draws nothing and is reported once; a zero size draws nothing.
+  void renderRectangle(float x, float y, float width, float height, const Colour& rgb,
+                       float opacity, float z_order);
+  void renderRectangleOutline(float x, float y, float width, float height, float thickness,
+                              const Colour& rgb, float opacity, float z_order);
+  void renderLine(float x1, float y1, float x2, float y2, float width, const Colour& rgb,
+                  float opacity, float z_order);
+  void renderCircle(float centre_x, float centre_y, float radius, const Colour& rgb, float opacity,
+                    float z_order);
   // Appends, or merges into the batch whose range it continues.
   void addRenderBatch(RenderBatch&& batch);
   // Draws everything collected and empties both drawers.
@@ -66,6 +77,13 @@ private:
   // the drawer's latest batch can be continued, so only it is looked at.
   void appendOrMerge(const RenderBatch& batch);
   void findLatestBatches();
+  // placement: origin x, y; the quad's u edge x, y; its v edge x, y.
+  void renderShape(float kind, const float (&placement)[6], const Colour& rgb, float opacity,
+                   float z_order);
+  // Adds the shape just written to `slot` to the latest run when it can join it.
+  void addShape(int slot, bool any_texture);
+  // Logs the first refused shape; returns true (refused) for `bad`.
+  bool refuseShape(bool bad, const char* call);
 
   unsigned int& current_loaded_shader;
   unsigned int& current_loaded_texture;
@@ -89,6 +107,7 @@ private:
   int latest_sprite_batch = -1; // index in batches, -1 for none
   int latest_text_batch = -1;
   bool reported_missing_texture = false;
+  bool reported_bad_shape = false;
 };
 
 } // namespace KIVO

@@ -130,6 +130,8 @@ void GLSpriteRenderer::releaseBuffers() {
     KIVO_GL(glDeleteVertexArrays(1, &quadVAO));
   }
   vertex_buffer = uvs_buffer = colour_buffer = model_matrix_buffer = quadVAO = 0;
+  white.reset();
+  white_texture_id = 0;
 }
 
 SHADER_LIB::GLShader* GLSpriteRenderer::initShader(const std::string& fragment_shader) {
@@ -153,6 +155,11 @@ bool GLSpriteRenderer::init() {
     return false;
   }
   requested_shader = static_cast<unsigned int>(shader->getShaderID());
+  default_shader = requested_shader;
+  const unsigned char white_texel[4] = {255, 255, 255, 255};
+  white = std::make_unique<GLTexture>(1, 1);
+  white->upload(1, 1, Texture2D::RGBA, white_texel);
+  white_texture_id = white->id;
   shader->use();
   current_loaded_shader = requested_shader;
 
@@ -243,6 +250,7 @@ void GLSpriteRenderer::writeFutureRenderBatch(const GLSprite& sprite,
   generateUvData(sprite, *texture, out.vertex_data.useInline());
   out.vertex_data_count = UVS_PER_QUAD;
   out.texture_id = texture->id;
+  out.any_texture = false;
 }
 
 RenderBatch GLSpriteRenderer::createRenderBatch(const FutureRenderBatch& future) {

@@ -26,6 +26,14 @@ class GLSpriteRenderer {
 public:
   static constexpr int MAX_BATCH_COUNT = 1000; // slots
   static constexpr int UVS_PER_QUAD = 12;      // floats: six vertices, u and v each
+  // What a slot holds, kept in its model matrix's unused third column (the
+  // quad has no depth, so that column never moves a vertex): a sprite
+  // samples its texture, a shape is solid white (a disc fades out at its
+  // edge) times its colour. A shape therefore draws with any texture bound
+  // and never breaks a run of sprites.
+  static constexpr float SPRITE_SLOT = 0.0f;
+  static constexpr float SOLID_SLOT = 1.0f;
+  static constexpr float DISC_SLOT = 2.0f;
 
   GLSpriteRenderer(unsigned int& shared_texture_ref, unsigned int& shared_shader_ref);
   ~GLSpriteRenderer();
@@ -68,6 +76,35 @@ public:
     return slot;
   }
 
+  // Writes a shape into the next free slot and returns it (-1 when none is
+  // free): the unit quad mapped to origin + u * edge_u + v * edge_v, in
+  // `colour` (straight alpha). `kind` is SOLID_SLOT or DISC_SLOT.
+  int writeShape(float kind, const float (&placement)[6], const glm::vec4& colour) {
+    const int slot = buffer_usage_count;
+    if (slot >= MAX_BATCH_COUNT) {
+      return -1;
+    }
+    shapeMatrix(kind, placement, model_matrices[slot]);
+    sprite_colours[slot] = colour;
+    std::memcpy(&uvs[slot * UVS_PER_QUAD], SHAPE_UVS, sizeof(SHAPE_UVS));
+    buffer_usage_count = slot + 1;
+    return slot;
+  }
+  // The same shape kept in a request (no allocation).
+  void writeFutureShape(float kind, const float (&placement)[6], const glm::vec4& colour,
+                        FutureRenderBatch& out) const {
+    shapeMatrix(kind, placement, out.model_matrix);
+    out.render_colour = colour;
+    std::memcpy(out.vertex_data.useInline(), SHAPE_UVS, sizeof(SHAPE_UVS));
+    out.vertex_data_count = UVS_PER_QUAD;
+    out.texture_id = white_texture_id;
+  }
+  // Bound for a run of shapes only: a custom pixel shader then samples white.
+  unsigned int whiteTexture() const { return white_texture_id; }
+  // Whether the built-in program is requested: only it knows shapes from
+  // sprites, so only under it may a shape join a run of sprites.
+  bool shapesJoinAnyTexture() const { return requested_shader == default_shader; }
+
   // Draws the slots of one batch with one instanced draw call.
   void flush(const RenderBatch& range);
   // With n > 0: whether n more slots would not fit. With 0: whether no slot is free.
@@ -94,7 +131,24 @@ public:
   const float* slotUVs(int slot) const { return &uvs[slot * UVS_PER_QUAD]; }
 
 private:
+  // The quad's corners (u, v) in 0..1, in the sprites' vertex order: the
+  // disc is drawn from them.
+  static constexpr float SHAPE_UVS[UVS_PER_QUAD] = {0.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f,
+                                                    0.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f};
+
+  // placement: origin x, y; u edge x, y; v edge x, y.
+  static void shapeMatrix(float kind, const float (&p)[6], glm::mat4& m) {
+    m[0] = glm::vec4(p[2], p[3], 0.0f, 0.0f);
+    m[1] = glm::vec4(p[4], p[5], 0.0f, 0.0f);
+    m[2] = glm::vec4(kind, 0.0f, 1.0f, 0.0f);
+    m[3] = glm::vec4(p[0], p[1], 0.0f, 1.0f);
+  }
+
   void releaseBuffers();
+
+  std::unique_ptr<GLTexture> white; // one opaque white texel
+  unsigned int white_texture_id = 0;
+  unsigned int default_shader = 0; // the built-in instancing program
 
   unsigned int quadVAO = 0;
   unsigned int requested_shader = 0;

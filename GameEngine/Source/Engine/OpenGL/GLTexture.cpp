@@ -1,5 +1,6 @@
 #include "Engine/OpenGL/GLTexture.h"
 
+#include <algorithm>
 #include <utility>
 
 #include <GL/glew.h>
@@ -50,20 +51,58 @@ GLTexture& GLTexture::operator=(GLTexture&& rhs) noexcept {
 }
 
 void GLTexture::setData(void* data) {
-  format = RGBA;
+  upload(static_cast<int>(dims[0]), static_cast<int>(dims[1]), RGBA, data, true);
+}
+
+void GLTexture::upload(int width, int height, Format pixel_format, const void* pixels,
+                       bool mipmaps) {
+  dims[0] = static_cast<unsigned int>(std::max(width, 0));
+  dims[1] = static_cast<unsigned int>(std::max(height, 0));
+  format = pixel_format;
   ScopedTextureBinding keep_binding;
   if (id == 0) {
     KIVO_GL(glGenTextures(1, &id));
   }
   KIVO_GL(glBindTexture(GL_TEXTURE_2D, id));
+  // Rows are tightly packed whatever their width.
   KIVO_GL(glPixelStorei(GL_UNPACK_ALIGNMENT, 1));
-  KIVO_GL(glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(dims[0]),
-                       static_cast<GLsizei>(dims[1]), 0, GL_RGBA, GL_UNSIGNED_BYTE, data));
+  const GLint internal_format = pixel_format == MONOCHROME ? GL_RED : GL_RGBA;
+  KIVO_GL(glTexImage2D(GL_TEXTURE_2D, 0, internal_format, width, height, 0, GLFormat(pixel_format),
+                       GL_UNSIGNED_BYTE, pixels));
+  // One- and two-channel data is spread over RGB by the sampler; alpha comes
+  // from the second channel, or is opaque. Set every time: a re-specified
+  // texture may have held another layout.
+  const bool grey = pixel_format == MONOCHROME || pixel_format == MONOCHROME_ALPHA;
+  const GLint alpha = pixel_format == MONOCHROME ? GL_ONE : GL_GREEN;
+  const GLint grey_swizzle[] = {GL_RED, GL_RED, GL_RED, alpha};
+  const GLint colour_swizzle[] = {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA};
+  KIVO_GL(glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA,
+                           grey ? grey_swizzle : colour_swizzle));
   KIVO_GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE));
   KIVO_GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE));
-  linear_uses_mipmaps = true;
+  linear_uses_mipmaps = mipmaps;
   applyFilter();
-  KIVO_GL(glGenerateMipmap(GL_TEXTURE_2D));
+  if (mipmaps) {
+    KIVO_GL(glGenerateMipmap(GL_TEXTURE_2D));
+  }
+}
+
+bool GLTexture::update(int x, int y, int width, int height, const void* pixels) {
+  const long long right = static_cast<long long>(x) + width;
+  const long long bottom = static_cast<long long>(y) + height;
+  if (id == 0 || pixels == nullptr || x < 0 || y < 0 || width <= 0 || height <= 0 ||
+      right > dims[0] || bottom > dims[1]) {
+    return false;
+  }
+  ScopedTextureBinding keep_binding;
+  KIVO_GL(glBindTexture(GL_TEXTURE_2D, id));
+  KIVO_GL(glPixelStorei(GL_UNPACK_ALIGNMENT, 1));
+  KIVO_GL(glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GLFormat(format), GL_UNSIGNED_BYTE,
+                          pixels));
+  if (linear_uses_mipmaps) {
+    KIVO_GL(glGenerateMipmap(GL_TEXTURE_2D));
+  }
+  return true;
 }
 
 void GLTexture::filter(TextureFilter f) {

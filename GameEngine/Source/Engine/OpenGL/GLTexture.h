@@ -5,6 +5,8 @@
 namespace KIVO {
 
 // An OpenGL texture object. Move-only: exactly one GLTexture owns a GL name.
+// Every texture the engine makes (cached pictures, textures from pixels, font
+// atlases) is created, uploaded, filtered and deleted here, the same way.
 class GLTexture : public Texture2D {
 public:
   GLTexture(int width, int height);
@@ -19,6 +21,18 @@ public:
   void setData(void* data) override;
   // Always null: the pixels live only on the GPU.
   void* getData() override;
+
+  // Creates the GL texture (or re-specifies the one it has) at width x height
+  // texels from `pixels` laid out in `pixel_format`, rows top first and
+  // tightly packed; null pixels leave the contents undefined. Edges clamp;
+  // one- and two-channel data is sampled as grey and grey with alpha. With
+  // `mipmaps` the chain is built and linear minification reads it (only
+  // worth it for textures drawn much smaller than they are).
+  void upload(int width, int height, Format pixel_format, const void* pixels, bool mipmaps = false);
+  // Re-uploads the texel rectangle (x, y, width, height) from `pixels` in the
+  // texture's format; false (nothing uploaded) when there is no GL texture
+  // or the rectangle leaves it. The caller checks the context.
+  bool update(int x, int y, int width, int height, const void* pixels);
 
   // Deletes the GL texture (when there is one). Returns false, as the
   // texture is no longer usable.

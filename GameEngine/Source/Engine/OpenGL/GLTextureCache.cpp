@@ -9,7 +9,7 @@
 #include "Engine/FileIO.h"
 #include "Engine/ImageDecoder.h"
 #include "Engine/OpenGL/GLCheck.h"
-#include "Engine/OpenGL/ScopedTextureBinding.h"
+#include "Engine/OpenGL/GLContextCheck.h"
 
 namespace KIVO {
 
@@ -51,26 +51,39 @@ bool decodeFromPath(const std::string& file, int max_side, DecodedImage& image) 
   return image.decode(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), max_side);
 }
 
+} // namespace
+
 // The largest side this GPU takes, capped by the decoder's own limit.
-int maxTextureSide() {
+int GLTextureCache::maxSide() {
   GLint gpu_limit = 0;
   KIVO_GL(glGetIntegerv(GL_MAX_TEXTURE_SIZE, &gpu_limit));
   return gpu_limit > 0 ? std::min<int>(gpu_limit, DecodedImage::MAX_SIDE) : DecodedImage::MAX_SIDE;
 }
 
-// One- and two-channel images are sampled as grey (and grey with alpha):
-// the swizzle spreads the red channel over RGB and takes alpha from green.
-void expandGreyByTheSampler(int channels) {
-  if (channels == 1) {
-    const GLint swizzle[] = {GL_RED, GL_RED, GL_RED, GL_ONE};
-    KIVO_GL(glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle));
-  } else if (channels == 2) {
-    const GLint swizzle[] = {GL_RED, GL_RED, GL_RED, GL_GREEN};
-    KIVO_GL(glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle));
+std::string GLTextureCache::normalisedPath(const std::string& file, bool virtual_path) {
+  std::string key;
+  key.reserve(file.size());
+  if (!virtual_path && !file.empty() && file[0] == '/') {
+    key = "/";
   }
+  size_t start = 0;
+  while (start <= file.size()) {
+    size_t end = file.find('/', start);
+    if (end == std::string::npos) {
+      end = file.size();
+    }
+    const size_t length = end - start;
+    const bool skip = length == 0 || (length == 1 && file[start] == '.');
+    if (!skip) {
+      if (!key.empty() && key.back() != '/') {
+        key += '/';
+      }
+      key.append(file, start, length);
+    }
+    start = end + 1;
+  }
+  return key;
 }
-
-} // namespace
 
 GLTextureCache& GLTextureCache::getInstance() {
   static GLTextureCache instance;
@@ -88,13 +101,19 @@ GLTextureCache::~GLTextureCache() {
 }
 
 GLTexture* GLTextureCache::load(const std::string& file, bool use_file_io) {
-  std::unique_ptr<GLTexture>& entry = cache[file];
-  if (entry) {
-    return entry.get();
+  // Off the GL thread the upload would "succeed" as a black texture and stay
+  // cached: refuse before the cache is touched.
+  if (!onGraphicsThread("loadTexture", file)) {
+    return nullptr;
+  }
+  const std::string key = normalisedPath(file, use_file_io);
+  auto found = cache.find(key);
+  if (found != cache.end() && found->second) {
+    return found->second.get();
   }
 
   DecodedImage image;
-  const int max_side = maxTextureSide();
+  const int max_side = maxSide();
   const bool decoded = use_file_io ? decodeFromFileSystem(file, max_side, image)
                                    : decodeFromPath(file, max_side, image);
   if (!decoded) {
@@ -107,23 +126,88 @@ GLTexture* GLTextureCache::load(const std::string& file, bool use_file_io) {
   }
 
   auto texture = std::make_unique<GLTexture>(image.width(), image.height());
-  texture->setFormat(static_cast<Texture2D::Format>(image.channels()));
-
-  ScopedTextureBinding keep_binding;
-  KIVO_GL(glGenTextures(1, &texture->id));
-  KIVO_GL(glBindTexture(GL_TEXTURE_2D, texture->id));
-  // Decoded rows are tightly packed whatever their width.
-  KIVO_GL(glPixelStorei(GL_UNPACK_ALIGNMENT, 1));
-  KIVO_GL(glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width(), image.height(), 0,
-                       GLFormat(texture->getFormat()), GL_UNSIGNED_BYTE, image.pixels()));
-  expandGreyByTheSampler(image.channels());
-  KIVO_GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE));
-  KIVO_GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE));
   texture->filter(loading_filter);
-  KIVO_GL(glGenerateMipmap(GL_TEXTURE_2D));
+  // No mipmaps: sprites are drawn near their own size, and the linear filter
+  // would never read them.
+  texture->upload(image.width(), image.height(), static_cast<Texture2D::Format>(image.channels()),
+                  image.pixels());
 
-  entry = std::move(texture);
+  GLTexture* loaded = texture.get();
+  cache[key] = std::move(texture);
+  return loaded;
+}
+
+namespace {
+// The one line a refused createTexture or updateTexture writes; returns false.
+bool refuse(const char* call, const std::string& name, const std::string& reason) {
+  DebugPrinter() << "ERROR::TEXTURECACHE: " << call << " refused for " << printable(name) << ": "
+                 << reason << std::endl;
+  return false;
+}
+} // namespace
+
+GLTexture* GLTextureCache::create(const std::string& name, const unsigned char* rgba,
+                                  long long byte_count, int width, int height) {
+  if (!onGraphicsThread("createTexture", name)) {
+    return nullptr;
+  }
+  const std::string key = normalisedPath(name);
+  const int max_side = maxSide();
+  const std::string size = std::to_string(width) + " x " + std::to_string(height);
+  if (key.empty()) {
+    refuse("createTexture", name, "no name");
+    return nullptr;
+  }
+  if (rgba == nullptr) {
+    refuse("createTexture", name, "no pixels");
+    return nullptr;
+  }
+  if (width <= 0 || height <= 0 || width > max_side || height > max_side) {
+    refuse("createTexture", name,
+           "size " + size + " outside 1.." + std::to_string(max_side) + " a side");
+    return nullptr;
+  }
+  const long long needed = static_cast<long long>(width) * height * 4;
+  if (byte_count < needed) {
+    refuse("createTexture", name,
+           std::to_string(byte_count) + " bytes, " + size + " RGBA needs " +
+               std::to_string(needed));
+    return nullptr;
+  }
+  std::unique_ptr<GLTexture>& entry = cache[key];
+  if (!entry) {
+    entry = std::make_unique<GLTexture>(width, height);
+    entry->filter(loading_filter);
+  }
+  // Re-filled in place: sprites already pointing at it keep a valid texture.
+  entry->upload(width, height, Texture2D::RGBA, rgba);
   return entry.get();
+}
+
+bool GLTextureCache::update(const std::string& name, int x, int y, int width, int height,
+                            const unsigned char* rgba) {
+  if (!onGraphicsThread("updateTexture", name)) {
+    return false;
+  }
+  auto found = cache.find(normalisedPath(name));
+  GLTexture* texture = found != cache.end() ? found->second.get() : nullptr;
+  if (texture == nullptr) {
+    return refuse("updateTexture", name, "no such texture");
+  }
+  if (texture->getFormat() != Texture2D::RGBA) {
+    return refuse("updateTexture", name, "not an RGBA texture");
+  }
+  if (rgba == nullptr) {
+    return refuse("updateTexture", name, "no pixels");
+  }
+  if (!texture->update(x, y, width, height, rgba)) {
+    return refuse("updateTexture", name,
+                  "region (" + std::to_string(x) + ", " + std::to_string(y) + ", " +
+                      std::to_string(width) + " x " + std::to_string(height) + ") outside the " +
+                      std::to_string(texture->getWidth()) + " x " +
+                      std::to_string(texture->getHeight()) + " texture");
+  }
+  return true;
 }
 
 void GLTextureCache::reset() {
@@ -132,6 +216,9 @@ void GLTextureCache::reset() {
 }
 
 void GLTextureCache::filter(TextureFilter f) {
+  if (!onGraphicsThread("textureFilter")) {
+    return;
+  }
   loading_filter = f;
   for (auto& entry : cache) {
     if (entry.second) {

@@ -19,8 +19,32 @@ public:
   // The cached or newly loaded texture for `file`, or null when it cannot be
   // read or decoded (logged; a later call tries again). With use_file_io the
   // file is read through the virtual file system, else from the OS path.
-  // NOTE: needs the renderer's GL context to be current.
+  // Off the thread holding the GL context it refuses (logged) and leaves the
+  // cache as it is; so do create, update and filter.
   GLTexture* load(const std::string& file, bool use_file_io);
+
+  // Makes (or re-fills in place, so sprites using it stay valid) the texture
+  // registered under `name`, from width x height RGBA pixels; load(name)
+  // then finds it like a decoded file. Null, with one log line and nothing
+  // allocated, for an empty name, no pixels, a byte_count short of
+  // width x height x 4, or a side outside 1..the largest picture side.
+  GLTexture* create(const std::string& name, const unsigned char* rgba, long long byte_count,
+                    int width, int height);
+  // Re-uploads the rectangle (x, y, width, height) of the RGBA texture under
+  // `name` from tightly packed RGBA pixels. False (logged, nothing uploaded)
+  // for an unknown name, a texture that is not RGBA, no pixels, or a
+  // rectangle that is empty or leaves the texture.
+  bool update(const std::string& name, int x, int y, int width, int height,
+              const unsigned char* rgba);
+
+  // The cache key of a path: "data/x.png", "/data/x.png", "data//x.png" and
+  // "data/./x.png" are one key. A virtual path drops its leading '/'; an
+  // operating-system path keeps it (it names another file).
+  static std::string normalisedPath(const std::string& file, bool virtual_path = true);
+
+  // The largest texture side accepted: the GPU's limit, capped by the
+  // decoder's. Needs the context.
+  static int maxSide();
 
   // Deletes every texture (and its GL object) and empties the cache; the
   // filter returns to LINEAR. The renderer calls it while its context is

@@ -17,6 +17,9 @@ struct RenderBatch {
   unsigned int texture_id = 0;        // GL texture name
   glm::vec3 colour{1.0f, 1.0f, 1.0f}; // text colour; sprites leave it alone
   Type render_type = INVALID;
+  // Shapes only so far: the first sprite to continue the run gives the
+  // texture (texture_id is the white texture until then).
+  bool any_texture = false;
   float opacity = 1.0f; // text opacity, 0..1; sprites leave it alone
 };
 

@@ -25,6 +25,11 @@ out VertexData
     vec4    rgba;
 }  vs_out;
 
+// 0 for a sprite, 1 for a solid shape, 2 for a disc: kept in the model
+// matrix's third column, which never moves a vertex of the flat quad.
+// Outside the block, so pixel shaders that do not read it still link.
+flat out float slot_kind;
+
 void main()
 {
     // Ensure non sub-pixel placement of vertices
@@ -45,24 +50,33 @@ void main()
     // Two (u, v) pairs per column: vertex n uses column n / 2.
     vec4 pairs = uvs[gl_VertexID / 2];
     vs_out.uvs = (gl_VertexID % 2 == 0) ? pairs.xy : pairs.zw;
+    slot_kind = model_matrix[2][0];
 }
 )";
 
-// The sprite program's default fragment stage: tint times texel.
+// The sprite program's default fragment stage: tint times texel; shapes use
+// white instead of the texel, a disc with an edge one pixel soft.
 inline constexpr const char* fs_instancing = R"(
-#version 330 core
+#version 410 core
 in VertexData
 {
     vec2    uvs;
     vec4    rgba;
 } fs_in;
+flat in float slot_kind;
 
 uniform sampler2D image;
 out vec4 color;
 
 void main()
 {
-    color = fs_in.rgba * texture(image, fs_in.uvs);
+    // Sampled and differentiated outside any branch: both need every
+    // fragment of the quad.
+    vec4 texel = texture(image, fs_in.uvs);
+    float from_centre = length(fs_in.uvs * 2.0 - 1.0);
+    float coverage = clamp((1.0 - from_centre) / max(fwidth(from_centre), 1e-4) + 0.5, 0.0, 1.0);
+    vec4 solid = vec4(1.0, 1.0, 1.0, slot_kind > 1.5 ? coverage : 1.0);
+    color = fs_in.rgba * (slot_kind > 0.5 ? solid : texel);
 }
 )";
 
