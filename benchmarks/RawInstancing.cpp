@@ -117,6 +117,9 @@ FrameSample RawInstancing::frame(GLFWwindow* window, bool measured) {
   FrameSample sample;
   const int count = static_cast<int>(movers.size());
   const double frame_start = wallSeconds();
+  if (collectingWholeFrames()) {
+    collect(measured);
+  }
   step(movers, width, height, size);
   glClear(GL_COLOR_BUFFER_BIT);
   glEnable(GL_BLEND);
@@ -151,13 +154,16 @@ FrameSample RawInstancing::frame(GLFWwindow* window, bool measured) {
   glBindVertexArray(0);
   sample.submit_cpu_s = threadCpuSeconds() - cpu_start;
   sample.submit_wall_s = wallSeconds() - wall_start;
-  collect(false);
+  if (!collectingWholeFrames()) {
+    collect(false);
+  }
   // Leave no binding behind that the engine's record of bound objects would miss.
   glBindTexture(GL_TEXTURE_2D, 0);
   glUseProgram(0);
 
   glfwSwapBuffers(window);
   glfwPollEvents();
+  collect(false);
   sample.frame_ms = (wallSeconds() - frame_start) * 1e3;
   return sample;
 }
