@@ -34,6 +34,18 @@ bool keepGoing(int frame, int frames, double started) {
   return frame < frames && (frame < MIN_FRAMES || wallSeconds() - started < BUDGET_SECONDS);
 }
 
+namespace {
+bool whole_frames = false;
+}
+
+void collectWholeFrames(bool on) {
+  whole_frames = on;
+}
+
+bool collectingWholeFrames() {
+  return whole_frames;
+}
+
 void collect(bool on) {
   static bool collecting = false;
   if (on != collecting) {
@@ -101,15 +113,40 @@ unsigned int BenchmarkScene::textureName(int index) const {
   return probe.texture != nullptr ? probe.texture->id : 0;
 }
 
-void BenchmarkScene::prepareSprites(int count, int textures, KIVO::SpriteSortMode mode) {
+void BenchmarkScene::prepareSprites(int count, int textures, KIVO::SpriteSortMode mode, int size) {
+  sprite_size = size;
   sprites.clear();
   sprites.reserve(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) {
     sprites.push_back(engine->createUniqueSprite());
     sprites.back()->loadTexture("/data/" + pictureName(i % textures));
+    sprites.back()->width(static_cast<float>(size));
+    sprites.back()->height(static_cast<float>(size));
   }
-  movers = makeMovers(count, WIDTH, HEIGHT, SPRITE_SIZE);
+  movers = makeMovers(count, WIDTH, HEIGHT, static_cast<float>(size));
   engine->setSpriteMode(mode);
+}
+
+void BenchmarkScene::prepareBunnies(int count, int size) {
+  prepareSprites(count, 1, KIVO::DEFERRED, size);
+  bunnies.reset(count, WIDTH, HEIGHT, static_cast<float>(size));
+}
+
+FrameSample BenchmarkScene::bunnyFrame(bool measured) {
+  const double frame_start = wallSeconds();
+  if (whole_frames) {
+    collect(measured);
+  }
+  bunnies.step(WIDTH, HEIGHT, static_cast<float>(sprite_size));
+  for (size_t i = 0; i < sprites.size(); ++i) {
+    sprites[i]->xPos(bunnies.movers[i].x);
+    sprites[i]->yPos(bunnies.movers[i].y);
+  }
+  return measureFrame(measured, frame_start, [this] {
+    for (const auto& sprite : sprites) {
+      engine->renderSprite(*sprite);
+    }
+  });
 }
 
 template <typename Submit>
@@ -127,16 +164,22 @@ FrameSample BenchmarkScene::measureFrame(bool measured, double frame_start, Subm
   engine->postRender();
   sample.submit_cpu_s = threadCpuSeconds() - cpu_start;
   sample.submit_wall_s = wallSeconds() - wall_start;
-  collect(false);
+  if (!whole_frames) {
+    collect(false);
+  }
 
   engine->swapBuffers();
+  collect(false);
   sample.frame_ms = (wallSeconds() - frame_start) * 1e3;
   return sample;
 }
 
 FrameSample BenchmarkScene::spriteFrame(bool measured) {
   const double frame_start = wallSeconds();
-  step(movers, WIDTH, HEIGHT, SPRITE_SIZE);
+  if (whole_frames) {
+    collect(measured);
+  }
+  step(movers, WIDTH, HEIGHT, static_cast<float>(sprite_size));
   for (size_t i = 0; i < sprites.size(); ++i) {
     sprites[i]->xPos(movers[i].x);
     sprites[i]->yPos(movers[i].y);

@@ -26,11 +26,15 @@ public:
 
   bool init(const char* argv0);
 
-  // N sprites; with several textures sprite i uses texture i % textures.
-  void prepareSprites(int sprites, int textures, KIVO::SpriteSortMode mode);
+  // N sprites of `size` pixels; with several textures sprite i uses texture
+  // i % textures (the 32 x 32 pictures are scaled to the size).
+  void prepareSprites(int sprites, int textures, KIVO::SpriteSortMode mode, int size = SPRITE_SIZE);
   FrameSample spriteFrame(bool measured);
   // The same storm as prepareSprites set up, drawn as SPRITE_SIZE rectangles.
   FrameSample shapeFrame(bool measured);
+  // N sprites of one picture bouncing as in the classic bunny test (DEFERRED).
+  void prepareBunnies(int sprites, int size);
+  FrameSample bunnyFrame(bool measured);
   // Characters in 15-character strings (short enough to need no heap copy).
   void prepareText(int characters);
   FrameSample textFrame(bool measured);
@@ -51,6 +55,8 @@ private:
   std::unique_ptr<KIVO::GLRenderer> engine;
   std::vector<std::unique_ptr<KIVO::Sprite>> sprites;
   std::vector<Mover> movers;
+  Bunnies bunnies;
+  int sprite_size = SPRITE_SIZE;
 };
 
 // Whether to run another frame: `frames` of them, fewer for slow scenarios
@@ -59,5 +65,10 @@ bool keepGoing(int frame, int frames, double started);
 
 // Wraps the measured part of a frame for callgrind (no effect outside valgrind).
 void collect(bool on);
+// With true, callgrind collects whole frames (the update, the draws and the
+// buffer swap, where a software rasteriser does most of its work) instead of
+// the submission path only.
+void collectWholeFrames(bool on);
+bool collectingWholeFrames();
 
 } // namespace kivo_bench

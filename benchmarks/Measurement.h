@@ -130,4 +130,51 @@ inline void step(std::vector<Mover>& movers, float width, float height, float si
   }
 }
 
+// The classic bunny test: gravity pulls every sprite down, it bounces off the
+// floor losing some speed and now and then gets a random kick upwards, and it
+// turns back at the side walls and the ceiling.
+struct Bunnies {
+  static constexpr float GRAVITY = 0.75f; // pixels per frame, per frame
+  std::vector<Mover> movers;
+  unsigned int seed = 4242u;
+
+  float random() {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+  }
+  void reset(int count, float width, float height, float size) {
+    movers = makeMovers(count, width, height, size);
+    for (Mover& m : movers) {
+      m.vx = random() * 10.0f;
+      m.vy = random() * 10.0f - 5.0f;
+    }
+  }
+  void step(float width, float height, float size) {
+    const float max_x = width - size;
+    const float max_y = height - size;
+    for (Mover& m : movers) {
+      m.x += m.vx;
+      m.y += m.vy;
+      m.vy += GRAVITY;
+      if (m.x > max_x) {
+        m.vx = -m.vx;
+        m.x = max_x;
+      } else if (m.x < 0.0f) {
+        m.vx = -m.vx;
+        m.x = 0.0f;
+      }
+      if (m.y > max_y) {
+        m.vy *= -0.85f;
+        m.y = max_y;
+        if (random() > 0.5f) {
+          m.vy -= random() * 6.0f;
+        }
+      } else if (m.y < 0.0f) {
+        m.vy = 0.0f;
+        m.y = 0.0f;
+      }
+    }
+  }
+};
+
 } // namespace kivo_bench

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
@@ -29,10 +30,18 @@ GLuint compileStage(GLenum type, const char* source) {
   return shader;
 }
 
+// As the engine uploads: the buffer mapped with its old contents discarded.
 void orphanAndUpload(GLuint buffer, GLsizeiptr capacity, GLsizeiptr bytes, const void* data) {
   glBindBuffer(GL_ARRAY_BUFFER, buffer);
-  glBufferData(GL_ARRAY_BUFFER, capacity, nullptr, GL_STREAM_DRAW);
-  glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, data);
+  void* mapped =
+      glMapBufferRange(GL_ARRAY_BUFFER, 0, bytes, GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT);
+  if (mapped != nullptr) {
+    std::memcpy(mapped, data, static_cast<size_t>(bytes));
+    glUnmapBuffer(GL_ARRAY_BUFFER);
+  } else {
+    glBufferData(GL_ARRAY_BUFFER, capacity, nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, data);
+  }
 }
 } // namespace
 
@@ -117,6 +126,9 @@ FrameSample RawInstancing::frame(GLFWwindow* window, bool measured) {
   FrameSample sample;
   const int count = static_cast<int>(movers.size());
   const double frame_start = wallSeconds();
+  if (collectingWholeFrames()) {
+    collect(measured);
+  }
   step(movers, width, height, size);
   glClear(GL_COLOR_BUFFER_BIT);
   glEnable(GL_BLEND);
@@ -151,13 +163,16 @@ FrameSample RawInstancing::frame(GLFWwindow* window, bool measured) {
   glBindVertexArray(0);
   sample.submit_cpu_s = threadCpuSeconds() - cpu_start;
   sample.submit_wall_s = wallSeconds() - wall_start;
-  collect(false);
+  if (!collectingWholeFrames()) {
+    collect(false);
+  }
   // Leave no binding behind that the engine's record of bound objects would miss.
   glBindTexture(GL_TEXTURE_2D, 0);
   glUseProgram(0);
 
   glfwSwapBuffers(window);
   glfwPollEvents();
+  collect(false);
   sample.frame_ms = (wallSeconds() - frame_start) * 1e3;
   return sample;
 }

@@ -10,6 +10,11 @@ ITEMS is N x measured frames. The engine's count is the program's own
 instructions (the engine is linked in statically) plus the C and C++ runtime
 functions the program calls directly (memcpy, sin, ...). Runtime work done on
 behalf of the GL driver, and the driver itself, are listed but not counted.
+
+With --whole-frame the profile holds whole frames (update, draws, buffer
+swap); run with LP_NUM_THREADS=0 so that the software rasteriser works on the
+calling thread, and "all objects" is then the whole process per item, engine
+and driver together.
 """
 import re
 import sys

@@ -2,8 +2,9 @@
 // the same sprites through a minimal raw OpenGL program for comparison.
 //
 //   kivo_benchmark [--sizes 1000,10000,50000,100000] [--frames 60]
-//                  [--only engine|shapes|storm|textures|sorted|nearest|text]
-//                  [--viewport PIXELS]
+//                  [--only engine|shapes|raw|storm|textures|sorted|nearest|text|bunnymark]
+//                  [--viewport PIXELS] [--sprite-size PIXELS] [--depth-stencil]
+//                  [--whole-frame]
 //                  [--mode IMMEDIATE|DEFERRED|TEXTURE|BACK_TO_FRONT|FRONT_TO_BACK]
 //
 // Instructions per sprite in the engine, without the GL driver (--mode picks
@@ -12,6 +13,12 @@
 //            --frames 2 --only engine --viewport 64 [--mode BACK_TO_FRONT]
 //   benchmarks/callgrind_per_item.py callgrind.out.<pid> 200000
 // (--only shapes draws the same storm as rectangles, for the same count per shape.)
+// Instructions per sprite of the whole process, driver included (whole frames,
+// the rasteriser on the calling thread); --only raw gives the raw floor:
+//   LP_NUM_THREADS=0 MESA_SHADER_CACHE_DISABLE=true valgrind --tool=callgrind
+//            --collect-atstart=no kivo_benchmark --sizes 10000 --frames 3
+//            --only engine --sprite-size 2 --whole-frame
+//   benchmarks/callgrind_per_item.py callgrind.out.<pid> 30000
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,7 +28,9 @@
 
 #include "BenchmarkScene.h"
 #include "RawInstancing.h"
+#include "WindowHints.h"
 
+#include <GL/glew.h>
 #include <GLFW/glfw3.h>
 
 using namespace kivo_bench;
@@ -34,7 +43,17 @@ struct Options {
   std::string only; // empty: every scenario
   int viewport = 0; // > 0: draw into a square of this many pixels (for profiling)
   KIVO::SpriteSortMode mode = KIVO::DEFERRED; // of the engine-only scenario
+  int sprite_size = BenchmarkScene::SPRITE_SIZE;
+  bool depth_stencil = false; // the window as before: with depth and stencil buffers
+  bool whole_frame = false;   // callgrind collects whole frames, swap included
 };
+
+// The bunny test's two standard loads: many large sprites, and very many tiny ones.
+struct BunnyLoad {
+  int sprites;
+  int size;
+};
+constexpr BunnyLoad BUNNY_LOADS[] = {{10000, 32}, {200000, 2}};
 
 struct NamedMode {
   const char* name;
@@ -90,6 +109,15 @@ bool parse(int argc, char** argv, Options& options) {
       }
     } else if (arg == "--viewport" && has_value) {
       options.viewport = std::atoi(argv[++i]);
+    } else if (arg == "--sprite-size" && has_value) {
+      options.sprite_size = std::atoi(argv[++i]);
+      if (options.sprite_size <= 0) {
+        return false;
+      }
+    } else if (arg == "--depth-stencil") {
+      options.depth_stencil = true;
+    } else if (arg == "--whole-frame") {
+      options.whole_frame = true;
     } else if (arg == "--only" && has_value) {
       options.only = argv[++i];
     } else if (arg == "--mode" && has_value) {
@@ -114,11 +142,15 @@ int main(int argc, char** argv) {
   if (!parse(argc, argv, options)) {
     std::fprintf(stderr,
                  "usage: %s [--sizes N1,N2,...] [--frames F] "
-                 "[--only engine|shapes|storm|textures|sorted|nearest|text] [--viewport PIXELS]\n"
+                 "[--only engine|shapes|raw|storm|textures|sorted|nearest|text|bunnymark]\n"
+                 "       [--viewport PIXELS] [--sprite-size PIXELS] [--depth-stencil] "
+                 "[--whole-frame]\n"
                  "       [--mode IMMEDIATE|DEFERRED|TEXTURE|BACK_TO_FRONT|FRONT_TO_BACK]\n",
                  argv[0]);
     return 2;
   }
+  windowWithDepthStencil(options.depth_stencil);
+  collectWholeFrames(options.whole_frame);
   BenchmarkScene scene;
   if (!scene.init(argv[0])) {
     std::fprintf(stderr, "cannot open the window or write the pictures\n");
@@ -134,9 +166,26 @@ int main(int argc, char** argv) {
     // Shrinks what the rasteriser has to fill; the submission path is unchanged.
     glViewport(0, 0, options.viewport, options.viewport);
   }
-  const int size = BenchmarkScene::SPRITE_SIZE;
+  const int size = options.sprite_size;
+  const char* const window_kind =
+      options.depth_stencil ? "colour, 24-bit depth and 8-bit stencil (as before)" : "colour only";
 
-  std::printf("\nsubmission path: renderSprite/renderText of every item up to the last draw "
+  // What the window really has, as the driver reports it.
+  auto bits = [](GLenum attachment, GLenum size_name) {
+    GLint type = GL_NONE;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachment,
+                                          GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
+    GLint size = 0;
+    if (type != GL_NONE) {
+      glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachment, size_name, &size);
+    }
+    return size;
+  };
+  const GLint depth_bits = bits(GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE);
+  const GLint stencil_bits = bits(GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE);
+  std::printf("\nwindow: %s (depth %d bits, stencil %d bits); sprites of %d px\n", window_kind,
+              depth_bits, stencil_bits, size);
+  std::printf("submission path: renderSprite/renderText of every item up to the last draw "
               "of the batch's end (no buffer swap)\n\n");
   Measurement::printHeader();
   std::vector<std::string> ratios;
@@ -160,7 +209,7 @@ int main(int argc, char** argv) {
     if (options.only == "engine") { // the engine alone, for profiling
       // The sorting modes get something to sort: four textures, depth from the pixel row.
       const int textures = isSorting(options.mode) ? BenchmarkScene::TEXTURES : 1;
-      const Series engine = run([&] { scene.prepareSprites(n, textures, options.mode); },
+      const Series engine = run([&] { scene.prepareSprites(n, textures, options.mode, size); },
                                 [&](bool measured) { return scene.spriteFrame(measured); });
       engine
           .summarise("engine, " + std::to_string(textures) +
@@ -174,9 +223,17 @@ int main(int argc, char** argv) {
           .summarise(std::string("engine, rectangles, ") + modeName(options.mode), n)
           .print();
     }
+    if (options.only == "raw") { // the raw floor alone, for profiling
+      scene.prepareSprites(0, 1, KIVO::DEFERRED);
+      raw.prepare(scene.textureName(0), n, BenchmarkScene::WIDTH, BenchmarkScene::HEIGHT,
+                  static_cast<float>(size));
+      run([] {}, [&](bool measured) { return raw.frame(window, measured); })
+          .summarise("raw OpenGL, same method", n)
+          .print();
+    }
     if (wanted(options, "storm")) {
       // Engine and raw frames alternate, so that both see the same machine load.
-      scene.prepareSprites(n, 1, KIVO::DEFERRED);
+      scene.prepareSprites(n, 1, KIVO::DEFERRED, size);
       raw.prepare(scene.textureName(0), n, BenchmarkScene::WIDTH, BenchmarkScene::HEIGHT,
                   static_cast<float>(size));
       Series engine;
@@ -204,7 +261,7 @@ int main(int argc, char** argv) {
       ratios.push_back(line);
     }
     if (wanted(options, "textures")) {
-      run([&] { scene.prepareSprites(n, BenchmarkScene::TEXTURES, KIVO::DEFERRED); },
+      run([&] { scene.prepareSprites(n, BenchmarkScene::TEXTURES, KIVO::DEFERRED, size); },
           [&](bool measured) { return scene.spriteFrame(measured); })
           .summarise("engine, 4 textures, DEFERRED", n)
           .print();
@@ -212,7 +269,7 @@ int main(int argc, char** argv) {
     if (wanted(options, "sorted")) {
       for (const KIVO::SpriteSortMode mode :
            {KIVO::TEXTURE, KIVO::BACK_TO_FRONT, KIVO::FRONT_TO_BACK}) {
-        run([&] { scene.prepareSprites(n, BenchmarkScene::TEXTURES, mode); },
+        run([&] { scene.prepareSprites(n, BenchmarkScene::TEXTURES, mode, size); },
             [&](bool measured) { return scene.spriteFrame(measured); })
             .summarise(std::string("engine, 4 textures, ") + modeName(mode), n)
             .print();
@@ -220,7 +277,7 @@ int main(int argc, char** argv) {
     }
     if (wanted(options, "nearest")) {
       // Linear and nearest frames alternate, so that both see the same machine load.
-      scene.prepareSprites(n, 1, KIVO::DEFERRED);
+      scene.prepareSprites(n, 1, KIVO::DEFERRED, size);
       Series linear;
       Series nearest;
       const double started = wallSeconds();
@@ -248,6 +305,39 @@ int main(int argc, char** argv) {
       run([&] { scene.prepareText(n); }, [&](bool measured) { return scene.textFrame(measured); })
           .summarise("engine, text storm (characters)", scene.textCharacters())
           .print();
+    }
+    scene.prepareSprites(0, 1, KIVO::DEFERRED);
+  }
+  if (wanted(options, "bunnymark")) {
+    // Its own loads, whatever --sizes says; nearest and linear frames alternate.
+    std::printf("\nbunny test (gravity, bounce, random kick; one picture, DEFERRED), "
+                "window: %s\n",
+                window_kind);
+    std::printf("%-34s %8s %6s %6s %11s %14s\n", "scenario", "N", "px", "frames", "median ms",
+                "ms per 1000");
+    for (const BunnyLoad& load : BUNNY_LOADS) {
+      scene.prepareBunnies(load.sprites, load.size);
+      Series filtered[2];
+      const KIVO::TextureFilter filters[2] = {KIVO::TextureFilter::NEAREST,
+                                              KIVO::TextureFilter::LINEAR};
+      const double started = wallSeconds();
+      for (int f = -warm_up; keepGoing(f, options.frames, started); ++f) {
+        for (int k = 0; k < 2; ++k) {
+          scene.renderer().textureFilter(filters[k]);
+          const FrameSample sample = scene.bunnyFrame(f >= 0);
+          if (f >= 0) {
+            filtered[k].add(sample);
+          }
+        }
+      }
+      scene.renderer().textureFilter(KIVO::TextureFilter::LINEAR);
+      for (int k = 0; k < 2; ++k) {
+        const Measurement m = filtered[k].summarise(
+            k == 0 ? "bunnymark, nearest" : "bunnymark, linear", load.sprites);
+        std::printf("%-34s %8d %6d %6d %11.3f %14.3f\n", m.name.c_str(), m.items, load.size,
+                    m.frames, m.median_frame_ms, m.median_frame_ms * 1000.0 / m.items);
+      }
+      std::fflush(stdout);
     }
     scene.prepareSprites(0, 1, KIVO::DEFERRED);
   }

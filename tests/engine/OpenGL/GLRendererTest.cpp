@@ -41,6 +41,29 @@ TEST_F(GLRendererTest, OpensAWindowedCoreContextAtTheLogicalSize) {
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+// The engine never uses depth or stencil; the window must not carry them.
+TEST_F(GLRendererTest, TheWindowHasAColourBufferOnly) {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  struct Attachment {
+    GLenum attachment;
+    GLint expected_type;
+  };
+  const Attachment attachments[] = {{GL_BACK_LEFT, GL_FRAMEBUFFER_DEFAULT},
+                                    {GL_DEPTH, GL_NONE},
+                                    {GL_STENCIL, GL_NONE}};
+  for (const Attachment& a : attachments) {
+    GLint type = -1;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, a.attachment,
+                                          GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
+    EXPECT_EQ(type, a.expected_type) << "attachment 0x" << std::hex << a.attachment;
+  }
+  GLint red_bits = 0;
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK_LEFT,
+                                        GL_FRAMEBUFFER_ATTACHMENT_RED_SIZE, &red_bits);
+  EXPECT_EQ(red_bits, 8);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 TEST_F(GLRendererTest, ProjectionPutsEachLogicalPixelAtItsWindowPixel) {
   auto dot = spriteOf("dot.png", Picture::filled(1, 1, WHITE));
   const int points[][2] = {{0, 0}, {WIDTH - 1, 0}, {0, HEIGHT - 1}, {WIDTH - 1, HEIGHT - 1},

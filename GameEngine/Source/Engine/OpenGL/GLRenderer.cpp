@@ -72,6 +72,8 @@ std::string offeredOpenGL() {
   for (const Request& request : requests) {
     glfwDefaultWindowHints();
     glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+    glfwWindowHint(GLFW_DEPTH_BITS, 0);
+    glfwWindowHint(GLFW_STENCIL_BITS, 0);
     if (request.core) {
       glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, request.major);
       glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, request.minor);
@@ -195,6 +197,10 @@ bool GLRenderer::init(int width, int height, WindowMode mode) {
   glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
   glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
   glfwWindowHint(GLFW_RESIZABLE, window_resizable ? GLFW_TRUE : GLFW_FALSE);
+  // Colour only: the engine never clears, tests or writes depth or stencil, and
+  // their mere presence keeps software rasterisers off their fastest paths.
+  glfwWindowHint(GLFW_DEPTH_BITS, 0);
+  glfwWindowHint(GLFW_STENCIL_BITS, 0);
 
   GLFWmonitor* monitor = glfwGetPrimaryMonitor();
   const GLFWvidmode* video_mode = monitor != nullptr ? glfwGetVideoMode(monitor) : nullptr;

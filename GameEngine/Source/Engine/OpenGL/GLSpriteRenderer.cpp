@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <GL/glew.h>
 
@@ -102,12 +103,22 @@ SHADER_LIB::GLShader* findProgram(unsigned int id) {
   return found == shaders.end() ? nullptr : &*found;
 }
 
-// Re-specifies a stream buffer (so GL need not wait for earlier draws) and
-// uploads `bytes` from `data`.
+// Uploads `bytes` from `data` into a stream buffer whose old contents are
+// discarded, so GL need not wait for earlier draws. Mapping it costs the
+// driver less than re-specifying it and copying in (no new allocation per
+// draw); re-specifying is the fallback if the map fails.
 void orphanAndUpload(GLuint buffer, GLsizeiptr capacity, GLsizeiptr bytes, const void* data) {
   KIVO_GL(glBindBuffer(GL_ARRAY_BUFFER, buffer));
-  KIVO_GL(glBufferData(GL_ARRAY_BUFFER, capacity, nullptr, GL_STREAM_DRAW));
-  KIVO_GL(glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, data));
+  void* mapped = nullptr;
+  KIVO_GL(mapped = glMapBufferRange(GL_ARRAY_BUFFER, 0, bytes,
+                                    GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT));
+  if (mapped != nullptr) {
+    std::memcpy(mapped, data, static_cast<size_t>(bytes));
+    KIVO_GL(glUnmapBuffer(GL_ARRAY_BUFFER));
+  } else {
+    KIVO_GL(glBufferData(GL_ARRAY_BUFFER, capacity, nullptr, GL_STREAM_DRAW));
+    KIVO_GL(glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, data));
+  }
   KIVO_GL(glBindBuffer(GL_ARRAY_BUFFER, 0));
 }
 
