@@ -19,7 +19,10 @@ rm -f build/times/*
 # changed (unless CCACHE_DIR names another cache).
 export CCACHE_DIR="${CCACHE_DIR:-$root/build/ccache}"
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
-launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+# The test programs precompile the test framework's header; the cache takes
+# such files only with this sloppiness.
+export CCACHE_SLOPPINESS="pch_defines,time_macros${CCACHE_SLOPPINESS:+,$CCACHE_SLOPPINESS}"
+build_options=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DKIVO_TEST_PCH=ON)
 
 # timed <stage> <command...>: runs the command and keeps its times.
 timed() {
@@ -36,7 +39,7 @@ in_background() {
   background_pid=$!
 }
 
-timed "release build" scripts/build.sh build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}"
+timed "release build" scripts/build.sh build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo "${build_options[@]}"
 
 # One virtual display per core, so that window tests run side by side
 # (tests/support/with_display.sh); ctest hands them out. The first also
@@ -67,7 +70,7 @@ source scripts/test-env.sh
 status=0
 in_background "sanitizer build" build/asan.build.log scripts/build.sh build/asan \
   -DCMAKE_BUILD_TYPE=Debug -DKIVO_SANITIZE=ON -DKIVO_BUILD_ASSETS=OFF -DKIVO_BUILD_EXAMPLES=OFF \
-  -DKIVO_BUILD_BENCHMARKS=OFF "${launcher[@]}"
+  -DKIVO_BUILD_BENCHMARKS=OFF "${build_options[@]}"
 asan_build=$background_pid
 echo "== tests =="
 timed "tests" ctest --test-dir build/release --output-on-failure --parallel "$(nproc)" \
