@@ -110,7 +110,8 @@ timed "fuzzing" scripts/fuzz.sh 20 || status=1
 echo "== times (wall, user + system) =="
 for stage in "release build" "sanitizer build" "tests" "fuzzers' build" "sanitizer tests" fuzzing; do
   [ -f "build/times/$stage" ] || continue
-  read -r wall user system <"build/times/$stage"
+  # A failed command's times follow a line saying so.
+  read -r wall user system < <(tail -n 1 "build/times/$stage")
   awk -v s="$stage" -v w="$wall" -v u="$user" -v y="$system" \
     'BEGIN {printf "%-16s %7.1f s wall %8.1f s CPU\n", s, w, u + y}'
 done
