@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer harnesses (clang, AddressSanitizer, UBSan) in
-# build/fuzz and runs each in turn for SECONDS (default 20):
+# build/fuzz and runs each for SECONDS (default 20):
 #   scripts/fuzz.sh [SECONDS] [HARNESS...]
+# Harnesses run side by side, KIVO_FUZZ_JOBS at a time (default: one per
+# core), so that each still has a core of its own for its SECONDS.
 # KIVO_FUZZ_FLAGS adds libFuzzer options (for example -runs=1000000).
+# KIVO_FUZZ_BUILD_ONLY=1 builds the harnesses and the seeds, and stops.
 # Each starts from seeds made from the generated game data (build/release
 # first, or set KIVO_FUZZ_DATA) and the committed regression inputs in
 # tests/fuzz/regressions. A crash stops the script with the harness's report;
@@ -73,25 +76,48 @@ symbolizer=/usr/lib/llvm-14/bin/llvm-symbolizer
 [ -x "$symbolizer" ] && export ASAN_SYMBOLIZER_PATH="$symbolizer"
 export SDL_AUDIODRIVER=dummy
 
+[ "${KIVO_FUZZ_BUILD_ONLY:-0}" = 1 ] && exit 0
+
 mkdir -p "$build/artifacts" "$build/logs"
-status=0
-for name in "${harnesses[@]}"; do
-  corpus="$build/corpus/$name"
-  regressions="$root/tests/fuzz/regressions/$name"
+# Runs one harness into its log and leaves its exit status beside it.
+run_harness() {
+  local name="$1" corpus="$build/corpus/$1" regressions="$root/tests/fuzz/regressions/$1"
   mkdir -p "$corpus"
-  dirs=("$corpus" "$seeds/$name")
+  local dirs=("$corpus" "$seeds/$name")
   [ -d "$regressions" ] && dirs+=("$regressions")
-  log="$build/logs/$name.log"
-  echo "== $name ($seconds s)"
   # The sound decoders are system libraries built without frame pointers: only
   # the slow unwinder follows a leak's allocation into the library that a
   # suppression names.
-  options="$ASAN_OPTIONS"
+  local options="$ASAN_OPTIONS"
   [ "$name" = fuzz_sound ] && options+=":fast_unwind_on_malloc=0"
-  if ASAN_OPTIONS="$options" "$bin/$name" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 \
-       -close_fd_mask=1 -print_final_stats=1 -artifact_prefix="$build/artifacts/$name-" \
-       ${KIVO_FUZZ_FLAGS:-} "${dirs[@]}" > "$log" 2>&1; then
-    grep -E '^#[0-9]+[[:space:]]+DONE' "$log" | tail -1 || tail -3 "$log"
+  local status=0
+  ASAN_OPTIONS="$options" "$bin/$name" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 \
+    -close_fd_mask=1 -print_final_stats=1 -artifact_prefix="$build/artifacts/$name-" \
+    ${KIVO_FUZZ_FLAGS:-} "${dirs[@]}" >"$build/logs/$name.log" 2>&1 || status=$?
+  echo "$status" >"$build/logs/$name.status"
+}
+
+jobs="${KIVO_FUZZ_JOBS:-$(nproc)}"
+running=0
+for name in "${harnesses[@]}"; do
+  rm -f "$build/logs/$name.status"
+  if [ "$running" -ge "$jobs" ]; then
+    wait -n || true
+    running=$((running - 1))
+  fi
+  run_harness "$name" &
+  running=$((running + 1))
+done
+wait
+
+# Reported in the order given, whatever order they finish in.
+status=0
+echo "fuzzing: ${#harnesses[@]} harnesses, $seconds s each, $jobs at a time"
+for name in "${harnesses[@]}"; do
+  log="$build/logs/$name.log"
+  if [ "$(cat "$build/logs/$name.status" 2>/dev/null)" = 0 ]; then
+    echo "== $name ($seconds s): $(grep -E '^#[0-9]+[[:space:]]+DONE' "$log" | tail -1 || tail -1 "$log")"
+    grep -E '^stat::number_of_executed_units' "$log" | tail -1
   else
     status=1
     echo "fuzz: $name failed; its report:" >&2

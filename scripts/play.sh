@@ -36,17 +36,16 @@ kivo_headless_env
 
 step() { echo "- $1"; }
 kivo_launch "$bin" "$shots/game.log"
-kivo_find_window 60 || { cat "$shots/game.log"; exit 1; }
-sleep 1
+kivo_find_window || { cat "$shots/game.log"; exit 1; }
 step "main menu"
-kivo_shot "$shots/01-main-menu.png"
+kivo_wait_for_menu "$bin/data" "$shots/01-main-menu.png" 2>/dev/null || echo "  no main menu seen"
 
 step "click Start and wait out the 8-second countdown"
 kivo_click 528 284
 sleep 2
 kivo_shot "$shots/02-countdown.png"
-sleep 6.8
-kivo_shot "$shots/03-first-room.png"
+kivo_shot_until "$shots/03-first-room.png" $((8 + KIVO_WAIT)) kivo_shows 700 60 \
+  "$bin/data/Rooms/NESW.png" 700 60 2>/dev/null || echo "  no first room seen"
 
 step "walk right and shoot"
 kivo_keydown Right
@@ -64,15 +63,14 @@ kivo_keyup Up
 
 step "H: back to the main menu, then open the shop"
 kivo_key h
-sleep 0.5
-kivo_shot "$shots/06-main-menu-again.png"
+kivo_wait_for_menu "$bin/data" "$shots/06-main-menu-again.png" 2>/dev/null || echo "  no main menu seen"
 kivo_click 528 359
 sleep 0.6
 kivo_shot "$shots/07-shop.png"
 
 step "Escape: quit"
 kivo_key Escape
-kivo_wait_exit 10 || true
+kivo_wait_exit "$KIVO_WAIT" || true
 status="$KIVO_STATUS"
 echo "The game exited with status $status."
 echo "Screenshots of the session are in $shots"

@@ -1,9 +1,7 @@
 #include "game.h"
 
-#include <array>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <memory>
 #include <string>
@@ -13,6 +11,7 @@
 #include <Engine/DebugPrinter.h>
 #include <Engine/FileIO.h>
 #include <Engine/Keys.h>
+#include <Engine/Picture.h>
 
 #include "Components/ShootingComponent.h"
 #include "Components/SpriteComponent.h"
@@ -46,72 +45,7 @@ std::string doorPattern(int mask) {
   return pattern;
 }
 
-// CRC-32 as PNG chunks use it (polynomial 0xEDB88320).
-uint32_t crc32(const unsigned char* bytes, size_t length) {
-  static const std::array<uint32_t, 256> table = [] {
-    std::array<uint32_t, 256> t{};
-    for (uint32_t n = 0; n < 256; ++n) {
-      uint32_t c = n;
-      for (int k = 0; k < 8; ++k) {
-        c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      }
-      t[n] = c;
-    }
-    return t;
-  }();
-  uint32_t crc = 0xFFFFFFFFu;
-  for (size_t i = 0; i < length; ++i) {
-    crc = table[(crc ^ bytes[i]) & 0xFFu] ^ (crc >> 8);
-  }
-  return crc ^ 0xFFFFFFFFu;
-}
-
-uint32_t bigEndian(const unsigned char* bytes) {
-  return (uint32_t(bytes[0]) << 24) | (uint32_t(bytes[1]) << 16) | (uint32_t(bytes[2]) << 8) |
-         uint32_t(bytes[3]);
-}
-
 } // namespace
-
-bool MyKIVOGame::isIntactPng(const std::string& path, PictureSize& size) {
-  KIVO::FILEIO::File file;
-  if (!file.open(path, KIVO::FILEIO::File::READ)) {
-    return false;
-  }
-  KIVO::FILEIO::IOBuffer buffer = file.read();
-  const unsigned char* bytes = buffer.as_unsigned_char();
-  const size_t length = buffer.length;
-  static const unsigned char SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  if (bytes == nullptr || length < 8 || std::memcmp(bytes, SIGNATURE, 8) != 0) {
-    return false;
-  }
-  // Chunks: length, type, data, CRC of type and data; IHDR first, IEND last.
-  size_t at = 8;
-  bool first = true;
-  while (length - at >= 12) {
-    const uint32_t data_length = bigEndian(bytes + at);
-    if (data_length > length - at - 12) {
-      return false;
-    }
-    const unsigned char* type = bytes + at + 4;
-    if (crc32(type, 4 + data_length) != bigEndian(type + 4 + data_length)) {
-      return false;
-    }
-    if (first && (std::memcmp(type, "IHDR", 4) != 0 || data_length != 13)) {
-      return false;
-    }
-    if (first) {
-      size.width = bigEndian(type + 4);
-      size.height = bigEndian(type + 8);
-    }
-    first = false;
-    at += 12 + data_length;
-    if (std::memcmp(type, "IEND", 4) == 0) {
-      return at == length;
-    }
-  }
-  return false;
-}
 
 MyKIVOGame::MyKIVOGame() {
   game_name = "KIVO Game";
@@ -193,17 +127,20 @@ bool MyKIVOGame::checkRoomImages() {
   room_images_to_load.clear();
   for (const std::string& room : rooms) {
     const std::string path = std::string(ROOM_FOLDER) + "/" + room;
-    PictureSize size;
-    if (!isIntactPng(path, size)) {
-      KIVO::DebugPrinter{} << "ERROR::ASSETS:Failed to load " << KIVO::printable(path)
-                           << " (not a complete PNG file)" << std::endl;
-      complete = false;
-    } else if (size.width == 0 || size.height == 0 || size.width > MAX_ROOM_PICTURE_SIDE ||
-               size.height > MAX_ROOM_PICTURE_SIDE) {
+    const KIVO::PictureInfo picture = KIVO::probePicture(path);
+    // A header naming a size no room has is reported as such, damaged or not.
+    const int side = static_cast<int>(MAX_ROOM_PICTURE_SIDE);
+    const bool has_size = picture.width > 0 || picture.height > 0;
+    if (has_size && (picture.width <= 0 || picture.height <= 0 || picture.width > side ||
+                     picture.height > side)) {
       KIVO::DebugPrinter{} << "ERROR::ASSETS:Failed to load " << KIVO::printable(path) << " ("
-                           << size.width << " x " << size.height
+                           << picture.width << " x " << picture.height
                            << " pixels; a room picture has at most " << MAX_ROOM_PICTURE_SIDE
                            << " on each side)" << std::endl;
+      complete = false;
+    } else if (!picture.intact) {
+      KIVO::DebugPrinter{} << "ERROR::ASSETS:Failed to load " << KIVO::printable(path)
+                           << " (not a complete PNG file)" << std::endl;
       complete = false;
     } else {
       room_images_to_load.push_back(path);

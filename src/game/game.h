@@ -56,13 +56,6 @@ private:
   // Decodes one queued room picture into the texture cache; called once per
   // menu frame, so the first floor starts without a pause.
   void loadNextRoomImage();
-  struct PictureSize {
-    uint32_t width = 0;  // pixels
-    uint32_t height = 0; // pixels
-  };
-  // Whether the file is a PNG whose chunks are all present and undamaged;
-  // its size is read from its header.
-  static bool isIntactPng(const std::string& path, PictureSize& size);
   // What the player sees: the open screen, and the countdowns over it.
   struct Showing {
     SceneManager::ScreenOpen screen;

@@ -2,7 +2,9 @@
 # Plays the real game with real X input events and checks what it shows at
 # known places of the screen: the main menu, the start countdown, the first
 # room with its HUD, walking, shooting, the main menu again after H, the shop,
-# and a clean exit with status 0 after Escape.
+# and a clean exit with status 0 after Escape. Each step waits for the frame
+# that shows what it checks, within $KIVO_WAIT seconds; a check that fails
+# is reported and the script goes on.
 # Usage: gameplay.sh <bin folder>   (the folder holding KIVOGame and data)
 set -uo pipefail
 bin="$(cd "${1:?usage: gameplay.sh <bin folder>}" && pwd)"
@@ -16,6 +18,7 @@ shots="$(mktemp -d "${TMPDIR:-/tmp}/kivo-e2e-gameplay.XXXXXX")"
 cleanup() {
   if [ -n "${KIVO_PID:-}" ] && kill -0 "$KIVO_PID" 2>/dev/null; then
     kill "$KIVO_PID" 2>/dev/null || true
+    kill -CONT "$KIVO_PID" 2>/dev/null || true
   fi
   kivo_stop_xvfb
 }
@@ -33,11 +36,9 @@ black="$shots/black.png"
 convert -size 1056x672 xc:black "$black"
 
 kivo_launch "$bin" "$shots/game.log"
-kivo_find_window 30 || { cat "$shots/game.log"; exit 1; }
-sleep 1
+kivo_find_window || { cat "$shots/game.log"; exit 1; }
 
-kivo_shot "$shots/01-main-menu.png"
-check "main menu: title" kivo_shows "$shots/01-main-menu.png" 528 100 "$data/UI/MenuTitle.png" 300 43
+check "main menu: title" kivo_wait_for_menu "$data" "$shots/01-main-menu.png"
 check "main menu: title frame" kivo_shows "$shots/01-main-menu.png" 248 75 "$data/UI/MenuTitle.png" 20 18
 check "main menu: idle start button at half opacity" \
   kivo_shows "$shots/01-main-menu.png" 448 284 "$data/UI/MenuButtons/StartButton.png" 10 22 0.5
@@ -46,24 +47,26 @@ check "main menu: exit button" kivo_shows "$shots/01-main-menu.png" 448 434 \
 
 # Start: the countdown runs 8 seconds over its full-window picture.
 kivo_click 528 284
-started=$(date +%s%3N)
-sleep 0.5
-kivo_shot "$shots/02-countdown.png"
-sleep 1.2
-kivo_shot "$shots/03-countdown-later.png"
-check "countdown: splash picture" kivo_shows "$shots/02-countdown.png" 528 200 "$data/UI/SplashScreen.png" 528 200
+check "countdown: splash picture" kivo_shot_until "$shots/02-countdown.png" "$KIVO_WAIT" \
+  kivo_shows 528 200 "$data/UI/SplashScreen.png" 528 200
 check "countdown: text drawn at the bottom left" \
   at_least "$(kivo_region_diff "$shots/02-countdown.png" "$data/UI/SplashScreen.png" 300x30+10+638)" 40
-check "countdown: the number changes" \
-  at_least "$(kivo_region_diff "$shots/02-countdown.png" "$shots/03-countdown-later.png" 300x30+10+638)" 5
+# The number changes once a second: at the latest a second after the first shot.
+number_changed() {
+  at_least "$(kivo_region_diff "$shots/02-countdown.png" "$1" 300x30+10+638)" 5
+}
+check "countdown: the number changes" kivo_still_shot_until "$shots/03-countdown-later.png" \
+  "$KIVO_WAIT" number_changed
 check "countdown: nothing else changes" \
   at_most "$(kivo_region_diff "$shots/02-countdown.png" "$shots/03-countdown-later.png" 800x500+100+50)" 0
 
 # Wait out the countdown: the first room with the HUD.
-left=$((started + 8800 - $(date +%s%3N)))
-[ "$left" -gt 0 ] && sleep "$(printf '%d.%03d' $((left / 1000)) $((left % 1000)))"
-kivo_shot "$shots/04-room.png"
 room="$data/Rooms/NESW.png"
+room_with_hud() {
+  kivo_shows "$1" 700 60 "$room" 700 60 && kivo_shows "$1" 85 599 "$data/UI/HealthBar.png" 75 12
+}
+check "room: shown after the countdown" kivo_shot_until "$shots/04-room.png" $((8 + KIVO_WAIT)) \
+  room_with_hud
 check "room: starting room picture" kivo_shows "$shots/04-room.png" 700 60 "$room" 700 60
 check "room: floor tiles" kivo_shows "$shots/04-room.png" 900 500 "$room" 900 500
 check "HUD: \"Floor 3\" at the top left" \
@@ -89,25 +92,56 @@ fire_band() { # direction x y
     Up) [ "$y" -ge 250 ] && echo "6x240+$((x + 17))+$((y - 250))" || echo "6x$((y - 10))+$((x + 17))+0" ;;
   esac
 }
-read -r x0 y0 n0 <<<"$(kivo_find_player "$shots/04-room.png")"
+# A player not found reads "none" (and no y).
+y0=""
+read -r x0 y0 _ <<<"$(kivo_find_player "$shots/04-room.png")"
 near_middle() { [ "$1" != none ] && [ $(($1 - 511)) -le 60 ] && [ $((511 - $1)) -le 60 ]; }
 check "room: the player stands near the middle (at $x0, $y0)" near_middle "$x0"
+# Pixels walked in direction $1 from ($2, $3) to ($4, $5); 0 when either
+# position is unknown.
+step_of() {
+  if [ "$2" = none ] || [ "$4" = none ]; then
+    echo 0
+    return
+  fi
+  case "$1" in
+    Right) echo $(($4 - $2)) ;;
+    Left) echo $(($2 - $4)) ;;
+    Down) echo $(($5 - $3)) ;;
+    Up) echo $(($3 - $5)) ;;
+  esac
+}
+# Each key is held until the player has walked 30 pixels (a busy machine
+# draws few frames, and a key let go within one frame moves nothing), or
+# for at most 4 seconds when something blocks the way; the game stands still
+# while each screenshot is taken and looked at, so it walks little further.
 moved=""
 walked=""
+# The line of fire from where the player starts, until a walk finds it.
+band="$(fire_band Right 494 312)"
 for dir in Right Left Down Up Right Left Down Up; do
   kivo_keydown "$dir"
-  sleep 0.25
+  deadline=$((SECONDS + 4))
+  while :; do
+    sleep 0.15
+    kivo_pause
+    kivo_shot "$shots/05-walked.png"
+    read -r x1 y1 _ <<<"$(kivo_find_player "$shots/05-walked.png")"
+    [ "$(step_of "$dir" "$x0" "$y0" "$x1" "$y1")" -ge 30 ] || [ "$SECONDS" -ge "$deadline" ] && break
+    kivo_resume
+  done
   kivo_keyup "$dir"
-  sleep 0.1
+  kivo_resume
+  sleep 0.2
   kivo_shot "$shots/05-walked.png"
   read -r x1 y1 _ <<<"$(kivo_find_player "$shots/05-walked.png")"
   [ "$x1" = none ] && continue
-  case "$dir" in
-    Right) step=$((x1 - x0)) ;;
-    Left) step=$((x0 - x1)) ;;
-    Down) step=$((y1 - y0)) ;;
-    Up) step=$((y0 - y1)) ;;
-  esac
+  if [ "$x0" = none ]; then
+    x0="$x1"
+    y0="$y1"
+    continue
+  fi
+  step="$(step_of "$dir" "$x0" "$y0" "$x1" "$y1")"
   [ "$step" -ge 30 ] && walked="$dir: $x0,$y0 -> $x1,$y1"
   band="$(fire_band "$dir" "$x1" "$y1")"
   if [ "$step" -ge 30 ] && at_most "$(kivo_region_diff "$shots/05-walked.png" "$room" "$band")" 20 2>/dev/null; then
@@ -170,17 +204,19 @@ sleep 0.3
 
 # H opens the main menu in the middle of the run (after that click).
 kivo_key h
-sleep 0.5
-kivo_shot "$shots/07-main-menu-after-h.png"
-check "H: main menu title" kivo_shows "$shots/07-main-menu-after-h.png" 528 100 "$data/UI/MenuTitle.png" 300 43
+check "H: main menu title" kivo_wait_for_menu "$data" "$shots/07-main-menu-after-h.png"
 check "H: room gone" kivo_shows "$shots/07-main-menu-after-h.png" 100 600 "$black" 0 0
 sleep 0.5
 check "H after a click during play: the game still runs" kill -0 "$KIVO_PID"
 
 # The shop, from its button.
 kivo_click 528 359
-sleep 0.6
-kivo_shot "$shots/08-shop.png"
+# The pointer rests on the move-speed card: the frame after it took the hover.
+shop_hovered() {
+  kivo_shows "$1" 528 100 "$data/UI/ShopTitle.png" 300 43 &&
+    kivo_shows "$1" 480 281 "$data/UI/Shop/MoveSpeedPowerup.png" 27 20 1
+}
+kivo_shot_until "$shots/08-shop.png" "$KIVO_WAIT" shop_hovered 2>/dev/null
 check "shop: title" kivo_shows "$shots/08-shop.png" 528 100 "$data/UI/ShopTitle.png" 300 43
 check "shop: damage card at half opacity" \
   kivo_shows "$shots/08-shop.png" 138 281 "$data/UI/Shop/DamagePowerup.png" 75 20 0.5
@@ -191,7 +227,7 @@ check "shop: coin count \"\$0\" at the top left" \
   at_least "$(kivo_region_diff "$shots/08-shop.png" "$black" 40x26+10+13)" 15
 
 kivo_key Escape
-kivo_wait_exit 10
+kivo_wait_exit "$KIVO_WAIT"
 check "Escape ends the game with status 0 (got $KIVO_STATUS)" [ "$KIVO_STATUS" = 0 ]
 check "the log says SETUP COMPLETE" grep -q "^SETUP COMPLETE$" "$shots/game.log"
 

@@ -87,8 +87,8 @@ for _ in $(seq $((TIMEOUT * 10))); do
   sleep 0.1
 done
 ready=$(date +%s%N)
-if grep -q "^SETUP COMPLETE$" "$dir/log" && kivo_find_window 30; then
-  sleep 0.5
+if grep -q "^SETUP COMPLETE$" "$dir/log" && kivo_find_window &&
+  kivo_wait_for_menu "$bin/data" "$dir/menu.png"; then
   kivo_key Escape
 else
   problems+=" the start did not complete;"

@@ -47,7 +47,7 @@ run_case() {
     head -c 600 /dev/urandom >"$dir/data/$file"
   fi
   local status=0
-  (cd "$dir" && timeout 30 ./KIVOGame) >"$dir/log" 2>&1 || status=$?
+  (cd "$dir" && timeout "$KIVO_WAIT" ./KIVOGame) >"$dir/log" 2>&1 || status=$?
   local problems=""
   [ "$status" -eq 1 ] || problems+=" exit status $status, not 1;"
   grep -qx "KIVO Game could not start" "$dir/log" || problems+=" no closing line;"

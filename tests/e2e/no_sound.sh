@@ -19,16 +19,14 @@ play_without_sound() {
   shift 2
   (cd "$bin" && exec env "$@" ./KIVOGame) >"$log" 2>&1 &
   KIVO_PID=$!
-  if kivo_find_window 30; then
-    sleep 1
-    kivo_shot "$work/menu.png"
-    kivo_shows "$work/menu.png" 528 100 "$bin/data/UI/MenuTitle.png" 300 43 ||
-      problems+=" no main menu;"
+  if kivo_find_window; then
+    kivo_wait_for_menu "$bin/data" "$work/menu.png" || problems+=" no main menu;"
     kivo_click 528 284
     # The countdown lasts 8 seconds; a loaded machine may take longer to show the room.
-    kivo_wait_for_room "$bin/data/Rooms/NESW.png" 25 || problems+=" no first room after the countdown;"
+    kivo_wait_for_room "$bin/data/Rooms/NESW.png" $((8 + KIVO_WAIT)) ||
+      problems+=" no first room after the countdown;"
     kivo_key Escape
-    kivo_wait_exit 10
+    kivo_wait_exit "$KIVO_WAIT"
     [ "$KIVO_STATUS" = 0 ] || problems+=" exit status $KIVO_STATUS, not 0;"
   else
     problems+=" no window;"

@@ -39,13 +39,13 @@ cp "$rooms/N_S_2.png" "$rooms/N_S_${nl}SETUP COMPLETE.png"
 log="$work/strays.log"
 kivo_launch "$dir" "$log"
 problems=""
-if kivo_find_window 30; then
-  sleep 1
+if kivo_find_window; then
+  kivo_wait_for_menu "$dir/data" "$work/menu.png" || problems+=" no main menu;"
   kivo_click 528 284
   # The countdown lasts 8 seconds; a loaded machine may take longer to show the room.
-  kivo_wait_for_room "$rooms/NESW.png" 25 || problems+=" no first room;"
+  kivo_wait_for_room "$rooms/NESW.png" $((8 + KIVO_WAIT)) || problems+=" no first room;"
   kivo_key Escape
-  kivo_wait_exit 10
+  kivo_wait_exit "$KIVO_WAIT"
   [ "$KIVO_STATUS" = 0 ] || problems+=" exit status $KIVO_STATUS, not 0;"
 else
   problems+=" no window;"
@@ -68,7 +68,7 @@ report "a line break in a file name is escaped in the log" "$problems" "$log"
 head -c 700 /dev/urandom >"$rooms/N_S_${nl}SETUP COMPLETE.png"
 log="$work/damaged.log"
 status=0
-(cd "$dir" && timeout 30 ./KIVOGame) >"$log" 2>&1 || status=$?
+(cd "$dir" && timeout "$KIVO_WAIT" ./KIVOGame) >"$log" 2>&1 || status=$?
 problems=""
 [ "$status" = 1 ] || problems+=" exit status $status, not 1;"
 grep -qF 'Failed to load data/Rooms/N_S_\nSETUP COMPLETE.png (not a complete PNG file)' "$log" ||
@@ -87,20 +87,23 @@ pid_file="$work/pipe.pid"
 ) &
 pipeline=$!
 problems=""
-for _ in $(seq 100); do
-  [ -s "$pid_file" ] && break
+deadline=$((SECONDS + KIVO_WAIT))
+while [ ! -s "$pid_file" ] && [ "$SECONDS" -lt "$deadline" ]; do
   sleep 0.1
 done
 KIVO_PID="$(cat "$pid_file" 2>/dev/null)"
-if [ -n "$KIVO_PID" ] && kivo_find_window 30; then
-  sleep 2
+if [ -n "$KIVO_PID" ] && kivo_find_window; then
+  # The menu is drawn after the start-up's last lines: it has written to the
+  # closed output by then.
+  kivo_wait_for_menu "$bin/data" "$work/pipe-menu.png" || problems+=" no main menu;"
+  sleep 0.5
   kill -0 "$KIVO_PID" 2>/dev/null || problems+=" the game ended with its output;"
   kivo_key Escape
 else
   problems+=" no window;"
 fi
-for _ in $(seq 100); do
-  [ -s "$status_file" ] && break
+deadline=$((SECONDS + KIVO_WAIT))
+while [ ! -s "$status_file" ] && [ "$SECONDS" -lt "$deadline" ]; do
   sleep 0.1
 done
 wait "$pipeline" 2>/dev/null

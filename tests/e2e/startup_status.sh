@@ -24,7 +24,7 @@ run_start() {
   done
   shift
   log="$work/$(echo "$what" | tr -c 'a-zA-Z0-9' '_').log"
-  (cd "$bin" && env "${env_args[@]}" timeout 30 ./KIVOGame "$@") >"$log" 2>&1 || status=$?
+  (cd "$bin" && env "${env_args[@]}" timeout "$KIVO_WAIT" ./KIVOGame "$@") >"$log" 2>&1 || status=$?
   problems=""
   [ "$status" = "$expected" ] || problems+=" exit status $status, not $expected;"
 }
@@ -68,13 +68,12 @@ report "shaders that do not build: status 1, the driver's log and the programs n
 log="$work/exit-button.log"
 kivo_launch "$bin" "$log"
 problems=""
-if kivo_find_window 30; then
-  sleep 1
+if kivo_find_window && kivo_wait_for_menu "$bin/data" "$work/exit-menu.png"; then
   kivo_click 528 434
-  kivo_wait_exit 10
+  kivo_wait_exit "$KIVO_WAIT"
   [ "$KIVO_STATUS" = 0 ] || problems+=" exit status $KIVO_STATUS, not 0;"
 else
-  problems+=" no window;"
+  problems+=" no window or no main menu;"
 fi
 report "the Exit button quits with status 0" "$problems" "$log"
 
@@ -83,14 +82,13 @@ log="$work/vsync.log"
 (cd "$bin" && exec ./KIVOGame --vsync) >"$log" 2>&1 &
 KIVO_PID=$!
 problems=""
-if kivo_find_window 30; then
-  sleep 1
+if kivo_find_window && kivo_wait_for_menu "$bin/data" "$work/vsync-menu.png"; then
   kivo_key Escape
-  kivo_wait_exit 10
+  kivo_wait_exit "$KIVO_WAIT"
   [ "$KIVO_STATUS" = 0 ] || problems+=" exit status $KIVO_STATUS, not 0;"
   has_line "SETUP COMPLETE"
 else
-  problems+=" no window;"
+  problems+=" no window or no main menu;"
 fi
 report "--vsync starts the game; Escape quits with status 0" "$problems" "$log"
 

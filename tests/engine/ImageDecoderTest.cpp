@@ -84,6 +84,24 @@ TEST(DecodedImage, PngChunksLongerThanTheFileAreRefusedBeforeDecoding) {
   EXPECT_TRUE(decode(image, png, DecodedImage::MAX_SIDE));
 }
 
+// The decoder accepts what the picture probe calls intact: a PNG whose
+// chunks do not all match their checksums is refused, not decoded as far as
+// it goes.
+TEST(DecodedImage, PngChunksWithAWrongChecksumAreRefused) {
+  const std::string png = kivotest::blackPng(16, 16);
+  // The header's checksum, a byte of pixel data, the end marker's checksum.
+  const size_t places[] = {png.find("IHDR") + 17, png.find("IDAT") + 6, png.size() - 1};
+  for (const size_t at : places) {
+    std::string bytes = png;
+    bytes[at] = static_cast<char>(bytes[at] ^ 0x01);
+    DecodedImage image;
+    EXPECT_FALSE(decode(image, bytes, DecodedImage::MAX_SIDE)) << at;
+    EXPECT_EQ(image.error(), "a chunk's checksum does not match") << at;
+    EXPECT_FALSE(image.tooLarge()) << at;
+    EXPECT_EQ(image.pixels(), nullptr) << at;
+  }
+}
+
 TEST(DecodedImage, ANewDecodeDropsThePreviousPicture) {
   DecodedImage image;
   ASSERT_TRUE(decode(image, kivotest::blackPng(3, 2), 64));

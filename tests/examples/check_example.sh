@@ -55,7 +55,8 @@ esac
 (cd "$work" && exec "$program") >"$work/log" 2>&1 &
 pid=$!
 wid=""
-for _ in $(seq 300); do
+deadline=$((SECONDS + KIVO_WAIT))
+while [ "$SECONDS" -lt "$deadline" ]; do
   wid="$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n1 || true)"
   [ -n "$wid" ] && break
   kill -0 "$pid" 2>/dev/null || break
@@ -71,9 +72,16 @@ win_x="$X" win_y="$Y" win_w="$WIDTH" win_h="$HEIGHT"
 xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
 # The window shows before its first frame: wait until something is drawn
 # (every example draws more than black), then let a few frames pass.
-for _ in $(seq 60); do
-  shot "$work/shot.png"
-  [ "$(convert "$work/shot.png" -alpha off -colorspace gray -format '%[fx:maxima>0.05]' info:)" = 1 ] && break
+drawn() {
+  [ "$(convert "$1" -alpha off -colorspace gray -format '%[fx:maxima>0.05]' info:)" = 1 ]
+}
+deadline=$((SECONDS + KIVO_WAIT))
+until shot "$work/shot.png" && drawn "$work/shot.png"; do
+  if [ "$SECONDS" -ge "$deadline" ] || ! kill -0 "$pid" 2>/dev/null; then
+    echo "FAILED: $example: nothing drawn within ${KIVO_WAIT}s"
+    failures=$((failures + 1))
+    break
+  fi
   sleep 0.5
 done
 sleep 0.5
@@ -276,7 +284,8 @@ esac
 
 xdotool key Escape
 status="timeout"
-for _ in $(seq 100); do
+deadline=$((SECONDS + KIVO_WAIT))
+while [ "$SECONDS" -lt "$deadline" ]; do
   if ! kill -0 "$pid" 2>/dev/null; then
     status=0
     wait "$pid" || status=$?

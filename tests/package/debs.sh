@@ -138,14 +138,12 @@ mkdir -p "$HOME"
 # is found beside the real program.
 (cd "$work" && PATH="$work/root/usr/games:$PATH" exec kivo) >"$work/game.log" 2>&1 &
 KIVO_PID=$!
-if kivo_find_window 60; then
-  sleep 2
-  kivo_shot "$work/menu.png"
-  check "main menu title" kivo_shows "$work/menu.png" 528 100 "$data/UI/MenuTitle.png" 300 43
+if kivo_find_window; then
+  check "main menu title" kivo_wait_for_menu "$data" "$work/menu.png"
   check "main menu start button" kivo_shows "$work/menu.png" 448 284 \
     "$data/UI/MenuButtons/StartButton.png" 10 22 0.5
   kivo_key Escape
-  kivo_wait_exit 20
+  kivo_wait_exit "$KIVO_WAIT"
   check "Escape quits with status 0 (got $KIVO_STATUS)" [ "$KIVO_STATUS" = 0 ]
 else
   check "the game's window appears" false

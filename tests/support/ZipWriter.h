@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include <zlib.h>
+
 namespace kivo_test {
 
 // Builds a zip archive with stored (uncompressed) entries, enough for the
@@ -93,14 +95,9 @@ private:
     put16(out, static_cast<uint16_t>(value >> 16));
   }
   static uint32_t crc32(const std::string& data) {
-    uint32_t crc = 0xffffffffu;
-    for (unsigned char byte : data) {
-      crc ^= byte;
-      for (int bit = 0; bit < 8; ++bit) {
-        crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
-      }
-    }
-    return ~crc;
+    return static_cast<uint32_t>(::crc32(::crc32(0L, Z_NULL, 0),
+                                         reinterpret_cast<const Bytef*>(data.data()),
+                                         static_cast<uInt>(data.size())));
   }
 
   std::vector<Entry> entries;

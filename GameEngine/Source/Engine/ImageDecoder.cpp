@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstring>
+
+#include <zlib.h>
 
 // The one translation unit that holds the image decoder.
 #define STB_IMAGE_IMPLEMENTATION
@@ -18,30 +21,41 @@ namespace {
 constexpr unsigned char PNG_SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
 constexpr size_t PNG_CHUNK_FRAME = 12; // length, type and checksum, 4 bytes each
 
-// Whether every chunk of a PNG up to its end marker lies inside the bytes.
-// The decoder grows its buffer by the length a chunk declares before reading
-// it, so a few hundred bytes could otherwise ask for gigabytes.
-bool pngChunksFit(const unsigned char* bytes, size_t length) {
-  size_t at = sizeof(PNG_SIGNATURE);
-  while (length - at >= PNG_CHUNK_FRAME) {
-    const size_t declared = (size_t{bytes[at]} << 24) | (size_t{bytes[at + 1]} << 16) |
-                            (size_t{bytes[at + 2]} << 8) | size_t{bytes[at + 3]};
-    if (declared > length - at - PNG_CHUNK_FRAME) {
-      return false;
-    }
-    if (std::memcmp(bytes + at + 4, "IEND", 4) == 0) {
-      return true;
-    }
-    at += PNG_CHUNK_FRAME + declared;
-  }
-  return false;
-}
-
-bool isPng(const unsigned char* bytes, size_t length) {
-  return length >= sizeof(PNG_SIGNATURE) &&
-         std::memcmp(bytes, PNG_SIGNATURE, sizeof(PNG_SIGNATURE)) == 0;
+uint32_t bigEndian(const unsigned char* bytes) {
+  return (uint32_t{bytes[0]} << 24) | (uint32_t{bytes[1]} << 16) | (uint32_t{bytes[2]} << 8) |
+         uint32_t{bytes[3]};
 }
 } // namespace
+
+bool isPng(const unsigned char* bytes, size_t length) {
+  return bytes != nullptr && length >= sizeof(PNG_SIGNATURE) &&
+         std::memcmp(bytes, PNG_SIGNATURE, sizeof(PNG_SIGNATURE)) == 0;
+}
+
+// The lengths are checked before anything else: the decoder grows its buffer
+// by the length a chunk declares before reading it, so a few hundred bytes
+// could otherwise ask for gigabytes.
+PngChunks walkPngChunks(const unsigned char* bytes, size_t length, size_t& end) {
+  size_t at = sizeof(PNG_SIGNATURE);
+  while (length - at >= PNG_CHUNK_FRAME) {
+    const size_t declared = bigEndian(bytes + at);
+    if (declared > length - at - PNG_CHUNK_FRAME) {
+      return PngChunks::RUNS_PAST_END;
+    }
+    // The checksum covers the type and the data.
+    const unsigned char* type = bytes + at + 4;
+    const uLong expected = bigEndian(type + 4 + declared);
+    if (::crc32(::crc32(0L, Z_NULL, 0), type, static_cast<uInt>(4 + declared)) != expected) {
+      return PngChunks::BAD_CHECKSUM;
+    }
+    at += PNG_CHUNK_FRAME + declared;
+    if (std::memcmp(type, "IEND", 4) == 0) {
+      end = at;
+      return PngChunks::WHOLE;
+    }
+  }
+  return PngChunks::NO_END;
+}
 
 DecodedImage::~DecodedImage() {
   release();
@@ -78,8 +92,19 @@ bool DecodedImage::decode(const unsigned char* bytes, size_t length, int max_sid
     too_large = true;
     return false;
   }
-  if (isPng(bytes, length) && !pngChunksFit(bytes, length)) {
+  // A picture the engine loads is one its probe calls intact (Picture.h).
+  size_t end = 0;
+  switch (isPng(bytes, length) ? walkPngChunks(bytes, length, end) : PngChunks::WHOLE) {
+  case PngChunks::WHOLE:
+    break;
+  case PngChunks::RUNS_PAST_END:
     reason = "a chunk runs past the end of the file";
+    return false;
+  case PngChunks::BAD_CHECKSUM:
+    reason = "a chunk's checksum does not match";
+    return false;
+  case PngChunks::NO_END:
+    reason = "the file ends before its last chunk";
     return false;
   }
   data = stbi_load_from_memory(bytes, size, &w, &h, &c, 0);

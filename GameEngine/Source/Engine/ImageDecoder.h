@@ -5,6 +5,21 @@
 
 namespace KIVO {
 
+// Whether the bytes start with the PNG signature.
+bool isPng(const unsigned char* bytes, size_t length);
+
+// What a walk over a PNG's chunks found, in the order checked per chunk.
+enum class PngChunks {
+  WHOLE,         // every chunk up to IEND fits and carries its checksum
+  RUNS_PAST_END, // a chunk declares more bytes than the file has left
+  BAD_CHECKSUM,  // a chunk's checksum does not match its type and data
+  NO_END,        // the file ends before an IEND chunk
+};
+
+// Walks the chunks of a PNG (signature already checked) up to IEND; `end`
+// receives the offset just past IEND when the walk gets there.
+PngChunks walkPngChunks(const unsigned char* bytes, size_t length, size_t& end);
+
 // Pixels decoded from a picture file: rows top first, `channels` bytes per
 // pixel, tightly packed. Owns the pixels and frees them on every path.
 class DecodedImage {

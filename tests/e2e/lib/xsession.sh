@@ -3,6 +3,11 @@
 # Game coordinates equal window pixels: the window opens at the game's
 # logical size (1056 by 672).
 
+# How long, in seconds, a script waits for the game to show what it checks
+# next: a sanitizer build on a machine busy with other work draws its first
+# frames many times slower than a release build on an idle one.
+KIVO_WAIT="${KIVO_WAIT:-60}"
+
 # Starts Xvfb on a free display number and exports DISPLAY; the server is
 # stopped by kivo_stop_xvfb. The server picks the number itself and reports
 # it, so two scripts starting at once never end up on the same display.
@@ -46,7 +51,7 @@ kivo_launch() {
 # Waits until the game's window is mapped and titled, then focuses it;
 # sets KIVO_WID and the window's screen position KIVO_WX, KIVO_WY.
 kivo_find_window() {
-  local timeout="${1:-30}" _ wid=""
+  local timeout="${1:-$KIVO_WAIT}" _ wid=""
   for _ in $(seq $((timeout * 10))); do
     wid="$(xdotool search --onlyvisible --name '^KIVO Game$' 2>/dev/null | head -n1 || true)"
     [ -n "$wid" ] && break
@@ -66,6 +71,49 @@ kivo_find_window() {
   xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
 }
 
+# kivo_shot_until <file> <seconds> <test> [arguments...]: takes screenshots
+# into <file> until `<test> <file> arguments...` passes. False when the
+# deadline passes or the game ($KIVO_PID) has exited first; the test is then
+# run once more on the last screenshot, so that it says what it saw.
+kivo_shot_until() { kivo_poll_shots "" "$@"; }
+
+# The same, with the game standing still while each screenshot is taken and
+# looked at: on a busy machine that takes seconds, and the game would run on
+# past a short-lived sight (a frame counts at most a quarter of a second of
+# game time, so the frame that spans the pause moves it on by little).
+kivo_still_shot_until() { kivo_poll_shots pause "$@"; }
+
+kivo_poll_shots() {
+  local pause="$1" out="$2" deadline=$((SECONDS + $3)) passed
+  shift 3
+  while :; do
+    [ -n "$pause" ] && kivo_pause
+    passed=1
+    kivo_shot "$out" && "$1" "$out" "${@:2}" 2>/dev/null && passed=0
+    [ -n "$pause" ] && kivo_resume
+    [ "$passed" = 0 ] && return 0
+    [ "$SECONDS" -lt "$deadline" ] || break
+    if [ -n "${KIVO_PID:-}" ] && ! kill -0 "$KIVO_PID" 2>/dev/null; then
+      echo "  the game exited" >&2
+      break
+    fi
+    sleep 0.2
+  done
+  [ -f "$out" ] && "$1" "$out" "${@:2}"
+  return 1
+}
+
+# Stops and continues the game ($KIVO_PID), when there is one.
+kivo_pause() { [ -z "${KIVO_PID:-}" ] || kill -STOP "$KIVO_PID" 2>/dev/null || true; }
+kivo_resume() { [ -z "${KIVO_PID:-}" ] || kill -CONT "$KIVO_PID" 2>/dev/null || true; }
+
+# kivo_wait_for_menu <data folder> <file>: waits for the main menu's title,
+# leaving the screenshot that shows it in <file>. The game's loop is then
+# running and reads the input sent to it.
+kivo_wait_for_menu() {
+  kivo_shot_until "$2" "$KIVO_WAIT" kivo_shows 528 100 "$1/UI/MenuTitle.png" 300 43
+}
+
 # Moves the pointer to game position (x, y) and clicks the left button.
 kivo_click() {
   xdotool mousemove --window "$KIVO_WID" "$1" "$2"
@@ -79,10 +127,7 @@ kivo_keyup() { xdotool keyup "$@"; }
 
 # Saves the game window's part of the screen as $1.
 kivo_shot() {
-  local out="$1" whole="$1.root.png"
-  import -window root "$whole"
-  convert "$whole" -crop "1056x672+$KIVO_WX+$KIVO_WY" +repage "$out"
-  rm -f "$whole"
+  import -window root -crop "1056x672+$KIVO_WX+$KIVO_WY" +repage "$1"
 }
 
 # Prints the colour at (x, y) of picture $1 as "r g b" (0..255).
@@ -214,6 +259,7 @@ kivo_private_session() {
 kivo_end_private_session() {
   if [ -n "${KIVO_PID:-}" ] && kill -0 "$KIVO_PID" 2>/dev/null; then
     kill "$KIVO_PID" 2>/dev/null || true
+    kill -CONT "$KIVO_PID" 2>/dev/null || true
   fi
   kivo_stop_xvfb
   rm -rf "$work"
@@ -222,11 +268,5 @@ kivo_end_private_session() {
 # Waits up to $2 seconds for the first room (picture $1) to be on screen,
 # leaving the last screenshot in $work/room.png.
 kivo_wait_for_room() {
-  local deadline=$((SECONDS + $2))
-  while [ "$SECONDS" -lt "$deadline" ]; do
-    kivo_shot "$work/room.png"
-    kivo_shows "$work/room.png" 700 60 "$1" 700 60 2>/dev/null && return 0
-    sleep 0.5
-  done
-  return 1
+  kivo_shot_until "$work/room.png" "$2" kivo_shows 700 60 "$1" 700 60
 }

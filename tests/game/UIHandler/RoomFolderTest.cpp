@@ -8,6 +8,8 @@
 #include <iterator>
 #include <string>
 
+#include <zlib.h>
+
 #include "Engine/FileIO.h"
 #include "TestGame.h"
 #include "support/TempDataFolder.h"
@@ -16,15 +18,10 @@
 namespace {
 
 // CRC-32 as PNG chunks carry it.
-uint32_t crc32(const std::string& bytes) {
-  uint32_t crc = 0xFFFFFFFFu;
-  for (const char c : bytes) {
-    crc ^= static_cast<unsigned char>(c);
-    for (int k = 0; k < 8; ++k) {
-      crc = (crc & 1u) ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
-    }
-  }
-  return crc ^ 0xFFFFFFFFu;
+uint32_t chunkChecksum(const std::string& bytes) {
+  return static_cast<uint32_t>(::crc32(::crc32(0L, Z_NULL, 0),
+                                       reinterpret_cast<const Bytef*>(bytes.data()),
+                                       static_cast<uInt>(bytes.size())));
 }
 
 void putBigEndian(std::string& bytes, size_t at, uint32_t value) {
@@ -43,7 +40,7 @@ std::string claimingSize(std::string png, uint32_t width, uint32_t height) {
   // Signature (8), IHDR length (4), "IHDR" (4), width, height, 5 more bytes, CRC.
   putBigEndian(png, 16, width);
   putBigEndian(png, 20, height);
-  putBigEndian(png, 29, crc32(png.substr(12, 17)));
+  putBigEndian(png, 29, chunkChecksum(png.substr(12, 17)));
   return png;
 }
 
