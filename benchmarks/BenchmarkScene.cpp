@@ -15,6 +15,7 @@
 #include <stb_image_write.h>
 #pragma GCC diagnostic pop
 
+#include "Engine/Camera2D.h"
 #include "Engine/OpenGL/GLSprite.h"
 #include "Engine/OpenGL/GLTexture.h"
 
@@ -40,6 +41,14 @@ bool whole_frames = false;
 
 void collectWholeFrames(bool on) {
   whole_frames = on;
+}
+
+namespace {
+bool through_camera = false;
+}
+
+void drawThroughCamera(bool on) {
+  through_camera = on;
 }
 
 bool collectingWholeFrames() {
@@ -184,11 +193,20 @@ FrameSample BenchmarkScene::spriteFrame(bool measured) {
     sprites[i]->xPos(movers[i].x);
     sprites[i]->yPos(movers[i].y);
   }
-  return measureFrame(measured, frame_start, [this] {
+  KIVO::Camera2D camera(static_cast<float>(WIDTH), static_cast<float>(HEIGHT));
+  camera.zoom(1.25f);
+  camera.rotation(0.1f);
+  return measureFrame(measured, frame_start, [&] {
+    if (through_camera) {
+      engine->beginCamera(camera);
+    }
     // Depth from the pixel row, as a top-down game orders its scene (many
     // sprites share a row); only the depth modes look at it.
     for (const auto& sprite : sprites) {
       engine->renderSprite(*sprite, std::floor(sprite->yPos()));
+    }
+    if (through_camera) {
+      engine->endCamera();
     }
   });
 }

@@ -69,6 +69,8 @@ void collect(bool on);
 // buffer swap, where a software rasteriser does most of its work) instead of
 // the submission path only.
 void collectWholeFrames(bool on);
+// The sprite storms are drawn through a 2-D camera (zoomed and turned) when on.
+void drawThroughCamera(bool on);
 bool collectingWholeFrames();
 
 } // namespace kivo_bench

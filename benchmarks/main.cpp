@@ -4,7 +4,7 @@
 //   kivo_benchmark [--sizes 1000,10000,50000,100000] [--frames 60]
 //                  [--only engine|shapes|raw|storm|textures|sorted|nearest|text|bunnymark]
 //                  [--viewport PIXELS] [--sprite-size PIXELS] [--depth-stencil]
-//                  [--whole-frame]
+//                  [--whole-frame] [--camera]
 //                  [--mode IMMEDIATE|DEFERRED|TEXTURE|BACK_TO_FRONT|FRONT_TO_BACK]
 //
 // Instructions per sprite in the engine, without the GL driver (--mode picks
@@ -12,7 +12,9 @@
 //   valgrind --tool=callgrind --collect-atstart=no kivo_benchmark --sizes 100000
 //            --frames 2 --only engine --viewport 64 [--mode BACK_TO_FRONT]
 //   benchmarks/callgrind_per_item.py callgrind.out.<pid> 200000
-// (--only shapes draws the same storm as rectangles, for the same count per shape.)
+// (--only shapes draws the same storm as rectangles, for the same count per shape;
+// --camera draws the storm through a zoomed, turned camera, for the same count
+// through a view: 395.3 either way.)
 // Instructions per sprite of the whole process, driver included (whole frames,
 // the rasteriser on the calling thread); --only raw gives the raw floor:
 //   LP_NUM_THREADS=0 MESA_SHADER_CACHE_DISABLE=true valgrind --tool=callgrind
@@ -46,6 +48,7 @@ struct Options {
   int sprite_size = BenchmarkScene::SPRITE_SIZE;
   bool depth_stencil = false; // the window as before: with depth and stencil buffers
   bool whole_frame = false;   // callgrind collects whole frames, swap included
+  bool camera = false;        // the sprite storms are drawn through a 2-D camera
 };
 
 // The bunny test's two standard loads: many large sprites, and very many tiny ones.
@@ -118,6 +121,8 @@ bool parse(int argc, char** argv, Options& options) {
       options.depth_stencil = true;
     } else if (arg == "--whole-frame") {
       options.whole_frame = true;
+    } else if (arg == "--camera") {
+      options.camera = true;
     } else if (arg == "--only" && has_value) {
       options.only = argv[++i];
     } else if (arg == "--mode" && has_value) {
@@ -144,13 +149,14 @@ int main(int argc, char** argv) {
                  "usage: %s [--sizes N1,N2,...] [--frames F] "
                  "[--only engine|shapes|raw|storm|textures|sorted|nearest|text|bunnymark]\n"
                  "       [--viewport PIXELS] [--sprite-size PIXELS] [--depth-stencil] "
-                 "[--whole-frame]\n"
+                 "[--whole-frame] [--camera]\n"
                  "       [--mode IMMEDIATE|DEFERRED|TEXTURE|BACK_TO_FRONT|FRONT_TO_BACK]\n",
                  argv[0]);
     return 2;
   }
   windowWithDepthStencil(options.depth_stencil);
   collectWholeFrames(options.whole_frame);
+  drawThroughCamera(options.camera);
   BenchmarkScene scene;
   if (!scene.init(argv[0])) {
     std::fprintf(stderr, "cannot open the window or write the pictures\n");

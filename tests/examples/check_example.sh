@@ -2,7 +2,8 @@
 # Runs one example program for a few frames on a private virtual display,
 # checks what it draws (and, for input, sound and breakout, how it answers X
 # input events), then quits it with Escape and expects exit status 0.
-# Usage: check_example.sh <program> <first_sprite|text|input|sort_modes|sound|breakout>
+# Usage: check_example.sh <program>
+#          <first_sprite|text|input|sort_modes|sound|breakout|camera|render_target>
 # The game's data folder must lie beside the program.
 set -uo pipefail
 program="$(realpath "${1:?usage: check_example.sh <program> <example>}")"
@@ -49,6 +50,8 @@ input) title="KIVO input" ;;
 sort_modes) title="KIVO sort modes" ;;
 sound) title="KIVO sound" ;;
 breakout) title="KIVO breakout" ;;
+camera) title="KIVO camera" ;;
+render_target) title="KIVO render target" ;;
 *) echo "unknown example $example" >&2; exit 2 ;;
 esac
 
@@ -279,6 +282,74 @@ breakout)
   done
   check "the ball broke a brick" at_most \
     "$(count_where "$work/play.png" 640x10+0+187 "$blue")" $((blue_before - 400))
+  ;;
+camera)
+  # The camera starts on the red 32 x 32 landmark in the middle of the world.
+  red='r>0.9 && g<0.1 && b<0.1'
+  check "landmark at the centre" at_least "$(count_where "$work/shot.png" 32x32+304+224 "$red")" 1000
+  check "tiles around it" at_least "$(count_where "$work/shot.png" 300x200+0+40 \
+    'g>r+0.15 && g>b+0.15')" 30000
+  check "HUD text" at_least "$(count_where "$work/shot.png" 640x28+0+0 'r>0.9 && g>0.9 && b>0.9')" 50
+  # Z zooms in by 1.25 a press: twice is 50 x 50 pixels of landmark.
+  xdotool key --delay 50 z z
+  for _ in $(seq 100); do
+    shot "$work/zoom.png"
+    [ "$(count_where "$work/zoom.png" 64x64+288+208 "$red")" -ge 2300 ] && break
+    sleep 0.1
+  done
+  check "Z zoomed in on the landmark" at_least \
+    "$(count_where "$work/zoom.png" 64x64+288+208 "$red")" 2300
+  # The HUD's band is as it was: 28 pixels high, its text the same size.
+  check "HUD band not zoomed" at_least "$(count_where "$work/zoom.png" 640x3+0+25 \
+    'r<0.2 && g<0.2 && b<0.2')" 1500
+  check "below the HUD, tiles" at_least "$(count_where "$work/zoom.png" 640x3+0+30 \
+    'g>r+0.1 && g>b+0.1')" 1500
+  # Holding the right arrow scrolls the world: the landmark goes left.
+  xdotool keydown Right
+  for _ in $(seq 100); do
+    shot "$work/scroll.png"
+    [ "$(count_where "$work/scroll.png" 64x64+288+208 "$red")" -eq 0 ] &&
+      [ "$(count_where "$work/scroll.png" 288x480+0+0 "$red")" -ge 500 ] && break
+    sleep 0.1
+  done
+  xdotool keyup Right
+  check "the landmark left the centre" at_most \
+    "$(count_where "$work/scroll.png" 64x64+288+208 "$red")" 0
+  check "the landmark is further left" at_least \
+    "$(count_where "$work/scroll.png" 288x480+0+0 "$red")" 500
+  check "the HUD stayed put" at_least "$(count_where "$work/scroll.png" 640x28+0+0 \
+    'r>0.9 && g>0.9 && b>0.9')" 50
+  ;;
+render_target)
+  # The minimap (160 x 120 at 470, 10) shows the world at a quarter size, the
+  # right way up: the lake (bottom-left in the world) low on its left side,
+  # the top-left wood at its top-left.
+  lake='b>0.6 && r<0.3 && g<0.5'
+  wood='g>0.25 && g<0.45 && r<0.2 && b<0.25'
+  yellow='r>0.9 && g>0.8 && b<0.2'
+  check "minimap drawn once" [ "$(grep -c '^render target: minimap drawn, 160 x 120' "$work/log")" = 1 ]
+  check "lake in the world" at_least "$(count_where "$work/shot.png" 60x60+130+310 "$lake")" 3000
+  check "lake on the minimap" at_least "$(count_where "$work/shot.png" 16x16+502+87 "$lake")" 200
+  check "no lake on the minimap's top half" at_most \
+    "$(count_where "$work/shot.png" 160x50+470+10 "$lake")" 0
+  check "wood at the minimap's top-left" at_least \
+    "$(count_where "$work/shot.png" 10x10+485+25 "$wood")" 80
+  check "minimap frame" at_least "$(count_where "$work/shot.png" 164x2+468+8 \
+    'r>0.9 && g>0.9 && b>0.9')" 300
+  check "player's dot on the minimap" at_least \
+    "$(count_where "$work/shot.png" 8x8+541+43 "$yellow")" 12
+  # The right arrow moves the player, and the dot with him.
+  xdotool keydown Right
+  for _ in $(seq 100); do
+    shot "$work/moved.png"
+    [ "$(count_where "$work/moved.png" 8x8+541+43 "$yellow")" -eq 0 ] && break
+    sleep 0.1
+  done
+  xdotool keyup Right
+  check "the dot left its place" at_most "$(count_where "$work/moved.png" 8x8+541+43 "$yellow")" 0
+  check "the dot moved right" at_least \
+    "$(count_where "$work/moved.png" 85x20+549+37 "$yellow")" 12
+  check "still drawn once" [ "$(grep -c '^render target: minimap drawn' "$work/log")" = 1 ]
   ;;
 esac
 

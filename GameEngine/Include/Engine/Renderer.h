@@ -10,6 +10,7 @@
 
 namespace KIVO {
 
+class Camera2D;
 class Input;
 namespace SHADER_LIB {
 class Shader;
@@ -151,6 +152,39 @@ public:
   // rectangle that is empty or leaves the texture.
   virtual bool updateTexture(const std::string& name, int x, int y, int width, int height,
                              const unsigned char* rgba) = 0;
+
+  // Render targets: textures drawn into. createRenderTarget makes a
+  // width x height texture registered under `name`, cleared transparent;
+  // Sprite::loadTexture(name) then draws it like a picture (scaled, tinted,
+  // through a pixel shader), the right way up. Making a name again re-makes
+  // it in place at the new size. False (one log line) for an empty name, a
+  // side outside 1..the largest texture side, or while that target is being
+  // drawn into. The target has colour only: no depth or stencil.
+  //
+  // Between beginRenderTarget and endRenderTarget every sprite, text and
+  // shape is drawn into the target, in its own pixels (origin top-left, y
+  // down), with no camera; begin clears it to `clear_colour` at
+  // `clear_opacity` (the one-argument form: transparent). End restores the
+  // frame's drawing as it was (game area, bars, camera). Each costs one
+  // flush of the batch. Begin refuses (false, logged) an unknown target and
+  // nesting; end refuses when no target is open. postRender ends a target
+  // left open (logged). Do not draw a target's own texture into it.
+  virtual bool createRenderTarget(const std::string& name, int width, int height);
+  virtual bool beginRenderTarget(const std::string& name, const Colour& clear_colour,
+                                 float clear_opacity);
+  virtual bool endRenderTarget();
+  bool beginRenderTarget(const std::string& name) {
+    return beginRenderTarget(name, Colour(0.0f, 0.0f, 0.0f), 0.0f);
+  }
+
+  // A camera: what is drawn between beginCamera and endCamera is given in
+  // world pixels and shown through `camera` (see Camera2D). It costs one
+  // flush each and nothing per sprite. endCamera returns to plain game
+  // pixels, for a HUD. Beginning again replaces the view; false (logged)
+  // for endCamera without a camera. Inside a render target the camera maps
+  // onto the target and ends with it.
+  virtual bool beginCamera(const Camera2D& camera);
+  virtual bool endCamera();
 
   // The buffer must hold width x height x 4 bytes; pass its length to the
   // overload above to have a shorter one refused.

@@ -32,4 +32,31 @@ bool Renderer::saveScreenshot() {
   return false;
 }
 
+bool Renderer::createRenderTarget(const std::string& name, int, int) {
+  DebugPrinter() << "RENDERER: cannot make render target " << printable(name)
+                 << ": this renderer has no render targets" << std::endl;
+  return false;
+}
+
+bool Renderer::beginRenderTarget(const std::string& name, const Colour&, float) {
+  DebugPrinter() << "RENDERER: cannot draw into render target " << printable(name)
+                 << ": this renderer has no render targets" << std::endl;
+  return false;
+}
+
+bool Renderer::endRenderTarget() {
+  DebugPrinter() << "RENDERER: endRenderTarget: this renderer has no render targets" << std::endl;
+  return false;
+}
+
+bool Renderer::beginCamera(const Camera2D&) {
+  DebugPrinter() << "RENDERER: beginCamera: this renderer has no camera" << std::endl;
+  return false;
+}
+
+bool Renderer::endCamera() {
+  DebugPrinter() << "RENDERER: endCamera: this renderer has no camera" << std::endl;
+  return false;
+}
+
 } // namespace KIVO

@@ -9,6 +9,7 @@
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 
+#include "Engine/Camera2D.h"
 #include "Engine/Input.h"
 #include "Engine/OpenGL/GLTextureCache.h"
 #include "GLTestHarness.h"
@@ -79,6 +80,12 @@ TEST_F(GLGraphicsThreadTest, EveryGraphicsCallRefusesOffTheContextThread) {
          return true;
        }},
       {"initPixelShader", [&] { return renderer->initPixelShader("void main() {}") == -1; }},
+      {"createRenderTarget", [&] { return !renderer->createRenderTarget("target", 4, 4); },
+       "target"},
+      {"beginRenderTarget", [&] { return !renderer->beginRenderTarget("made"); }, "made"},
+      {"endRenderTarget", [&] { return !renderer->endRenderTarget(); }},
+      {"beginCamera", [&] { return !renderer->beginCamera(KIVO::Camera2D()); }},
+      {"endCamera", [&] { return !renderer->endCamera(); }},
       {"preRender",
        [&] {
          renderer->preRender();

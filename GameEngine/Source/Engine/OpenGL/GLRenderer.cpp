@@ -1,6 +1,7 @@
 #include "Engine/OpenGL/GLRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
@@ -12,6 +13,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "Engine/Camera2D.h"
 #include "Engine/DebugPrinter.h"
 #include "Engine/OpenGL/GLCheck.h"
 #include "Engine/OpenGL/GLContextCheck.h"
@@ -311,7 +313,8 @@ bool GLRenderer::fitGameArea(int window_w, int window_h, int framebuffer_w, int 
                      window_h, framebuffer_w, framebuffer_h, scale_mode)) {
     return false;
   }
-  if (window != nullptr) {
+  // While a render target is open its viewport stays; ending it sets this one.
+  if (window != nullptr && drawing_target == nullptr) {
     KIVO_GL(glViewport(game_area.x, game_area.y, game_area.width, game_area.height));
   }
   return true;
@@ -360,6 +363,17 @@ void GLRenderer::preRender() {
 void GLRenderer::postRender() {
   if (!onGraphicsThread("postRender")) {
     return;
+  }
+  if (drawing_target != nullptr) {
+    DebugPrinter() << "ERROR::RENDERER: render target " << printable(drawing_target_name)
+                   << " was left open at the end of the frame; ended" << std::endl;
+    endRenderTarget();
+  }
+  // A camera lasts for the frame it was begun in.
+  if (camera_on) {
+    batch.flush();
+    camera_on = false;
+    applyProjection();
   }
   batch.end();
 }
@@ -566,6 +580,11 @@ bool GLRenderer::saveScreenshot() {
     DebugPrinter() << "RENDERER: cannot save a screenshot: no window" << std::endl;
     return false;
   }
+  if (drawing_target != nullptr) {
+    DebugPrinter() << "RENDERER: cannot save a screenshot: render target "
+                   << printable(drawing_target_name) << " is open" << std::endl;
+    return false;
+  }
   int width = 0;
   int height = 0;
   glfwGetFramebufferSize(window, &width, &height);
@@ -644,6 +663,152 @@ bool GLRenderer::createTexture(const std::string& name, const unsigned char* rgb
 bool GLRenderer::updateTexture(const std::string& name, int x, int y, int width, int height,
                                const unsigned char* rgba) {
   return GLTextureCache::getInstance().update(name, x, y, width, height, rgba);
+}
+
+void GLRenderer::applyProjection() {
+  glm::mat4 surface = projection_matrix;
+  if (drawing_target != nullptr) {
+    // Bottom row first on the y axis: the target's rows come out top first,
+    // as a picture's do, so a sprite shows it the right way up.
+    surface = glm::ortho(0.0f, static_cast<float>(drawing_target->getWidth()), 0.0f,
+                         static_cast<float>(drawing_target->getHeight()), -1.0f, 1.0f);
+  }
+  shader_data.projection = camera_on ? surface * camera_view : surface;
+  if (projection_ubo == ~0u) {
+    return;
+  }
+  KIVO_GL(glBindBuffer(GL_UNIFORM_BUFFER, projection_ubo));
+  KIVO_GL(glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof(glm::mat4),
+                          glm::value_ptr(shader_data.projection)));
+  KIVO_GL(glBindBuffer(GL_UNIFORM_BUFFER, 0));
+}
+
+bool GLRenderer::createRenderTarget(const std::string& name, int width, int height) {
+  if (!onGraphicsThread("createRenderTarget", name)) {
+    return false;
+  }
+  GLTextureCache& cache = GLTextureCache::getInstance();
+  if (drawing_target != nullptr && cache.find(name) == drawing_target) {
+    DebugPrinter() << "ERROR::TEXTURECACHE: createRenderTarget refused for " << printable(name)
+                   << ": it is being drawn into" << std::endl;
+    return false;
+  }
+  GLTexture* target = cache.createTarget(name, width, height);
+  if (target == nullptr) {
+    return false;
+  }
+  // A new texture's contents are undefined: start transparent.
+  const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+  KIVO_GL(glDisable(GL_SCISSOR_TEST));
+  KIVO_GL(glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer));
+  KIVO_GL(glClearColor(0.0f, 0.0f, 0.0f, 0.0f));
+  KIVO_GL(glClear(GL_COLOR_BUFFER_BIT));
+  KIVO_GL(glClearColor(cls.r, cls.g, cls.b, 1.0f));
+  KIVO_GL(glBindFramebuffer(GL_FRAMEBUFFER,
+                            drawing_target != nullptr ? drawing_target->framebuffer : 0u));
+  if (scissor == GL_TRUE) {
+    KIVO_GL(glEnable(GL_SCISSOR_TEST));
+  }
+  return true;
+}
+
+bool GLRenderer::beginRenderTarget(const std::string& name, const Colour& clear_colour,
+                                   float clear_opacity) {
+  if (!onGraphicsThread("beginRenderTarget", name)) {
+    return false;
+  }
+  if (drawing_target != nullptr) {
+    DebugPrinter() << "ERROR::RENDERER: beginRenderTarget refused for " << printable(name)
+                   << ": render target " << printable(drawing_target_name)
+                   << " is open; end it first" << std::endl;
+    return false;
+  }
+  GLTexture* target = GLTextureCache::getInstance().find(name);
+  if (target == nullptr || target->framebuffer == 0) {
+    DebugPrinter() << "ERROR::RENDERER: beginRenderTarget refused for " << printable(name)
+                   << ": no such render target" << std::endl;
+    return false;
+  }
+  // What the frame queued so far is drawn where it belongs.
+  batch.flush();
+  drawing_target = target;
+  drawing_target_name = name;
+  frame_camera_view = camera_view;
+  frame_camera_on = camera_on;
+  camera_on = false;
+  KIVO_GL(glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer));
+  KIVO_GL(glViewport(0, 0, static_cast<GLsizei>(target->getWidth()),
+                     static_cast<GLsizei>(target->getHeight())));
+  KIVO_GL(glDisable(GL_SCISSOR_TEST));
+  const float opacity = std::isfinite(clear_opacity) ? std::clamp(clear_opacity, 0.0f, 1.0f) : 1.0f;
+  KIVO_GL(glClearColor(clear_colour.r, clear_colour.g, clear_colour.b, opacity));
+  KIVO_GL(glClear(GL_COLOR_BUFFER_BIT));
+  KIVO_GL(glClearColor(cls.r, cls.g, cls.b, 1.0f));
+  // The target's alpha adds up as coverage, so that what is drawn over a
+  // transparent clear stays opaque where it is opaque.
+  KIVO_GL(
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA));
+  applyProjection();
+  return true;
+}
+
+bool GLRenderer::endRenderTarget() {
+  if (!onGraphicsThread("endRenderTarget")) {
+    return false;
+  }
+  if (drawing_target == nullptr) {
+    DebugPrinter() << "ERROR::RENDERER: endRenderTarget: no render target is open" << std::endl;
+    return false;
+  }
+  batch.flush();
+  drawing_target = nullptr;
+  drawing_target_name.clear();
+  camera_view = frame_camera_view;
+  camera_on = frame_camera_on;
+  KIVO_GL(glBindFramebuffer(GL_FRAMEBUFFER, 0));
+  KIVO_GL(glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA));
+  if (window != nullptr) {
+    KIVO_GL(glViewport(game_area.x, game_area.y, game_area.width, game_area.height));
+    if (game_area.hasBars()) {
+      KIVO_GL(glScissor(game_area.x, game_area.y, game_area.width, game_area.height));
+      KIVO_GL(glEnable(GL_SCISSOR_TEST));
+    }
+  }
+  applyProjection();
+  return true;
+}
+
+bool GLRenderer::beginCamera(const Camera2D& camera) {
+  if (!onGraphicsThread("beginCamera")) {
+    return false;
+  }
+  batch.flush();
+  float m[6];
+  camera.viewMatrix(m);
+  camera_view = glm::mat4(1.0f);
+  camera_view[0][0] = m[0];
+  camera_view[0][1] = m[1];
+  camera_view[1][0] = m[2];
+  camera_view[1][1] = m[3];
+  camera_view[3][0] = m[4];
+  camera_view[3][1] = m[5];
+  camera_on = true;
+  applyProjection();
+  return true;
+}
+
+bool GLRenderer::endCamera() {
+  if (!onGraphicsThread("endCamera")) {
+    return false;
+  }
+  if (!camera_on) {
+    DebugPrinter() << "ERROR::RENDERER: endCamera: no camera is on" << std::endl;
+    return false;
+  }
+  batch.flush();
+  camera_on = false;
+  applyProjection();
+  return true;
 }
 
 } // namespace KIVO

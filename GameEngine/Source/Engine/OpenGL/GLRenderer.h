@@ -17,6 +17,7 @@ namespace KIVO {
 
 class GLSpriteRenderer;
 class GLTextRenderer;
+class GLTexture;
 
 // The OpenGL 4.1 core renderer: one GLFW window, the orthographic projection
 // shared through a uniform buffer, and the batch with its two drawers.
@@ -28,6 +29,7 @@ public:
   GLRenderer();
   ~GLRenderer() override;
 
+  using Renderer::beginRenderTarget;
   using Renderer::createTexture;
   using Renderer::renderCircle;
   using Renderer::renderLine;
@@ -85,6 +87,16 @@ public:
   bool updateTexture(const std::string& name, int x, int y, int width, int height,
                      const unsigned char* rgba) override;
 
+  // Render targets and the camera (see Renderer).
+  bool createRenderTarget(const std::string& name, int width, int height) override;
+  bool beginRenderTarget(const std::string& name, const Colour& clear_colour,
+                         float clear_opacity) override;
+  bool endRenderTarget() override;
+  bool beginCamera(const Camera2D& camera) override;
+  bool endCamera() override;
+  // The render target being drawn into, or null.
+  const GLTexture* drawingTarget() const { return drawing_target; }
+
   // Queues the sort mode and the draw count so far, in pink, below the FPS figure.
   void renderDebug();
 
@@ -120,6 +132,10 @@ private:
   };
 
   void createProjection();
+  // Writes the projection of what is drawn into now (the game area or the
+  // open render target, times the camera's view when one is on) to the
+  // uniform buffer.
+  void applyProjection();
   // Clears the bars around a letterboxed game area and clips drawing to it.
   void clearBars();
 
@@ -138,6 +154,12 @@ private:
   bool glfw_started = false;
   int swap_interval = 0; // screen refreshes per buffer swap
   GameArea game_area;
+  GLTexture* drawing_target = nullptr; // the open render target, owned by the texture cache
+  std::string drawing_target_name;
+  glm::mat4 camera_view{1.0f};
+  bool camera_on = false;
+  glm::mat4 frame_camera_view{1.0f}; // the frame's camera, kept while a target is open
+  bool frame_camera_on = false;
 
   static ShaderData shader_data;
 };

@@ -32,8 +32,8 @@ GLTexture::~GLTexture() {
 
 GLTexture::GLTexture(GLTexture&& rhs) noexcept
     : Texture2D(static_cast<int>(rhs.getWidth()), static_cast<int>(rhs.getHeight())),
-      id(std::exchange(rhs.id, 0u)), sampling(rhs.sampling),
-      linear_uses_mipmaps(rhs.linear_uses_mipmaps) {
+      id(std::exchange(rhs.id, 0u)), framebuffer(std::exchange(rhs.framebuffer, 0u)),
+      sampling(rhs.sampling), linear_uses_mipmaps(rhs.linear_uses_mipmaps) {
   format = rhs.format;
 }
 
@@ -44,6 +44,7 @@ GLTexture& GLTexture::operator=(GLTexture&& rhs) noexcept {
     dims[0] = rhs.dims[0];
     dims[1] = rhs.dims[1];
     id = std::exchange(rhs.id, 0u);
+    framebuffer = std::exchange(rhs.framebuffer, 0u);
     sampling = rhs.sampling;
     linear_uses_mipmaps = rhs.linear_uses_mipmaps;
   }
@@ -126,7 +127,33 @@ void* GLTexture::getData() {
   return nullptr;
 }
 
+bool GLTexture::attachFramebuffer() {
+  if (id == 0) {
+    return false;
+  }
+  if (framebuffer != 0) {
+    return true;
+  }
+  GLint bound = 0;
+  KIVO_GL(glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound));
+  KIVO_GL(glGenFramebuffers(1, &framebuffer));
+  KIVO_GL(glBindFramebuffer(GL_FRAMEBUFFER, framebuffer));
+  KIVO_GL(glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, id, 0));
+  const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+  KIVO_GL(glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound)));
+  if (status != GL_FRAMEBUFFER_COMPLETE) {
+    KIVO_GL(glDeleteFramebuffers(1, &framebuffer));
+    framebuffer = 0;
+    return false;
+  }
+  return true;
+}
+
 bool GLTexture::unload() {
+  if (framebuffer != 0) {
+    KIVO_GL(glDeleteFramebuffers(1, &framebuffer));
+    framebuffer = 0;
+  }
   if (id != 0) {
     KIVO_GL(glDeleteTextures(1, &id));
     id = 0;
@@ -135,6 +162,7 @@ bool GLTexture::unload() {
 }
 
 unsigned int GLTexture::release() {
+  framebuffer = 0;
   return std::exchange(id, 0u);
 }
 

@@ -45,7 +45,13 @@ public:
   // without a GL name yet takes it when its pixels are uploaded.
   void filter(TextureFilter f);
 
-  unsigned int id = 0; // GL texture name; 0 while there is none
+  // Makes a framebuffer object drawing into this texture (once; later calls
+  // keep it). False, with nothing kept, when there is no GL texture or the
+  // driver cannot draw into it. The caller checks the context.
+  bool attachFramebuffer();
+
+  unsigned int id = 0;          // GL texture name; 0 while there is none
+  unsigned int framebuffer = 0; // framebuffer drawing into it (render targets); 0 for none
 
 private:
   // Sets the filter parameters of the texture bound to GL_TEXTURE_2D.

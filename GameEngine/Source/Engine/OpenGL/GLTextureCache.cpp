@@ -184,6 +184,48 @@ GLTexture* GLTextureCache::create(const std::string& name, const unsigned char* 
   return entry.get();
 }
 
+GLTexture* GLTextureCache::createTarget(const std::string& name, int width, int height) {
+  if (!onGraphicsThread("createRenderTarget", name)) {
+    return nullptr;
+  }
+  const std::string key = normalisedPath(name);
+  if (key.empty()) {
+    refuse("createRenderTarget", name, "no name");
+    return nullptr;
+  }
+  GLint viewport_limit[2] = {0, 0};
+  KIVO_GL(glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport_limit));
+  int max_side = maxSide();
+  max_side = std::min(max_side, viewport_limit[0] > 0 ? viewport_limit[0] : max_side);
+  max_side = std::min(max_side, viewport_limit[1] > 0 ? viewport_limit[1] : max_side);
+  if (width <= 0 || height <= 0 || width > max_side || height > max_side) {
+    refuse("createRenderTarget", name,
+           "size " + std::to_string(width) + " x " + std::to_string(height) + " outside 1.." +
+               std::to_string(max_side) + " a side");
+    return nullptr;
+  }
+  std::unique_ptr<GLTexture>& entry = cache[key];
+  const bool made_here = !entry;
+  if (made_here) {
+    entry = std::make_unique<GLTexture>(width, height);
+    entry->filter(loading_filter);
+  }
+  entry->upload(width, height, Texture2D::RGBA, nullptr);
+  if (!entry->attachFramebuffer()) {
+    refuse("createRenderTarget", name, "the driver cannot draw into the texture");
+    if (made_here) {
+      cache.erase(key);
+    }
+    return nullptr;
+  }
+  return entry.get();
+}
+
+GLTexture* GLTextureCache::find(const std::string& name) const {
+  auto found = cache.find(normalisedPath(name));
+  return found != cache.end() ? found->second.get() : nullptr;
+}
+
 bool GLTextureCache::update(const std::string& name, int x, int y, int width, int height,
                             const unsigned char* rgba) {
   if (!onGraphicsThread("updateTexture", name)) {

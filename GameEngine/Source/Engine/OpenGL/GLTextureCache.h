@@ -37,6 +37,15 @@ public:
   bool update(const std::string& name, int x, int y, int width, int height,
               const unsigned char* rgba);
 
+  // Makes (or re-makes in place at the new size) the texture under `name` as
+  // a render target: RGBA, contents undefined until cleared, with a
+  // framebuffer drawing into it. Null, with one log line, for an empty name,
+  // a side outside 1..the largest texture side, or a driver that cannot
+  // draw into it.
+  GLTexture* createTarget(const std::string& name, int width, int height);
+  // The texture registered under `name` (a path or a made name), or null.
+  GLTexture* find(const std::string& name) const;
+
   // The cache key of a path: "data/x.png", "/data/x.png", "data//x.png" and
   // "data/./x.png" are one key. A virtual path drops its leading '/'; an
   // operating-system path keeps it (it names another file).

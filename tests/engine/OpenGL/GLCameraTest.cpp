@@ -1,0 +1,220 @@
+#include <GL/glew.h>
+#include <GLFW/glfw3.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "Engine/Camera2D.h"
+#include "Engine/Input.h"
+#include "GLTestHarness.h"
+
+namespace kivo_gl_test {
+namespace {
+
+using KIVO::Camera2D;
+using KIVO::Colour;
+
+constexpr float PI = 3.14159265358979f;
+
+class GLCameraTest : public GLRenderTest {
+protected:
+  Camera2D cameraAt(float x, float y, float zoom, float rotation) {
+    Camera2D camera(WIDTH, HEIGHT);
+    camera.position(x, y);
+    camera.zoom(zoom);
+    camera.rotation(rotation);
+    return camera;
+  }
+
+  template <class Call> static std::string logOf(Call call) {
+    testing::internal::CaptureStdout();
+    call();
+    return testing::internal::GetCapturedStdout();
+  }
+};
+
+TEST_F(GLCameraTest, AZoomedViewMagnifiesTheWorldAndTheHudStaysPut) {
+  auto sprite = spriteOf("green.png", Picture::filled(4, 4, GREEN));
+  sprite->xPos(990.0f);
+  sprite->yPos(480.0f);
+  const Camera2D camera = cameraAt(1000.0f, 500.0f, 2.0f, 0.0f);
+  renderer->preRender();
+  ASSERT_TRUE(renderer->beginCamera(camera));
+  renderer->renderRectangle(1000.0f, 500.0f, 5.0f, 5.0f, Colour(1.0f, 0.0f, 0.0f));
+  renderer->renderSprite(*sprite);
+  ASSERT_TRUE(renderer->endCamera());
+  renderer->renderRectangle(0.0f, 0.0f, 3.0f, 3.0f, Colour(0.0f, 0.0f, 1.0f));
+  renderer->postRender();
+  const Frame frame = Frame::grab();
+  // (1000, 500) at the centre, everything twice as large.
+  EXPECT_EQ(frame.countColour(RED), 100);
+  EXPECT_TRUE(near(frame.at(80, 60), RED)) << str(frame.at(80, 60));
+  EXPECT_TRUE(near(frame.at(89, 69), RED)) << str(frame.at(89, 69));
+  EXPECT_EQ(frame.countColour(GREEN), 64);
+  const Point2D corner = camera.worldToScreen({990.0f, 480.0f});
+  EXPECT_TRUE(near(frame.at(static_cast<int>(corner.x), static_cast<int>(corner.y)), GREEN))
+      << corner.x << ", " << corner.y;
+  EXPECT_TRUE(near(frame.at(67, 27), GREEN)) << str(frame.at(67, 27));
+  // The HUD, after the camera, in plain game pixels.
+  EXPECT_EQ(frame.countColour(BLUE), 9);
+  EXPECT_TRUE(near(frame.at(0, 0), BLUE)) << str(frame.at(0, 0));
+}
+
+TEST_F(GLCameraTest, ARotatedViewTurnsTheWorldAboutThePosition) {
+  const Camera2D camera = cameraAt(50.0f, 50.0f, 1.0f, PI / 2.0f);
+  renderer->preRender();
+  ASSERT_TRUE(renderer->beginCamera(camera));
+  renderer->renderRectangle(50.0f, 50.0f, 10.0f, 4.0f, Colour(1.0f, 0.0f, 0.0f));
+  renderer->postRender();
+  const Frame frame = Frame::grab();
+  // Ten wide and four high in the world: four wide and ten high on screen,
+  // hanging down and to the left of the centre.
+  EXPECT_EQ(frame.countColour(RED), 40);
+  const Frame::Box box = frame.litBox(BLACK);
+  EXPECT_EQ(box.left, 76);
+  EXPECT_EQ(box.right, 79);
+  EXPECT_EQ(box.top, 60);
+  EXPECT_EQ(box.bottom, 69);
+  const Point2D far_corner = camera.worldToScreen({59.5f, 53.5f});
+  EXPECT_NEAR(far_corner.x, 76.5f, 1e-3f);
+  EXPECT_NEAR(far_corner.y, 69.5f, 1e-3f);
+
+  // The camera lasted for that frame only.
+  renderer->preRender();
+  renderer->renderRectangle(50.0f, 50.0f, 10.0f, 4.0f, Colour(1.0f, 0.0f, 0.0f));
+  renderer->postRender();
+  const Frame plain = Frame::grab();
+  EXPECT_EQ(plain.countColour(RED), 40);
+  EXPECT_TRUE(near(plain.at(50, 50), RED)) << str(plain.at(50, 50));
+  EXPECT_TRUE(near(plain.at(59, 53), RED)) << str(plain.at(59, 53));
+}
+
+TEST_F(GLCameraTest, ATargetDrawsWithoutTheFramesCameraAndGivesItBack) {
+  renderer->textureFilter(KIVO::TextureFilter::NEAREST);
+  ASSERT_TRUE(renderer->createRenderTarget("minimap", 8, 8));
+  auto map = renderer->createUniqueSprite();
+  ASSERT_TRUE(map->loadTexture("minimap"));
+  map->xPos(1000.0f);
+  map->yPos(500.0f);
+  renderer->preRender();
+  ASSERT_TRUE(renderer->beginCamera(cameraAt(1000.0f, 500.0f, 2.0f, 0.0f)));
+  ASSERT_TRUE(renderer->beginRenderTarget("minimap"));
+  renderer->renderRectangle(0.0f, 0.0f, 2.0f, 2.0f, Colour(1.0f, 0.0f, 0.0f));
+  ASSERT_TRUE(renderer->endRenderTarget());
+  renderer->renderSprite(*map); // through the camera again: 16 x 16 at the centre
+  ASSERT_TRUE(renderer->endCamera());
+  renderer->postRender();
+  const Frame frame = Frame::grab();
+  EXPECT_EQ(frame.countColour(RED), 16);
+  EXPECT_TRUE(near(frame.at(80, 60), RED)) << str(frame.at(80, 60));
+  EXPECT_TRUE(near(frame.at(83, 63), RED)) << str(frame.at(83, 63));
+}
+
+TEST_F(GLCameraTest, CostsOneFlushEachWayAndRefusesEndWithoutACamera) {
+  auto sprite = spriteOf("red.png", Picture::filled(4, 4, RED));
+  beginFrameWithSpriteProgram();
+  EXPECT_EQ(logOf([&] { EXPECT_FALSE(renderer->endCamera()); }),
+            "ERROR::RENDERER: endCamera: no camera is on\n");
+  for (int segment = 0; segment < 3; ++segment) {
+    for (int i = 0; i < 4; ++i) {
+      renderer->renderSprite(*sprite);
+    }
+    if (segment == 0) {
+      ASSERT_TRUE(renderer->beginCamera(cameraAt(0.0f, 0.0f, 3.0f, 1.0f)));
+      // Another view replaces it, at no cost while nothing is queued.
+      ASSERT_TRUE(renderer->beginCamera(cameraAt(0.0f, 0.0f, 2.0f, 0.0f)));
+    } else if (segment == 1) {
+      ASSERT_TRUE(renderer->endCamera());
+    }
+  }
+  renderer->getBatch().flush();
+  EXPECT_EQ(renderer->drawCount(), 3u);
+  renderer->postRender();
+}
+
+// Sends real X events through the XTEST extension.
+bool xdotool(const std::string& args) {
+  return std::system(("xdotool " + args + " > /dev/null 2>&1").c_str()) == 0;
+}
+
+std::string findWindow(const std::string& title) {
+  std::string id;
+  if (FILE* out =
+          popen(("xdotool search --sync --name '^" + title + "$' 2>/dev/null").c_str(), "r")) {
+    char line[64] = {};
+    if (fgets(line, sizeof line, out) != nullptr) {
+      id = std::string(line).substr(0, std::string(line).find_first_not_of("0123456789"));
+    }
+    pclose(out);
+  }
+  return id;
+}
+
+TEST_F(GLCameraTest, APointerOverAWorldObjectConvertsToItsWorldPosition) {
+  if (std::system("command -v xdotool > /dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "xdotool is not installed";
+  }
+  std::unique_ptr<KIVO::Input> input = renderer->inputPtr();
+  ASSERT_NE(input, nullptr);
+  const std::string title = "glcamera-test-" + std::to_string(getpid());
+  renderer->setWindowTitle(title.c_str());
+  const auto pollUntil = [&](auto pred) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (std::chrono::steady_clock::now() < deadline) {
+      glfwPollEvents();
+      if (pred()) {
+        return true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+  };
+  ASSERT_TRUE(pollUntil([] { return true; }));
+  const std::string id = findWindow(title);
+  ASSERT_FALSE(id.empty());
+
+  // A 6 x 6 world object at (300, 200), seen zoomed and turned.
+  const Camera2D camera = cameraAt(310.0f, 190.0f, 1.5f, 0.4f);
+  renderer->preRender();
+  ASSERT_TRUE(renderer->beginCamera(camera));
+  renderer->renderRectangle(300.0f, 200.0f, 6.0f, 6.0f, Colour(1.0f, 0.0f, 0.0f));
+  ASSERT_TRUE(renderer->endCamera());
+  renderer->postRender();
+  const Frame frame = Frame::grab();
+  const Point2D centre = camera.worldToScreen({303.0f, 203.0f});
+  const int sx = static_cast<int>(centre.x);
+  const int sy = static_cast<int>(centre.y);
+  ASSERT_TRUE(near(frame.at(sx, sy), RED)) << "the object is not drawn at " << sx << ", " << sy;
+
+  // The window shows the game at its own size, so a window pixel is a game pixel.
+  bool moved = false;
+  for (int attempt = 0; attempt < 5 && !moved; ++attempt) {
+    xdotool("windowraise " + id);
+    xdotool("windowfocus --sync " + id);
+    xdotool("mousemove --window " + id + " 1 1");
+    ASSERT_TRUE(
+        xdotool("mousemove --window " + id + " " + std::to_string(sx) + " " + std::to_string(sy)));
+    moved = pollUntil([&] {
+      const Point2D cursor = input->cursorPosition();
+      return std::abs(cursor.x - sx) < 0.5f && std::abs(cursor.y - sy) < 0.5f;
+    });
+  }
+  ASSERT_TRUE(moved);
+  const Point2D world = camera.screenToWorld(input->cursorPosition());
+  // Inside the object, within the half pixel the pointer was rounded by.
+  EXPECT_GE(world.x, 300.0f);
+  EXPECT_LE(world.x, 306.0f);
+  EXPECT_GE(world.y, 200.0f);
+  EXPECT_LE(world.y, 206.0f);
+  EXPECT_NEAR(world.x, 303.0f, 1.0f);
+  EXPECT_NEAR(world.y, 203.0f, 1.0f);
+}
+
+} // namespace
+} // namespace kivo_gl_test
