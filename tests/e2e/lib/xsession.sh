@@ -83,8 +83,19 @@ kivo_shot_until() { kivo_poll_shots "" "$@"; }
 # game time, so the frame that spans the pause moves it on by little).
 kivo_still_shot_until() { kivo_poll_shots pause "$@"; }
 
+# kivo_still_shot_every <running seconds> <file> <seconds> <test> ...: the
+# same, letting the game run only that long between screenshots, so that few
+# frames pass between two looks: for sights that last a tenth of a second of
+# game time, such as the flash of a hit.
+kivo_still_shot_every() {
+  local running="$1"
+  shift
+  kivo_poll_shots "pause:$running" "$@"
+}
+
 kivo_poll_shots() {
-  local pause="$1" out="$2" deadline=$((SECONDS + $3)) passed
+  local pause="${1%%:*}" interval=0.2 out="$2" deadline=$((SECONDS + $3)) passed
+  [ "$1" != "${1#*:}" ] && interval="${1#*:}"
   shift 3
   while :; do
     [ -n "$pause" ] && kivo_pause
@@ -97,7 +108,7 @@ kivo_poll_shots() {
       echo "  the game exited" >&2
       break
     fi
-    sleep 0.2
+    sleep "$interval"
   done
   [ -f "$out" ] && "$1" "$out" "${@:2}"
   return 1
