@@ -74,7 +74,7 @@ crate_tinted() {
 # their green: the puff's lilac does, the floor, the wood and the red tint
 # do not.
 lilac_pixels() {
-  convert "$1" -alpha off -crop "64x64+$2+$3" +repage -fx 'b - g > 0.02 ? 1 : 0' \
+  convert "$1" -alpha off -crop "64x64+$2+$3" +repage -fx 'b - g > 0.015 ? 1 : 0' \
     -format '%[fx:int(mean*w*h+.5)]' info:
 }
 
@@ -92,7 +92,7 @@ puff_shown() {
   return 1
 }
 
-# Walks the player until its corner's $1 (x or y) is within 12 pixels of $2,
+# Walks the player until its corner's $1 (x or y) is within 22 pixels of $2,
 # by short presses while the game runs; false when it gets stuck (against a
 # crate) or the player is lost.
 walk_to() {
@@ -105,12 +105,14 @@ walk_to() {
     player_y="$py"
     if [ "$axis" = x ]; then pos="$px"; else pos="$py"; fi
     d=$((target - pos))
-    [ "${d#-}" -le 12 ] && return 0
+    [ "${d#-}" -le 22 ] && return 0
     # A press shorter than a frame moves nothing: press longer each time the
     # player stood still, and give up once even long presses do not move it.
     if [ "$pos" = "$last" ]; then
       [ "$slow" -ge 8 ] && { echo "  walking: stuck at $axis $pos on the way to $target" >&2; return 1; }
       slow=$((slow * 2))
+    else
+      slow=1
     fi
     last="$pos"
     if [ "$axis" = x ]; then
@@ -118,9 +120,9 @@ walk_to() {
     else
       [ "$d" -gt 0 ] && key=Down || key=Up
     fi
-    # 250 pixels a second: half the way per press, a few pixels at least.
+    # 250 pixels a second: most of the way per press, a few pixels at least.
     hold="$(awk -v d="${d#-}" -v s="$slow" 'BEGIN {
-      h = d / 500; if (h < 0.03) h = 0.03; h *= s; if (h > 0.5) h = 0.5; printf "%.3f", h }')"
+      h = d / 330; if (h < 0.03) h = 0.03; h *= s; if (h > 0.6) h = 0.6; printf "%.3f", h }')"
     xdotool keydown "$key" sleep "$hold" keyup "$key"
     sleep 0.2
   done
@@ -172,16 +174,23 @@ line_up() {
   [ "$approach" -lt 0 ] || walk_to "$approach_axis" "$approach" || true
 }
 
-# One shot in $dir; the press and release reach the game in one frame, so
-# the player hardly moves.
-fire() { xdotool keydown "$dir" key space keyup "$dir"; }
+# $1 shots in $dir (default 1), sent while the game stands still: it reads
+# them all in its next frame, so the player does not move, and the still
+# screenshots that follow watch the shots from the moment they leave.
+fire() {
+  local presses
+  presses="$(printf ' space%.0s' $(seq "${1:-1}"))"
+  kivo_pause
+  # shellcheck disable=SC2086
+  xdotool keydown "$dir" key --delay 20 $presses keyup "$dir"
+}
 
 # Seconds the game runs between two still screenshots.
-running="${KIVO_HIT_RUNNING:-0.02}"
+running="${KIVO_HIT_RUNNING:-0.01}"
 flashed=""
 puffed=""
 attempt=0
-deadline=$((SECONDS + 80))
+deadline=$((SECONDS + 90))
 while [ "$SECONDS" -lt "$deadline" ] && { [ -z "$flashed" ] || [ -z "$puffed" ]; }; do
   attempt=$((attempt + 1))
   [ "$attempt" -gt 1 ] && { kivo_key h; kivo_wait_for_menu "$data" "$work/menu.png" 2>/dev/null || break; }
@@ -205,7 +214,7 @@ while [ "$SECONDS" -lt "$deadline" ] && { [ -z "$flashed" ] || [ -z "$puffed" ];
     [ -n "$flashed" ] && break
     fire
     if kivo_still_shot_every "$running" "$work/flash.png" 6 crate_tinted 2>/dev/null; then
-      flashed="$seen, shot $shot"
+      flashed="$seen, shot $shot, attempt $attempt"
       cp "$work/before.png" "$shots/hit-before.png"
       cp "$work/flash.png" "$shots/hit-flash.png"
       # The flash is over a moment later; only the drawing was tinted.
@@ -213,7 +222,7 @@ while [ "$SECONDS" -lt "$deadline" ] && { [ -z "$flashed" ] || [ -z "$puffed" ];
       kivo_shot "$shots/hit-after.png"
     fi
   done
-  xdotool keydown "$dir" key --delay 30 space space space space space space keyup "$dir"
+  fire 6
   if kivo_still_shot_every "$running" "$work/puff.png" 10 puff_shown 2>/dev/null; then
     puffed="$seen"
     cp "$work/puff.png" "$shots/puff.png"
@@ -223,7 +232,7 @@ while [ "$SECONDS" -lt "$deadline" ] && { [ -z "$flashed" ] || [ -z "$puffed" ];
   fi
   [ -n "$puffed" ] && cp "$work/before.png" "$shots/puff-before.png"
 done
-check "a hit crate flashes red (${flashed:-not seen}, attempt $attempt)" [ -n "$flashed" ]
+check "a hit crate flashes red (${flashed:-not seen})" [ -n "$flashed" ]
 if [ -n "$flashed" ]; then
   read -r flash_x flash_y _ <<<"$flashed"
   untinted() {

@@ -108,10 +108,28 @@ kivo_poll_shots() {
       echo "  the game exited" >&2
       break
     fi
-    sleep "$interval"
+    if [ "$interval" = 0.2 ]; then
+      sleep "$interval"
+    else
+      kivo_nap "$interval"
+    fi
   done
   [ -f "$out" ] && "$1" "$out" "${@:2}"
   return 1
+}
+
+# Waits $1 seconds without starting a process: on a busy machine starting
+# `sleep` alone can take longer than the few hundredths of a second asked
+# for. The wait reads from a pipe that nobody writes to.
+kivo_nap() {
+  if [ -z "${KIVO_NAP_FD:-}" ]; then
+    local fifo
+    fifo="$(mktemp -u "${TMPDIR:-/tmp}/kivo-nap.XXXXXX")"
+    mkfifo "$fifo" || { sleep "$1"; return; }
+    exec {KIVO_NAP_FD}<>"$fifo"
+    rm -f "$fifo"
+  fi
+  read -r -t "$1" -u "$KIVO_NAP_FD" _ || true
 }
 
 # Stops and continues the game ($KIVO_PID), when there is one.
