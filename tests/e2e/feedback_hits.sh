@@ -96,7 +96,7 @@ puff_shown() {
 # by short presses while the game runs; false when it gets stuck (against a
 # crate) or the player is lost.
 walk_to() {
-  local axis="$1" target="$2" deadline=$((SECONDS + 20)) px py pos d key hold last="" slow=1
+  local axis="$1" target="$2" deadline=$((SECONDS + 15)) px py pos d key hold last="" slow=1
   while [ "$SECONDS" -lt "$deadline" ]; do
     kivo_shot "$work/walk.png"
     read -r px py _ <<<"$(kivo_find_player_in_room "$work/walk.png" "$room")"
@@ -126,7 +126,7 @@ walk_to() {
     xdotool keydown "$key" sleep "$hold" keyup "$key"
     sleep 0.2
   done
-  echo "  walking: at $axis $pos, not $target, after 20 s" >&2
+  echo "  walking: at $axis $pos, not $target, after 15 s" >&2
   return 1
 }
 
@@ -190,7 +190,9 @@ running="${KIVO_HIT_RUNNING:-0.01}"
 flashed=""
 puffed=""
 attempt=0
-deadline=$((SECONDS + 90))
+# A new run only starts within the first minute: one attempt can take
+# another minute on a busy machine.
+deadline=$((SECONDS + 60))
 while [ "$SECONDS" -lt "$deadline" ] && { [ -z "$flashed" ] || [ -z "$puffed" ]; }; do
   attempt=$((attempt + 1))
   [ "$attempt" -gt 1 ] && { kivo_key h; kivo_wait_for_menu "$data" "$work/menu.png" 2>/dev/null || break; }
@@ -199,14 +201,14 @@ while [ "$SECONDS" -lt "$deadline" ] && { [ -z "$flashed" ] || [ -z "$puffed" ];
   kivo_shot "$work/room-start.png"
   player_x=""
   read -r player_x player_y _ <<<"$(kivo_find_player_in_room "$work/room-start.png" "$room")"
-  [ "$player_x" = none ] && continue
+  { [ -n "$player_x" ] && [ "$player_x" != none ]; } || continue
   crates="$(find_crates "$work/room-start.png" "$player_x" "$player_y")"
   echo "  attempt $attempt: player at $player_x $player_y; crates at $(echo $crates)"
   [ -n "$crates" ] || continue
   line_up || { echo "  attempt $attempt: could not line up with a crate" >&2; continue; }
   echo "  attempt $attempt: player at $player_x $player_y, shooting $dir"
   kivo_shot "$work/before.png"
-  # Each shot is watched until it lands: the game runs a few hundredths of
+  # Each shot is watched until it lands: the game runs about a hundredth of
   # a second between still screenshots, so the tinted frame is seen. A crate
   # takes five shots; the fifth breaks it, so four are watched for the flash
   # and then a volley breaks the crate.
@@ -227,8 +229,9 @@ while [ "$SECONDS" -lt "$deadline" ] && { [ -z "$flashed" ] || [ -z "$puffed" ];
     puffed="$seen"
     cp "$work/puff.png" "$shots/puff.png"
   else
-    echo "  attempt $attempt: no puff seen (last screenshot: attempt-$attempt.png)" >&2
-    cp "$work/puff.png" "$work/attempt-$attempt.png"
+    echo "  attempt $attempt: no puff seen (attempt-$attempt-*.png)" >&2
+    cp "$work/before.png" "$shots/attempt-$attempt-before.png"
+    cp "$work/puff.png" "$shots/attempt-$attempt-last.png"
   fi
   [ -n "$puffed" ] && cp "$work/before.png" "$shots/puff-before.png"
 done
