@@ -48,8 +48,8 @@ find_crates() {
 # Green against red over the inner 40 pixels of the crate at ($2, $3) of
 # picture $1, in percent, and its red (0..255), as "ratio red".
 crate_tone() {
-  local r g b
-  read -r r g b <<<"$(kivo_region_mean "$1" "40x40+$(($2 + 12))+$(($3 + 12))")"
+  local r g
+  read -r r g _ <<<"$(kivo_region_mean "$1" "40x40+$(($2 + 12))+$(($3 + 12))")"
   echo "$((r > 0 ? 100 * g / r : 100)) $r"
 }
 
