@@ -83,8 +83,19 @@ kivo_shot_until() { kivo_poll_shots "" "$@"; }
 # game time, so the frame that spans the pause moves it on by little).
 kivo_still_shot_until() { kivo_poll_shots pause "$@"; }
 
+# kivo_still_shot_every <running seconds> <file> <seconds> <test> ...: the
+# same, letting the game run only that long between screenshots, so that few
+# frames pass between two looks: for sights that last a tenth of a second of
+# game time, such as the flash of a hit.
+kivo_still_shot_every() {
+  local running="$1"
+  shift
+  kivo_poll_shots "pause:$running" "$@"
+}
+
 kivo_poll_shots() {
-  local pause="$1" out="$2" deadline=$((SECONDS + $3)) passed
+  local pause="${1%%:*}" interval=0.2 out="$2" deadline=$((SECONDS + $3)) passed
+  [ "$1" != "${1#*:}" ] && interval="${1#*:}"
   shift 3
   while :; do
     [ -n "$pause" ] && kivo_pause
@@ -97,10 +108,28 @@ kivo_poll_shots() {
       echo "  the game exited" >&2
       break
     fi
-    sleep 0.2
+    if [ "$interval" = 0.2 ]; then
+      sleep "$interval"
+    else
+      kivo_nap "$interval"
+    fi
   done
   [ -f "$out" ] && "$1" "$out" "${@:2}"
   return 1
+}
+
+# Waits $1 seconds without starting a process: on a busy machine starting
+# `sleep` alone can take longer than the few hundredths of a second asked
+# for. The wait reads from a pipe that nobody writes to.
+kivo_nap() {
+  if [ -z "${KIVO_NAP_FD:-}" ]; then
+    local fifo
+    fifo="$(mktemp -u "${TMPDIR:-/tmp}/kivo-nap.XXXXXX")"
+    mkfifo "$fifo" || { sleep "$1"; return; }
+    exec {KIVO_NAP_FD}<>"$fifo"
+    rm -f "$fifo"
+  fi
+  read -r -t "$1" -u "$KIVO_NAP_FD" _ || true
 }
 
 # Stops and continues the game ($KIVO_PID), when there is one.
