@@ -13,9 +13,14 @@
 #include "Engine/Camera2D.h"
 #include "Engine/Input.h"
 #include "GLTestHarness.h"
+#include "XEvents.h"
 
 namespace kivo_gl_test {
 namespace {
+
+using kivo_gl_test::findWindow;
+using kivo_gl_test::haveXdotool;
+using kivo_gl_test::xdotool;
 
 using KIVO::Camera2D;
 using KIVO::Colour;
@@ -138,43 +143,15 @@ TEST_F(GLCameraTest, CostsOneFlushEachWayAndRefusesEndWithoutACamera) {
   renderer->postRender();
 }
 
-// Sends real X events through the XTEST extension.
-bool xdotool(const std::string& args) {
-  return std::system(("xdotool " + args + " > /dev/null 2>&1").c_str()) == 0;
-}
-
-std::string findWindow(const std::string& title) {
-  std::string id;
-  if (FILE* out =
-          popen(("xdotool search --sync --name '^" + title + "$' 2>/dev/null").c_str(), "r")) {
-    char line[64] = {};
-    if (fgets(line, sizeof line, out) != nullptr) {
-      id = std::string(line).substr(0, std::string(line).find_first_not_of("0123456789"));
-    }
-    pclose(out);
-  }
-  return id;
-}
-
 TEST_F(GLCameraTest, APointerOverAWorldObjectConvertsToItsWorldPosition) {
-  if (std::system("command -v xdotool > /dev/null 2>&1") != 0) {
+  if (!haveXdotool()) {
     GTEST_SKIP() << "xdotool is not installed";
   }
   std::unique_ptr<KIVO::Input> input = renderer->inputPtr();
   ASSERT_NE(input, nullptr);
   const std::string title = "glcamera-test-" + std::to_string(getpid());
   renderer->setWindowTitle(title.c_str());
-  const auto pollUntil = [&](auto pred) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (std::chrono::steady_clock::now() < deadline) {
-      glfwPollEvents();
-      if (pred()) {
-        return true;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
-  };
+  const auto pollUntil = [](auto pred) { return kivo_gl_test::pollEventsUntil(pred); };
   ASSERT_TRUE(pollUntil([] { return true; }));
   const std::string id = findWindow(title);
   ASSERT_FALSE(id.empty());

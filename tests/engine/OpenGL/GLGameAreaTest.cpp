@@ -15,8 +15,13 @@
 
 #include "Engine/Input.h"
 #include "GLTestHarness.h"
+#include "XEvents.h"
 
 namespace {
+
+using kivo_gl_test::findWindow;
+using kivo_gl_test::haveXdotool;
+using kivo_gl_test::xdotool;
 
 using kivo_gl_test::BLACK;
 using kivo_gl_test::BLUE;
@@ -26,24 +31,6 @@ using kivo_gl_test::RED;
 using kivo_gl_test::Rgba;
 using kivo_gl_test::WHITE;
 using kivo_gl_test::YELLOW;
-
-bool xdotool(const std::string& args) {
-  return std::system(("xdotool " + args + " > /dev/null 2>&1").c_str()) == 0;
-}
-
-// The X window id of the window titled title, or "".
-std::string findWindow(const std::string& title) {
-  std::string id;
-  if (FILE* out =
-          popen(("xdotool search --sync --name '^" + title + "$' 2>/dev/null").c_str(), "r")) {
-    char line[64] = {};
-    if (fgets(line, sizeof line, out) != nullptr) {
-      id = std::string(line).substr(0, std::string(line).find_first_not_of("0123456789"));
-    }
-    pclose(out);
-  }
-  return id;
-}
 
 // The whole framebuffer, not just the viewport, addressed top-left.
 struct Screen {
@@ -95,17 +82,8 @@ protected:
     GLRenderTest::TearDown();
   }
 
-  // Polls window events until pred holds or five seconds pass.
   template <typename Pred> bool pollUntil(Pred pred) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (std::chrono::steady_clock::now() < deadline) {
-      glfwPollEvents();
-      if (pred()) {
-        return true;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
+    return kivo_gl_test::pollEventsUntil(pred);
   }
 
   // Draws the scene twice (the first swap lets the driver take up a new
@@ -169,7 +147,6 @@ protected:
     return {clicks[0].xpos, clicks[0].ypos};
   }
 
-  static bool haveXdotool() { return std::system("command -v xdotool > /dev/null 2>&1") == 0; }
 
   std::unique_ptr<KIVO::Input> input;
   std::unique_ptr<KIVO::Sprite> picture;

@@ -18,7 +18,13 @@
 #include "Engine/OpenGL/GLRenderer.h"
 #include "support/TestRenderer.h"
 
+#include "XEvents.h"
+
 namespace {
+
+using kivo_gl_test::findWindow;
+using kivo_gl_test::haveXdotool;
+using kivo_gl_test::xdotool;
 
 constexpr int GAME_WIDTH = 320;
 constexpr int GAME_HEIGHT = 240;
@@ -78,17 +84,8 @@ protected:
         renderer.fitGameArea(2 * GAME_WIDTH, 2 * GAME_HEIGHT, 2 * GAME_WIDTH, 2 * GAME_HEIGHT));
   }
 
-  // Polls window events until pred holds or two seconds pass.
   template <typename Pred> bool pollUntil(Pred pred) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (std::chrono::steady_clock::now() < deadline) {
-      glfwPollEvents();
-      if (pred()) {
-        return true;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
+    return kivo_gl_test::pollEventsUntil(pred);
   }
 
   KIVO::GLRenderer renderer;
@@ -440,27 +437,8 @@ TEST_F(GLInputTest, DestroyingTheInputDetachesTheWindow) {
   glfwPollEvents();
 }
 
-// Sends real X events through the XTEST extension.
-bool xdotool(const std::string& args) {
-  return std::system(("xdotool " + args + " > /dev/null 2>&1").c_str()) == 0;
-}
-
-// The X window id of the window titled title, or "".
-std::string findWindow(const std::string& title) {
-  std::string id;
-  if (FILE* out =
-          popen(("xdotool search --sync --name '^" + title + "$' 2>/dev/null").c_str(), "r")) {
-    char line[64] = {};
-    if (fgets(line, sizeof line, out) != nullptr) {
-      id = std::string(line).substr(0, std::string(line).find_first_not_of("0123456789"));
-    }
-    pclose(out);
-  }
-  return id;
-}
-
 TEST_F(GLInputTest, RealWindowEventsArriveAsRecords) {
-  if (std::system("command -v xdotool > /dev/null 2>&1") != 0) {
+  if (!haveXdotool()) {
     GTEST_SKIP() << "xdotool is not installed";
   }
   const std::string title = "glinput-test-" + std::to_string(getpid());
@@ -507,7 +485,7 @@ TEST_F(GLInputTest, RealWindowEventsArriveAsRecords) {
 }
 
 TEST_F(GLInputTest, RealKeysCarryModifiersStateAndText) {
-  if (std::system("command -v xdotool > /dev/null 2>&1") != 0) {
+  if (!haveXdotool()) {
     GTEST_SKIP() << "xdotool is not installed";
   }
   const std::string title = "glinput-keys-" + std::to_string(getpid());
