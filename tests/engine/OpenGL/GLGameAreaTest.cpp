@@ -82,9 +82,7 @@ protected:
     GLRenderTest::TearDown();
   }
 
-  template <typename Pred> bool pollUntil(Pred pred) {
-    return kivo_gl_test::pollEventsUntil(pred);
-  }
+  template <typename Pred> bool pollUntil(Pred pred) { return kivo_gl_test::pollEventsUntil(pred); }
 
   // Draws the scene twice (the first swap lets the driver take up a new
   // window size) and reads the second frame back.
@@ -146,7 +144,6 @@ protected:
     }
     return {clicks[0].xpos, clicks[0].ypos};
   }
-
 
   std::unique_ptr<KIVO::Input> input;
   std::unique_ptr<KIVO::Sprite> picture;

@@ -84,9 +84,7 @@ protected:
         renderer.fitGameArea(2 * GAME_WIDTH, 2 * GAME_HEIGHT, 2 * GAME_WIDTH, 2 * GAME_HEIGHT));
   }
 
-  template <typename Pred> bool pollUntil(Pred pred) {
-    return kivo_gl_test::pollEventsUntil(pred);
-  }
+  template <typename Pred> bool pollUntil(Pred pred) { return kivo_gl_test::pollEventsUntil(pred); }
 
   KIVO::GLRenderer renderer;
   GLFWwindow* window = nullptr;

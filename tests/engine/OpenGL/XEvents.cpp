@@ -5,7 +5,9 @@
 
 namespace kivo_gl_test {
 
-bool haveXdotool() { return std::system("command -v xdotool > /dev/null 2>&1") == 0; }
+bool haveXdotool() {
+  return std::system("command -v xdotool > /dev/null 2>&1") == 0;
+}
 
 bool xdotool(const std::string& args) {
   return std::system(("xdotool " + args + " > /dev/null 2>&1").c_str()) == 0;
