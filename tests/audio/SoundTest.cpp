@@ -13,6 +13,7 @@
 #include "Engine/Audio.h"
 #include "Engine/FileIO.h"
 #include "audio/AudioTestFixture.h"
+#include "support/ScopedAudioDriver.h"
 
 namespace kivotest {
 namespace {
@@ -411,19 +412,7 @@ TEST_F(AudioTest, FilesOverTheLimitAreRefusedUnread) {
   EXPECT_EQ(log.find("FILEIO: refusing"), std::string::npos) << log;
 }
 
-// The environment variable set for the scope of one test, restored after.
-class ScopedAudioDriver {
-public:
-  explicit ScopedAudioDriver(const char* driver) : saved(std::getenv("SDL_AUDIODRIVER")) {
-    setenv("SDL_AUDIODRIVER", driver, 1);
-  }
-  ~ScopedAudioDriver() { setenv("SDL_AUDIODRIVER", saved.c_str(), 1); }
-  ScopedAudioDriver(const ScopedAudioDriver&) = delete;
-  ScopedAudioDriver& operator=(const ScopedAudioDriver&) = delete;
-
-private:
-  std::string saved;
-};
+using kivotest::ScopedAudioDriver;
 
 TEST_F(AudioTest, WithoutASoundDeviceEverythingPlaysSilentlyAfterOneLine) {
   ScopedAudioDriver no_device("no-such-driver");

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "support/HostileFiles.h"
+#include "support/ScopedAudioDriver.h"
 #include "support/TempDataFolder.h"
 #include "support/TestFileSystem.h"
 
@@ -252,19 +253,7 @@ TEST_F(AudioManagerTest, NothingPlaysBeforeSetUp) {
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-// The environment variable set for the scope of one test, restored after.
-class ScopedAudioDriver {
-public:
-  explicit ScopedAudioDriver(const char* driver) : saved(std::getenv("SDL_AUDIODRIVER")) {
-    setenv("SDL_AUDIODRIVER", driver, 1);
-  }
-  ~ScopedAudioDriver() { setenv("SDL_AUDIODRIVER", saved.c_str(), 1); }
-  ScopedAudioDriver(const ScopedAudioDriver&) = delete;
-  ScopedAudioDriver& operator=(const ScopedAudioDriver&) = delete;
-
-private:
-  std::string saved;
-};
+using kivotest::ScopedAudioDriver;
 
 TEST_F(AudioManagerTest, NoAudioDevicePlaysSilentlyWithOneLogLine) {
   ScopedAudioDriver no_device("no-such-driver");
