@@ -16,6 +16,7 @@
 #include "Components/ShootingComponent.h"
 #include "Components/SpriteComponent.h"
 #include "UIHandler/GamePadReader.h"
+#include "map/MapFolders.h"
 
 namespace {
 
@@ -29,8 +30,6 @@ const char* const WORLD_IMAGES[] = {
     "data/Objects/gate.png",     "data/Objects/gate_side.png", "data/Objects/puff.png",
 };
 
-const char* const ROOM_FOLDER = "data/Rooms";
-const char* const MINIMAP_FOLDER = "data/MiniMap/";
 
 // The four door characters, north, east, south, west, of door set `mask`
 // (bit 0 north ... bit 3 west); a missing door is "_".
@@ -85,8 +84,8 @@ bool MyKIVOGame::init() {
 
   // The world reads the player's sprite every frame: without it there is no
   // game to play.
-  if (!player.init(renderer.get(), "/data/Characters/Orrin.png", game_width / 2.0f - 17,
-                   game_height / 2.0f - 24.5f) ||
+  if (!player.init(renderer.get(), "/data/Characters/Orrin.png", game_width / 2.0f - Player::HALF_WIDTH,
+                   game_height / 2.0f - Player::HALF_HEIGHT) ||
       !loadWorldImages()) {
     return false;
   }

@@ -16,11 +16,10 @@
 #include "SceneObjects/InteractableObjects.h"
 #include "SceneObjects/Item.h"
 #include "SceneObjects/Player.h"
+#include "map/MapFolders.h"
 
 namespace {
-const char* const ROOM_FOLDER = "data/Rooms";
 const char* const STARTING_ROOM_IMAGE = "data/Rooms/NESW.png";
-const char* const MINIMAP_FOLDER = "data/MiniMap/";
 
 // The axe psycho's size on every floor, pixels.
 constexpr float AXE_PSYCHO_SIZE = 92.0f;
@@ -75,11 +74,6 @@ constexpr float FAR_EDGE_BOTTOM = 657.0f;
 constexpr float ARRIVE_FROM_SOUTH_Y = 576.0f;
 constexpr float ARRIVE_FROM_EAST_X = 960.0f;
 constexpr float ARRIVE_NEAR_EDGE = 15.0f;
-
-KIVO::Sprite* spriteOf(GameObject* object) {
-  SpriteComponent* component = object->spriteComponent();
-  return component ? component->getSprite() : nullptr;
-}
 
 // Names with "*" replaced by "_": the doors a cell gets when no picture fits.
 std::string strictDoors(const std::string& doors_needed) {

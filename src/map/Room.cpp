@@ -26,11 +26,6 @@ constexpr int HEART_VALUE = 20;
 // Distance of the axe psycho's entry point from the wall it comes through.
 constexpr int AXE_ENTRY_INSET = 150;
 
-KIVO::Sprite* spriteOf(GameObject* object) {
-  SpriteComponent* component = object->spriteComponent();
-  return component ? component->getSprite() : nullptr;
-}
-
 template <typename T> void deleteAll(std::vector<T*>& list) {
   for (T* entry : list) {
     delete entry;

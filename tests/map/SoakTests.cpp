@@ -275,8 +275,8 @@ void soak(bool hitches, SoakCounts& counts) {
   auto map = std::make_unique<Map>();
   map->setupRoomCollision(GAME_WIDTH, GAME_HEIGHT);
   Player player;
-  ASSERT_TRUE(player.init(&fast, "/data/Characters/Orrin.png", GAME_WIDTH * 0.5f - 17.0f,
-                          GAME_HEIGHT * 0.5f - 24.5f));
+  ASSERT_TRUE(player.init(&fast, "/data/Characters/Orrin.png", GAME_WIDTH * 0.5f - Player::HALF_WIDTH,
+                          GAME_HEIGHT * 0.5f - Player::HALF_HEIGHT));
   // Bought in the shop between runs.
   player.addCoins(100);
   ASSERT_TRUE(player.addDamagePowerup());

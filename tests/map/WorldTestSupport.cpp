@@ -48,11 +48,6 @@ KIVO::Sprite* CachingRenderer::createRawSprite() {
   return new CachingSprite();
 }
 
-KIVO::Sprite* spriteOf(GameObject* object) {
-  SpriteComponent* component = object ? object->spriteComponent() : nullptr;
-  return component ? component->getSprite() : nullptr;
-}
-
 std::string picturePath(GameObject* object) {
   KIVO::Sprite* sprite = spriteOf(object);
   if (auto* cached = dynamic_cast<CachingSprite*>(sprite)) {

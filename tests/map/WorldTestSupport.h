@@ -22,8 +22,6 @@ public:
   KIVO::Sprite* createRawSprite() override;
 };
 
-// The object's sprite, or null.
-KIVO::Sprite* spriteOf(GameObject* object);
 // The picture a test sprite was loaded from; empty without one.
 std::string picturePath(GameObject* object);
 // Moves the sprite's top-left corner and refreshes the box.

@@ -7,6 +7,11 @@
 #include "Components/SpriteComponent.h"
 #include "Engine/Sprite.h"
 
+KIVO::Sprite* spriteOf(GameObject* object) {
+  SpriteComponent* component = object != nullptr ? object->spriteComponent() : nullptr;
+  return component != nullptr ? component->getSprite() : nullptr;
+}
+
 GameObject::~GameObject() {
   delete sprite_component;
   sprite_component = nullptr;

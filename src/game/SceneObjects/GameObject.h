@@ -5,6 +5,7 @@
 
 namespace KIVO {
 class Renderer;
+class Sprite;
 }
 class SpriteComponent;
 class CollisionComponent;
@@ -53,3 +54,9 @@ protected:
   SpriteComponent* sprite_component = nullptr;
   CollisionComponent* collision_component = nullptr;
 };
+
+// The object's sprite; null for a null object or one whose image failed to load.
+KIVO::Sprite* spriteOf(GameObject* object);
+inline KIVO::Sprite* spriteOf(GameObject& object) {
+  return spriteOf(&object);
+}

@@ -10,9 +10,6 @@
 namespace {
 // Speed bonuses at the start of a run; a purchase during play doubles.
 const float RUN_SPEED_BONUS = 1.5f;
-// Offsets that centre the character's picture on the game area.
-const float HALF_WIDTH = 17.0f;
-const float HALF_HEIGHT = 24.5f;
 } // namespace
 
 Player::~Player() {

@@ -15,6 +15,10 @@ class ShootingComponent;
 class Player : public GameObject {
 public:
   static constexpr int POWERUP_PRICE = 20; // coins
+  // Half the character picture's size: the offsets that centre it on the
+  // game area.
+  static constexpr float HALF_WIDTH = 17.0f;
+  static constexpr float HALF_HEIGHT = 24.5f;
 
   Player() = default;
   ~Player() override;

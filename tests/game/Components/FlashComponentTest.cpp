@@ -6,7 +6,7 @@
 #include "support/GameDataTest.h"
 
 using actortest::FRAME;
-using actortest::spriteOf;
+
 
 namespace {
 class FlashTest : public kivotest::GameDataTest {};

@@ -75,7 +75,7 @@ TEST_F(HitFlashActorTest, DamageStartsItAHarmlessHitDoesNot) {
   EXPECT_FALSE(demon.hitFlash().active());
   demon.takeDamage(nullptr, 20);
   EXPECT_TRUE(demon.hitFlash().active());
-  EXPECT_TRUE(actortest::spriteOf(demon) != nullptr);
+  EXPECT_TRUE(spriteOf(demon) != nullptr);
 
   Player player;
   ASSERT_TRUE(player.init(&renderer, actortest::PLAYER_IMAGE, 10.0f, 10.0f));
@@ -91,7 +91,7 @@ TEST_F(HitFlashActorTest, DamageStartsItAHarmlessHitDoesNot) {
 TEST_F(HitFlashActorTest, OnlyTheDrawIsTintedTheSpritesOwnColourStays) {
   InteractableObjects crate;
   crate.setup(&renderer, 200.0f, 200.0f);
-  KIVO::Sprite* sprite = actortest::spriteOf(crate);
+  KIVO::Sprite* sprite = spriteOf(crate);
   ASSERT_NE(sprite, nullptr);
   sprite->colour(KIVO::Colour(KIVO::COLOURS::GREENYELLOW));
   crate.takeDamage(nullptr, 20);

@@ -10,7 +10,6 @@
 
 using actortest::FRAME;
 using actortest::place;
-using actortest::spriteOf;
 
 namespace {
 class ShootingTest : public kivotest::GameDataTest {

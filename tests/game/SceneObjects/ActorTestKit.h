@@ -18,13 +18,6 @@ constexpr float GAME_HEIGHT = 672.0f;
 
 inline const char* const PLAYER_IMAGE = "/data/Characters/Orrin.png";
 
-// The object's sprite; fails the calling test (by returning null) when
-// there is none.
-inline KIVO::Sprite* spriteOf(GameObject& object) {
-  SpriteComponent* component = object.spriteComponent();
-  return component != nullptr ? component->getSprite() : nullptr;
-}
-
 // Puts the sprite's top-left corner at (x, y) and refreshes the box.
 inline void place(GameObject& object, float x, float y) {
   KIVO::Sprite* sprite = spriteOf(object);

@@ -8,7 +8,6 @@
 
 using actortest::boxOf;
 using actortest::place;
-using actortest::spriteOf;
 
 namespace {
 class GameObjectTest : public kivotest::GameDataTest {};

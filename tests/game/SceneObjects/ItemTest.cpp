@@ -7,7 +7,6 @@
 
 using actortest::boxOf;
 using actortest::place;
-using actortest::spriteOf;
 
 namespace {
 class ItemTest : public kivotest::GameDataTest {

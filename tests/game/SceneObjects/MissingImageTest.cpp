@@ -20,7 +20,6 @@
 
 using actortest::FRAME;
 using actortest::place;
-using actortest::spriteOf;
 
 namespace {
 const char* const ALL_PICTURES[] = {

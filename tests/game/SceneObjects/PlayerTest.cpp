@@ -14,7 +14,6 @@ using actortest::FRAME;
 using actortest::GAME_HEIGHT;
 using actortest::GAME_WIDTH;
 using actortest::PLAYER_IMAGE;
-using actortest::spriteOf;
 
 namespace {
 class PlayerTest : public kivotest::GameDataTest {
@@ -162,8 +161,8 @@ TEST_F(PlayerTest, ResetKeepsCoinsAndReappliesPowerupsWithStartOfRunSpeeds) {
   EXPECT_EQ(player.weaponComponent()->getSpeed(), 600.0f);
   EXPECT_EQ(player.weaponComponent()->getSize(), 16.0f);
   EXPECT_TRUE(player.weaponComponent()->getProjectiles().empty());
-  EXPECT_EQ(spriteOf(player)->xPos(), GAME_WIDTH / 2 - 17.0f);
-  EXPECT_EQ(spriteOf(player)->yPos(), GAME_HEIGHT / 2 - 24.5f);
+  EXPECT_EQ(spriteOf(player)->xPos(), GAME_WIDTH / 2 - Player::HALF_WIDTH);
+  EXPECT_EQ(spriteOf(player)->yPos(), GAME_HEIGHT / 2 - Player::HALF_HEIGHT);
   for (int i = 0; i < 5; ++i) {
     EXPECT_TRUE(player.getPowerups()[i]) << i;
   }

@@ -12,7 +12,6 @@
 #include "support/TempDataFolder.h"
 
 using actortest::place;
-using actortest::spriteOf;
 
 namespace {
 class RecordedFrameTest : public kivotest::GameDataTest {};

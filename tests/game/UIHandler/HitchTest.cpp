@@ -46,13 +46,6 @@ constexpr float GAP = 10.0f; // pixels
 constexpr float CRATE_X = 600.0f;
 constexpr float CRATE_Y = 300.0f;
 
-KIVO::Sprite* spriteOf(GameObject* object) {
-  if (object == nullptr || object->spriteComponent() == nullptr) {
-    return nullptr;
-  }
-  return object->spriteComponent()->getSprite();
-}
-
 void placeAt(GameObject* object, float x, float y) {
   KIVO::Sprite* sprite = spriteOf(object);
   sprite->xPos(x);
@@ -275,7 +268,7 @@ protected:
         // obstacle. The player stands well away.
         axe->takeDamage(nullptr, axe->health());
         axe->setSpawnedLocation(x - face.normal_x * 300, y - face.normal_y * 300);
-        placeAt(&player, AREA_WIDTH / 2 - 17, AREA_HEIGHT / 2 - 24.5f);
+        placeAt(&player, AREA_WIDTH / 2 - Player::HALF_WIDTH, AREA_HEIGHT / 2 - Player::HALF_HEIGHT);
       }
       return axe;
     }

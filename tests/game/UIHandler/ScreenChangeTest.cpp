@@ -20,7 +20,7 @@ using KIVO::KEYS::KEY_RIGHT;
 
 constexpr double BUTTON_X = 528; // centre of the menu buttons
 constexpr double START_Y = 284;  // the start button, on the main and the end menu
-constexpr float PLAYER_START_X = 1056 / 2.0f - 17;
+constexpr float PLAYER_START_X = 1056 / 2.0f - Player::HALF_WIDTH;
 
 std::unique_ptr<TestGame> readyGame() {
   auto game = std::make_unique<TestGame>();

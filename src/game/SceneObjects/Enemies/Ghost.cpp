@@ -14,13 +14,6 @@ const double TELEPORT_DELAY = 5.0; // seconds
 const int TELEPORT_SPOTS = 12;     // per axis
 const float DROP_REACHED = 50.0f;  // pixels from the drop point
 const float DOOR_MARGIN = 150.0f;  // drop points lie this far from the wall
-
-KIVO::Sprite* spriteOf(GameObject* object) {
-  if (object == nullptr || object->spriteComponent() == nullptr) {
-    return nullptr;
-  }
-  return object->spriteComponent()->getSprite();
-}
 } // namespace
 
 Ghost::~Ghost() {

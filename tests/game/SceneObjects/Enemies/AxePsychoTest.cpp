@@ -11,7 +11,6 @@ using actortest::FRAME;
 using actortest::GAME_HEIGHT;
 using actortest::GAME_WIDTH;
 using actortest::place;
-using actortest::spriteOf;
 
 namespace {
 class AxePsychoTest : public kivotest::GameDataTest {

@@ -15,7 +15,6 @@
 
 using actortest::FRAME;
 using actortest::place;
-using actortest::spriteOf;
 
 namespace {
 class DemonTest : public kivotest::GameDataTest {

@@ -15,7 +15,6 @@ using actortest::FRAME;
 using actortest::GAME_HEIGHT;
 using actortest::GAME_WIDTH;
 using actortest::place;
-using actortest::spriteOf;
 
 namespace {
 bool sameColour(const KIVO::Colour& a, const float* b) {
