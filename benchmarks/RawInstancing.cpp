@@ -55,7 +55,7 @@ RawInstancing::~RawInstancing() {
 
 bool RawInstancing::init() {
   const GLuint vs = compileStage(GL_VERTEX_SHADER, KIVO::vs_instancing);
-  const GLuint fs = compileStage(GL_FRAGMENT_SHADER, KIVO::fs_instancing);
+  const GLuint fs = compileStage(GL_FRAGMENT_SHADER, KIVO::fs_instancing_sprites);
   program = glCreateProgram();
   glAttachShader(program, vs);
   glAttachShader(program, fs);

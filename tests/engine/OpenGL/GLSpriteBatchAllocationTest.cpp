@@ -100,7 +100,12 @@ TEST_P(GLSpriteBatchAllocationTest, AFrameOfTenThousandShapesAmongSpritesAllocat
     }
     renderer->postRender();
   };
-  frame(); // warm-up
+  // Warm-up. Draws of sprites alone and draws with shapes use two programs,
+  // and the driver builds a program's code for each texture state it meets
+  // it with; the first frame starts from a state no later frame has, so the
+  // second still meets new pairs. From the third on, every frame is alike.
+  frame();
+  frame();
   const long before = allocations.load();
   frame();
   const long during = allocations.load() - before;

@@ -142,7 +142,7 @@ void GLSpriteBatch::renderSprite(const Sprite& spr, float z_order) {
 
   // Another program is current (text was drawn, a pixel shader was picked, or
   // the frame just began): this sprite is drawn at once, whatever the mode.
-  if (current_loaded_shader != sprite_renderer->getRequested_shader()) {
+  if (!sprite_renderer->programCurrent(current_loaded_shader)) {
     if (sprite_renderer->isBufferFull(1)) {
       flush();
     }
@@ -288,7 +288,7 @@ void GLSpriteBatch::renderShape(float kind, const float (&placement)[6], const C
   const bool any_texture = sprite_renderer->shapesJoinAnyTexture();
 
   // As for sprites: after a change of program the shape is drawn at once.
-  if (current_loaded_shader != sprite_renderer->getRequested_shader()) {
+  if (!sprite_renderer->programCurrent(current_loaded_shader)) {
     if (sprite_renderer->isBufferFull(1)) {
       flush();
     }

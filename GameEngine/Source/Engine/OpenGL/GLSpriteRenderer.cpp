@@ -143,6 +143,8 @@ void GLSpriteRenderer::releaseBuffers() {
   vertex_buffer = uvs_buffer = colour_buffer = model_matrix_buffer = quadVAO = 0;
   white.reset();
   white_texture_id = 0;
+  sprites_only.reset();
+  sprites_only_shader = 0;
 }
 
 SHADER_LIB::GLShader* GLSpriteRenderer::initShader(const std::string& fragment_shader) {
@@ -167,6 +169,13 @@ bool GLSpriteRenderer::init() {
   }
   requested_shader = static_cast<unsigned int>(shader->getShaderID());
   default_shader = requested_shader;
+  // Without the twin every draw takes the full program: slower, same pixels.
+  sprites_only = std::make_unique<SHADER_LIB::GLShader>();
+  if (sprites_only->compile(vs_instancing, fs_instancing_sprites, nullptr)) {
+    sprites_only_shader = static_cast<unsigned int>(sprites_only->getShaderID());
+  } else {
+    sprites_only.reset();
+  }
   const unsigned char white_texel[4] = {255, 255, 255, 255};
   white = std::make_unique<GLTexture>(1, 1);
   white->upload(1, 1, Texture2D::RGBA, white_texel);
@@ -282,13 +291,15 @@ void GLSpriteRenderer::flush(const RenderBatch& range) {
   if (range.count <= 0 || range.start_idx < 0 || range.start_idx + range.count > MAX_BATCH_COUNT) {
     return;
   }
-  if (current_loaded_shader != requested_shader) {
-    SHADER_LIB::GLShader* program = findProgram(requested_shader);
+  const unsigned int wanted = programFor(range);
+  if (current_loaded_shader != wanted) {
+    SHADER_LIB::GLShader* program =
+        wanted == sprites_only_shader ? sprites_only.get() : findProgram(wanted);
     if (program == nullptr) {
       return;
     }
     program->use();
-    current_loaded_shader = requested_shader;
+    current_loaded_shader = wanted;
   }
   KIVO_GL(glBindVertexArray(quadVAO));
   if (current_loaded_texture != range.texture_id) {
@@ -308,8 +319,23 @@ void GLSpriteRenderer::flush(const RenderBatch& range) {
   KIVO_GL(glBindVertexArray(0));
 }
 
+unsigned int GLSpriteRenderer::programFor(const RenderBatch& range) const {
+  if (requested_shader != default_shader || sprites_only_shader == 0) {
+    return requested_shader;
+  }
+  if (shape_slots > 0) {
+    for (int slot = range.start_idx; slot < range.start_idx + range.count; ++slot) {
+      if (model_matrices[slot][2][0] != SPRITE_SLOT) {
+        return default_shader;
+      }
+    }
+  }
+  return sprites_only_shader;
+}
+
 void GLSpriteRenderer::emptyBuffers() {
   buffer_usage_count = 0;
+  shape_slots = 0;
 }
 
 std::unique_ptr<unsigned char[]> GLSpriteRenderer::getPixelData(GLTexture* texture) {

@@ -64,6 +64,7 @@ public:
       return -1;
     }
     std::memcpy(&model_matrices[slot], &future.model_matrix, sizeof(glm::mat4));
+    shape_slots += future.model_matrix[2][0] != SPRITE_SLOT;
     std::memcpy(&sprite_colours[slot], &future.render_colour, sizeof(glm::vec4));
     float* slot_uvs = &uvs[slot * UVS_PER_QUAD];
     if (future.vertex_data && future.vertex_data_count == UVS_PER_QUAD) {
@@ -85,6 +86,7 @@ public:
       return -1;
     }
     shapeMatrix(kind, placement, model_matrices[slot]);
+    ++shape_slots;
     sprite_colours[slot] = colour;
     std::memcpy(&uvs[slot * UVS_PER_QUAD], SHAPE_UVS, sizeof(SHAPE_UVS));
     buffer_usage_count = slot + 1;
@@ -122,6 +124,13 @@ public:
   std::unique_ptr<unsigned char[]> getPixelData(GLTexture* texture);
 
   unsigned int getRequested_shader() const { return requested_shader; }
+  // Whether the program bound now is the one the requested program draws
+  // with: under the built-in program, draws without shapes bind its
+  // sprite-only twin, which counts as the same.
+  bool programCurrent(unsigned int bound) const {
+    return bound == requested_shader || (bound == sprites_only_shader && bound != 0 &&
+                                         requested_shader == default_shader);
+  }
   void setRequestedShader(unsigned int shader_id) { requested_shader = shader_id; }
 
   int slotsInUse() const { return buffer_usage_count; }
@@ -145,10 +154,17 @@ private:
   }
 
   void releaseBuffers();
+  // The program that draws the slots of `range`.
+  unsigned int programFor(const RenderBatch& range) const;
 
   std::unique_ptr<GLTexture> white; // one opaque white texel
   unsigned int white_texture_id = 0;
   unsigned int default_shader = 0; // the built-in instancing program
+  // The built-in program without the shape terms, for draws of sprites only;
+  // kept out of the shader list, which counts the programs a game may add.
+  std::unique_ptr<SHADER_LIB::GLShader> sprites_only;
+  unsigned int sprites_only_shader = 0;
+  int shape_slots = 0; // slots in use that hold a shape
 
   unsigned int quadVAO = 0;
   unsigned int requested_shader = 0;

@@ -56,6 +56,10 @@ void main()
 
 // The sprite program's default fragment stage: tint times texel; shapes use
 // white instead of the texel, a disc with an edge one pixel soft.
+//
+// A draw without shapes uses fs_instancing_sprites instead: the shape terms,
+// although unused by sprites, cost a software rasteriser as much again per
+// fragment and keep it off its fast paths for plain textured quads.
 inline constexpr const char* fs_instancing = R"(
 #version 410 core
 in VertexData
@@ -77,6 +81,24 @@ void main()
     float coverage = clamp((1.0 - from_centre) / max(fwidth(from_centre), 1e-4) + 0.5, 0.0, 1.0);
     vec4 solid = vec4(1.0, 1.0, 1.0, slot_kind > 1.5 ? coverage : 1.0);
     color = fs_in.rgba * (slot_kind > 0.5 ? solid : texel);
+}
+)";
+
+// Tint times texel: what fs_instancing draws for a sprite, alone.
+inline constexpr const char* fs_instancing_sprites = R"(
+#version 410 core
+in VertexData
+{
+    vec2    uvs;
+    vec4    rgba;
+} fs_in;
+
+uniform sampler2D image;
+out vec4 color;
+
+void main()
+{
+    color = fs_in.rgba * texture(image, fs_in.uvs);
 }
 )";
 
