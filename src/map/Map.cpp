@@ -45,7 +45,6 @@ constexpr float GATE_PLACES[Map::DOOR_COUNT][2] = {
     {480, 672 - GATE_DEPTH},  // south
     {0, 288},                 // west
 };
-
 } // namespace
 
 Map::Map() = default;
