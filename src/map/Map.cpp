@@ -1,5 +1,7 @@
 #include "map/Map.h"
 
+#include <utility>
+
 #include <Engine/Renderer.h>
 #include <Engine/Sprite.h>
 

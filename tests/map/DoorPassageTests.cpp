@@ -133,7 +133,9 @@ TEST_F(DoorPassageTest, EachSideOnlyReactsToItsOwnGapAndLeadsToTheNeighbourThere
     current_room = CENTRE_ROOM;
     placeInGap(side);
     const float before = crossing(side);
-    // The other sides' boxes do not hold the player: nothing happens.
+    // The other sides' boxes do not hold the player, and without boxes (no
+    // layout set up yet) there is no gap: nothing happens.
+    passage.checkDoor(side, &player, nullptr);
     for (DoorSide::Index other : SIDES) {
       if (other != side) {
         passage.checkDoor(side, &player, map.doorBox(DOOR_SIDES[other].door_box));
