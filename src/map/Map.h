@@ -6,6 +6,10 @@
 #include "Components/CollisionComponent.h"
 #include "SceneObjects/Enemies/AxePsycho.h"
 #include "SceneObjects/GameObject.h"
+#include "map/DoorPassage.h"
+#include "map/FloorGenerator.h"
+#include "map/FloorGrid.h"
+#include "map/MiniMap.h"
 #include "map/Room.h"
 
 class AudioManager;
@@ -15,8 +19,11 @@ namespace KIVO {
 class Renderer;
 }
 
-// One floor: a 5 by 5 grid of rooms grown outwards from the centre, the shared
-// wall and door boxes, room transitions, the floor's axe psycho and the minimap.
+// One floor: owns the 5 by 5 grid of rooms, the current room, the shared wall
+// and door boxes, the floor's axe psycho and the gates, and handles collisions
+// and the current room's frame. Building the floor, passing through doors and
+// the minimap are done by the generator, the door passage and the minimap it
+// holds; its methods for those forward to them.
 class Map {
 public:
   Map();
@@ -94,8 +101,8 @@ public:
   // Read-only views for the game and for tests.
   int currentRoomId() const { return current_room; }
   int lastRoomId() const { return last_room; }
-  const std::vector<GameObject*>& miniMap() const { return mini_map; }
-  const std::vector<int>& miniMapIds() const { return mini_map_ids; }
+  const std::vector<GameObject*>& miniMap() const { return minimap.cells(); }
+  const std::vector<int>& miniMapIds() const { return minimap.ids(); }
   CollisionComponent* wallBox(int index) const { return room_wall_collision[index]; }
   CollisionComponent* doorBox(int index) const { return room_door_collision[index]; }
 
@@ -103,26 +110,21 @@ public:
   static constexpr int DOOR_COUNT = 4;
 
 private:
-  void destroyMinimap();
   void releaseCollisionBoxes();
-  bool moveBy(bool has_door, int row_step, int column_step);
-  void pushOutOfDoor(Player* player, int door);
-  void clearShots(Player* player);
+  void checkDoor(DoorSide::Index side, Player* player);
 
-  const int STARTING_ROOM = 12;
-  int map_size = 5;
-  Room rooms[5][5];
-  std::vector<GameObject*> mini_map;
-  std::vector<int> mini_map_ids;
-  int current_room = 12;
-  int last_room = 12;
+  const int STARTING_ROOM = CENTRE_ROOM;
+  int map_size = GRID_SIZE;
+  RoomGrid rooms;
+  int current_room = CENTRE_ROOM;
+  int last_room = CENTRE_ROOM;
   CollisionComponent* room_wall_collision[WALL_COUNT] = {};
   CollisionComponent* room_door_collision[DOOR_COUNT] = {};
   AxePsycho axe_psycho;
   GameObject gates[DOOR_COUNT];
   int game_width = 0;
   int game_height = 0;
-  // The room picture listing while a floor is being generated, read once per
-  // floor rather than once per room; null outside generateRooms.
-  const std::vector<std::string>* floor_listing = nullptr;
+  FloorGenerator generator{rooms};
+  MiniMap minimap{rooms};
+  DoorPassage passage{rooms, current_room, minimap};
 };
