@@ -39,7 +39,6 @@ public:
   SceneManager& sceneManager() { return scene_handler; }
   Player& getPlayer() { return player; }
   Map& getMap() { return map; }
-  PlayerControls& controls() { return player_controls; }
   int floorsLeft() const { return floor; }
   bool gamePaused() const { return game_paused; }
 
