@@ -1,9 +1,5 @@
 #pragma once
 
-#include <cstdint>
-#include <string>
-#include <vector>
-
 #include <Engine/FixedStep.h>
 #include <Engine/GameTime.h>
 #include <Engine/Input.h>
@@ -11,13 +7,16 @@
 #include <Engine/OGLGame.h>
 
 #include "Components/AudioManager.h"
+#include "PlayerControls.h"
 #include "SceneObjects/Player.h"
 #include "UIHandler/SceneManager.h"
+#include "WorldAssets.h"
 #include "map/Map.h"
 
-// The game itself: sets everything up, turns keyboard and gamepad input into
-// movement and shots, runs either the open menu or the current floor each
-// frame, counts the floors down to the win, and draws the frame.
+// The game itself: sets everything up, runs either the open menu or the
+// current floor each frame, counts the floors down to the win, and draws the
+// frame. Its controls, the shop's power-ups and the start-up check of the
+// world's pictures each have a class of their own.
 class MyKIVOGame : public KIVO::OGLGame {
 public:
   MyKIVOGame();
@@ -27,6 +26,7 @@ public:
   void update(const KIVO::GameTime& game_time) override;
   void render(const KIVO::GameTime& game_time) override;
 
+  // Escape leaves, H opens the main menu; the rest goes to the controls.
   void keyHandler(const KIVO::SharedEventData& data);
   void playerMovement(const KIVO::SharedEventData& data);
   void playerShooting(const KIVO::SharedEventData& data);
@@ -43,19 +43,6 @@ public:
   bool gamePaused() const { return game_paused; }
 
 private:
-  // Loads every picture the floors use, so that a missing or broken one stops
-  // the game at start-up instead of in the middle of a run.
-  bool loadWorldImages();
-  // Checks that a picture for every door set exists and that each room
-  // picture is a whole PNG file of a size a room can have, and queues them
-  // for loading.
-  bool checkRoomImages();
-  // One log line naming the entries of the room folder that are not room
-  // pictures; nothing when there are none.
-  static void reportStrayRoomFiles();
-  // Decodes one queued room picture into the texture cache; called once per
-  // menu frame, so the first floor starts without a pause.
-  void loadNextRoomImage();
   // What the player sees: the open screen, and the countdowns over it.
   struct Showing {
     SceneManager::ScreenOpen screen;
@@ -71,7 +58,6 @@ private:
   void updateStep(double delta_time);
   void buyPowerup(SceneManager::ReturnValue request);
   void advanceFloor(double delta_time);
-  void fireFromPlayer();
 
   SceneManager scene_handler;
   AudioManager audio_manager;
@@ -79,15 +65,10 @@ private:
   Player player{};
   bool game_paused = false;
   int floor = 3; // floors still to clear; 0 wins the game
-  float last_shoot_dir[2] = {0, 0};
-  bool controller_connected = false;
+  PlayerControls player_controls{player};
   int key_callback_id = -1;
-  std::vector<std::string> room_images_to_load;
+  WorldAssets world_assets;
   KIVO::FixedStep fixed_step;
 
   static constexpr int FLOORS_PER_RUN = 3;
-  // Room pictures are 1056 x 672; anything past this is no room picture and
-  // would not fit in a texture on many machines.
-  static constexpr uint32_t MAX_ROOM_PICTURE_SIDE = 4096;
-  static constexpr float STICK_DEAD_ZONE = 0.2f;
 };

@@ -4,6 +4,7 @@
 
 #include <Engine/Mouse.h>
 
+#include "PowerUps.h"
 #include "UIHandler/GamePadReader.h"
 
 SceneManager::~SceneManager() {
@@ -193,27 +194,10 @@ SceneManager::ReturnValue SceneManager::updateShop() {
     return NONE;
   }
   ReturnValue result = NONE;
-  switch (item) {
-  case ShopMenu::OPEN_MAIN_MENU:
+  if (item == ShopMenu::OPEN_MAIN_MENU) {
     screenOpen(MAIN_MENU);
-    break;
-  case ShopMenu::DAMAGE_POWERUP:
-    result = BUY_DAMAGE_POWERUP;
-    break;
-  case ShopMenu::HEALTH_POWERUP:
-    result = BUY_HEALTH_POWERUP;
-    break;
-  case ShopMenu::MOVE_SPEED_POWERUP:
-    result = BUY_MOVE_SPEED_POWERUP;
-    break;
-  case ShopMenu::SHOT_SIZE_POWERUP:
-    result = BUY_SHOT_SIZE_POWERUP;
-    break;
-  case ShopMenu::SHOT_SPEED_POWERUP:
-    result = BUY_SHOT_SPEED_POWERUP;
-    break;
-  default:
-    break;
+  } else if (const PowerUps::Entry* power_up = PowerUps::forCard(item)) {
+    result = power_up->request;
   }
   selected_pressed = false;
   return result;
@@ -247,24 +231,14 @@ SceneManager::ReturnValue SceneManager::updateGameOver() {
 }
 
 void SceneManager::refusePurchase(ReturnValue request) {
-  switch (request) {
-  case BUY_DAMAGE_POWERUP:
-    shop_menu.refuse(ShopMenu::DAMAGE_POWERUP);
-    break;
-  case BUY_HEALTH_POWERUP:
-    shop_menu.refuse(ShopMenu::HEALTH_POWERUP);
-    break;
-  case BUY_MOVE_SPEED_POWERUP:
-    shop_menu.refuse(ShopMenu::MOVE_SPEED_POWERUP);
-    break;
-  case BUY_SHOT_SIZE_POWERUP:
-    shop_menu.refuse(ShopMenu::SHOT_SIZE_POWERUP);
-    break;
-  case BUY_SHOT_SPEED_POWERUP:
-    shop_menu.refuse(ShopMenu::SHOT_SPEED_POWERUP);
-    break;
-  default:
-    break;
+  if (const PowerUps::Entry* power_up = PowerUps::forRequest(request)) {
+    shop_menu.refuse(power_up->card);
+  }
+}
+
+void SceneManager::hidePowerup(ReturnValue request) {
+  if (const PowerUps::Entry* power_up = PowerUps::forRequest(request)) {
+    (shop_menu.*power_up->hide_card)();
   }
 }
 

@@ -57,6 +57,9 @@ public:
   void hideMoveSpeedPowerup() { shop_menu.disableMoveSpeed(); }
   void hideShotSizePowerup() { shop_menu.disableShotSize(); }
   void hideShotSpeedPowerup() { shop_menu.disableShotSpeed(); }
+  // The card of the power-up that `request` bought goes off sale. Requests
+  // other than a purchase are ignored.
+  void hidePowerup(ReturnValue request);
   void openGameSplashScreen() { game_scene.setSplashScreen(true); }
   // The game could not sell what `request` asked for: the shop shows it on
   // that card. Requests other than a purchase are ignored.

@@ -7,8 +7,8 @@
 #include "UIHandler/SceneManager.h"
 #include "support/TestFileSystem.h"
 
-#include "FakeInput.h"
-#include "TestGame.h"
+#include "game/FakeInput.h"
+#include "game/TestGame.h"
 
 namespace {
 

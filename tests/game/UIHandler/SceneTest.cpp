@@ -3,7 +3,7 @@
 #include "UIHandler/Scene.h"
 #include "support/TestFileSystem.h"
 
-#include "TestGame.h"
+#include "game/TestGame.h"
 
 namespace {
 

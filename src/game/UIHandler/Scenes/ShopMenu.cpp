@@ -4,6 +4,7 @@
 
 #include <Engine/Colours.h>
 
+#include "PowerUps.h"
 #include "SceneObjects/Player.h"
 
 namespace {
@@ -58,18 +59,15 @@ bool ShopMenu::init(KIVO::Renderer* renderer, float game_width, float game_heigh
 }
 
 ShopMenu::Card ShopMenu::card(int index) const {
-  switch (index) {
-  case 0:
-    return {damage_powerup, render_damage, DAMAGE_POWERUP};
-  case 1:
-    return {health_powerup, render_health, HEALTH_POWERUP};
-  case 2:
-    return {move_speed_powerup, render_move_speed, MOVE_SPEED_POWERUP};
-  case 3:
-    return {shot_size_powerup, render_shot_size, SHOT_SIZE_POWERUP};
-  default:
-    return {shot_speed_powerup, render_shot_speed, SHOT_SPEED_POWERUP};
-  }
+  static_assert(CARD_COUNT == PowerUps::COUNT, "one shop card per power-up");
+  // The shop's own picture and flag of each card, in the power-ups' order.
+  static constexpr KIVO::Sprite* ShopMenu::*SPRITES[CARD_COUNT] = {
+      &ShopMenu::damage_powerup, &ShopMenu::health_powerup, &ShopMenu::move_speed_powerup,
+      &ShopMenu::shot_size_powerup, &ShopMenu::shot_speed_powerup};
+  static constexpr bool ShopMenu::*FOR_SALE[CARD_COUNT] = {
+      &ShopMenu::render_damage, &ShopMenu::render_health, &ShopMenu::render_move_speed,
+      &ShopMenu::render_shot_size, &ShopMenu::render_shot_speed};
+  return {this->*SPRITES[index], this->*FOR_SALE[index], PowerUps::at(index)->card};
 }
 
 ShopMenu::MenuItem ShopMenu::update(Point2D cursor) {

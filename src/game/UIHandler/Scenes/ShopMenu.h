@@ -73,7 +73,8 @@ private:
     bool for_sale;
     MenuItem item;
   };
-  // The five cards in their display order.
+  // The five cards in their display order, the power-ups' order; `index`
+  // is 0 to CARD_COUNT - 1.
   Card card(int index) const;
   static constexpr int CARD_COUNT = 5;
 };

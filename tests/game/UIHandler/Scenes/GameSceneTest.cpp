@@ -3,7 +3,7 @@
 #include "UIHandler/Scenes/GameScene.h"
 #include "support/TestFileSystem.h"
 
-#include "../TestGame.h"
+#include "game/TestGame.h"
 
 namespace {
 

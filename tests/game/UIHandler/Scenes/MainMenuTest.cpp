@@ -5,7 +5,7 @@
 #include "UIHandler/Scenes/MainMenu.h"
 #include "support/TestFileSystem.h"
 
-#include "../TestGame.h"
+#include "game/TestGame.h"
 
 namespace {
 

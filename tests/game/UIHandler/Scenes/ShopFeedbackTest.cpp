@@ -7,7 +7,7 @@
 #include "SceneObjects/Player.h"
 #include "UIHandler/Scenes/ShopMenu.h"
 
-#include "../TestGame.h"
+#include "game/TestGame.h"
 
 // The shop shows which cards the coins do not reach and answers a click on
 // one of them; what it sells and for how much stays as it was.
