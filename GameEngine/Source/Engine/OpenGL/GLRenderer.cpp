@@ -27,7 +27,6 @@
 
 namespace KIVO {
 
-std::vector<SHADER_LIB::GLShader> GLRenderer::shaders;
 GLRenderer::ShaderData GLRenderer::shader_data;
 
 namespace {
@@ -156,9 +155,7 @@ const char* sortModeLabel(SpriteSortMode mode) {
 }
 } // namespace
 
-GLRenderer::GLRenderer() : Renderer(GLEW), batch(active_texture, active_shader) {
-  shaders.reserve(MAX_SHADERS);
-}
+GLRenderer::GLRenderer() : Renderer(GLEW), batch(active_texture, active_shader) {}
 
 GLRenderer::~GLRenderer() {
   // GL objects go while the context still exists; the window system goes last.
@@ -171,7 +168,7 @@ GLRenderer::~GLRenderer() {
     batch.text_renderer = nullptr;
     text_renderer.reset();
     sprite_renderer.reset();
-    shaders.clear();
+    shader_list.clear();
     if (projection_ubo != ~0u) {
       KIVO_GL(glDeleteBuffers(1, &projection_ubo));
     }
@@ -260,7 +257,7 @@ bool GLRenderer::init(int width, int height, WindowMode mode) {
   if (!text_ready) {
     DebugPrinter() << "ERROR::RENDERER: the text shader program did not build" << std::endl;
   }
-  sprite_renderer = std::make_unique<GLSpriteRenderer>(active_texture, active_shader);
+  sprite_renderer = std::make_unique<GLSpriteRenderer>(active_texture, active_shader, shader_list);
   const bool sprites_ready = sprite_renderer->init();
   if (!sprites_ready) {
     DebugPrinter() << "ERROR::RENDERER: the sprite shader program did not build" << std::endl;
@@ -491,10 +488,7 @@ SHADER_LIB::Shader* GLRenderer::findShader(int shader_handle) {
   if (shader_handle < 0) {
     return nullptr;
   }
-  const auto id = static_cast<GLuint>(shader_handle);
-  auto found = std::find_if(shaders.begin(), shaders.end(),
-                            [id](const SHADER_LIB::GLShader& shader) { return shader == id; });
-  return found == shaders.end() ? nullptr : &*found;
+  return shader_list.find(static_cast<unsigned int>(shader_handle));
 }
 
 void GLRenderer::setActiveShader(SHADER_LIB::Shader* shader) {
