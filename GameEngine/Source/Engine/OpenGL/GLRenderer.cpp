@@ -468,7 +468,8 @@ Sprite* GLRenderer::createRawSprite() {
 }
 
 std::unique_ptr<Input> GLRenderer::inputPtr() {
-  auto input = std::make_unique<GLInput>();
+  // The input gets the window and the cursor mapping, not the renderer.
+  auto input = std::make_unique<GLInput>(window, game_area);
   if (!input->init(this)) {
     return nullptr;
   }
