@@ -16,6 +16,7 @@
 
 #include "Engine/OGLGame.h"
 #include "Engine/OpenGL/GLRenderer.h"
+#include "Engine/OpenGL/GameArea.h"
 #include "support/TestRenderer.h"
 
 #include "XEvents.h"
@@ -99,6 +100,42 @@ TEST_F(GLInputTest, InitNeedsAnOpenGLRenderer) {
   kivotest::TestRenderer headless;
   EXPECT_FALSE(other.init(&headless));
   // A refused init installed nothing: the window still talks to the first input.
+  EXPECT_EQ(glfwGetWindowUserPointer(window), gl_input);
+}
+
+// The input takes the window and the cursor mapping, nothing of the
+// renderer: one made by hand maps through the area it was given, follows
+// that area as it changes, and attaches only when it has a window.
+TEST_F(GLInputTest, MapsTheCursorThroughTheAreaItWasGiven) {
+  KIVO::GameArea area;
+  ASSERT_TRUE(area.fit(100, 50, 400, 200, 400, 200, KIVO::Renderer::STRETCH));
+  KIVO::GLInput own(window, area);
+  struct Case {
+    int window_w, window_h;
+    double x, y, game_x, game_y;
+  };
+  const Case cases[] = {
+      {400, 200, 200, 100, 50, 25}, {400, 200, 0, 0, 0, 0},    {400, 200, 400, 200, 100, 50},
+      {100, 50, 30, 20, 30, 20},    {50, 100, 25, 50, 50, 25},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(
+        area.fit(100, 50, c.window_w, c.window_h, c.window_w, c.window_h, KIVO::Renderer::STRETCH));
+    double x = c.x, y = c.y;
+    own.unProjectCursor(x, y);
+    EXPECT_NEAR(x, c.game_x, 1e-9) << c.window_w << " " << c.x;
+    EXPECT_NEAR(y, c.game_y, 1e-9) << c.window_h << " " << c.y;
+  }
+  // The renderer's own area was not touched by any of it.
+  double x = 200, y = 100;
+  gl_input->unProjectCursor(x, y);
+  EXPECT_NEAR(x, 200.0, 1e-9);
+  EXPECT_NEAR(y, 100.0, 1e-9);
+
+  EXPECT_FALSE(own.init(nullptr));
+  EXPECT_EQ(glfwGetWindowUserPointer(window), gl_input) << "a refused init installed nothing";
+  KIVO::GLInput windowless(nullptr, area);
+  EXPECT_FALSE(windowless.init(&renderer));
   EXPECT_EQ(glfwGetWindowUserPointer(window), gl_input);
 }
 

@@ -350,7 +350,7 @@ TEST_F(GLRendererTest, ShaderListRefusesToGrowPastItsFixedSize) {
   // The sprite renderer's own program takes one place.
   EXPECT_EQ(built, static_cast<int>(KIVO::GLRenderer::MAX_SHADERS) - 1);
   EXPECT_NE(out.find("shader list full"), std::string::npos);
-  EXPECT_EQ(found.front(), &KIVO::GLRenderer::shaders[1]) << "pointers stay valid";
+  EXPECT_EQ(found.front(), &renderer->shaderList()[1]) << "pointers stay valid";
 }
 
 TEST_F(GLRendererTest, DefaultTextColourAndShortOverloadsDraw) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include <GL/glew.h>
-#include <GL/glu.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -21,16 +20,6 @@ namespace {
 constexpr int FIRST_GLYPH = 32;
 constexpr int LAST_GLYPH = 127;
 constexpr unsigned int ROW_LIMIT = 1024; // texels; a row closes before reaching it
-
-// Reports every queued GL error, then `message`; true when there was none.
-bool errorchk(const char* message) {
-  bool clean = true;
-  for (GLenum error = glGetError(); error != GL_NO_ERROR; error = glGetError()) {
-    clean = false;
-    DebugPrinter() << reinterpret_cast<const char*>(gluErrorString(error)) << "\n" << message;
-  }
-  return clean;
-}
 
 bool loadGlyph(FT_Face face, int code, bool to_engine_log) {
   if (FT_Load_Char(face, static_cast<FT_ULong>(code), FT_LOAD_RENDER) == 0) {
@@ -103,25 +92,22 @@ bool FontTextureAtlas::calculate_texture_size(FT_FaceRec_* face) {
 }
 
 bool FontTextureAtlas::generate_texture() {
-  glActiveTexture(GL_TEXTURE0);
-  if (!errorchk("glActiveTexture failed\n")) {
+  if (!KIVO_GL_OK(glActiveTexture(GL_TEXTURE0))) {
     return false;
   }
   // Made like every other texture (edges clamped, linear filter); the glyphs
-  // are then written into it while it stays bound.
+  // are then written into it while it stays bound. An error the texture's own
+  // calls leave queued (release builds) is reported against the bind.
   texture.upload(static_cast<int>(width), static_cast<int>(height), Texture2D::MONOCHROME, nullptr);
-  if (!errorchk("glTexImage2D failed to allocate font atlas texture\n")) {
-    return false;
-  }
-  glBindTexture(GL_TEXTURE_2D, texture.id);
-  return errorchk("glBindTexture failed\n");
+  // A texture that got no storage (debug builds log why inside upload) also
+  // fails the first glyph written into it.
+  return KIVO_GL_OK(glBindTexture(GL_TEXTURE_2D, texture.id));
 }
 
 bool FontTextureAtlas::set_sample_params() {
   // Glyph rows are tightly packed; texture uploads elsewhere rely on this too.
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   // Wrap and filter were set when the texture was made.
-  return errorchk("glPixelStorei failed\n");
+  return KIVO_GL_OK(glPixelStorei(GL_UNPACK_ALIGNMENT, 1));
 }
 
 bool FontTextureAtlas::generate_font_glyphs(FT_FaceRec_* face) {
@@ -144,12 +130,16 @@ bool FontTextureAtlas::generate_font_glyphs(FT_FaceRec_* face) {
     if (bitmap.width > 0 && bitmap.rows > 0 && bitmap.buffer != nullptr) {
       // FreeType may pad rows; tell GL the real row length.
       const int pitch = bitmap.pitch < 0 ? -bitmap.pitch : bitmap.pitch;
-      glPixelStorei(GL_UNPACK_ROW_LENGTH, pitch == static_cast<int>(bitmap.width) ? 0 : pitch);
-      glTexSubImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(x), static_cast<GLint>(y),
-                      static_cast<GLsizei>(bitmap.width), static_cast<GLsizei>(bitmap.rows), GL_RED,
-                      GL_UNSIGNED_BYTE, bitmap.buffer);
-      glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-      if (!errorchk("glTexSubImage2D failed\n")) {
+      const bool stored =
+          KIVO_GL_OK(glPixelStorei(GL_UNPACK_ROW_LENGTH,
+                                   pitch == static_cast<int>(bitmap.width) ? 0 : pitch)) &&
+          KIVO_GL_OK(glTexSubImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(x), static_cast<GLint>(y),
+                                     static_cast<GLsizei>(bitmap.width),
+                                     static_cast<GLsizei>(bitmap.rows), GL_RED, GL_UNSIGNED_BYTE,
+                                     bitmap.buffer));
+      // Reset whatever happened: later uploads elsewhere assume the default.
+      KIVO_GL(glPixelStorei(GL_UNPACK_ROW_LENGTH, 0));
+      if (!stored) {
         return false;
       }
     }

@@ -13,6 +13,13 @@
   } while (false)
 #endif
 
+// Wraps one OpenGL call whose failure decides a result: in every build the
+// errors it left are drained and logged as above, and the expression is true
+// when there were none. Errors queued before the call are taken for its own,
+// so a caller that may inherit some drains them first.
+#define KIVO_GL_OK(call)                                                                           \
+  (static_cast<void>(call), ::KIVO::reportGLErrors(#call, __FILE__, __LINE__) == 0)
+
 namespace KIVO {
 
 // Drains glGetError; logs one line per error found. Returns the number found.

@@ -3,7 +3,7 @@
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 
-#include "Engine/OpenGL/GLRenderer.h"
+#include "Engine/OpenGL/GameArea.h"
 
 namespace KIVO {
 
@@ -91,6 +91,9 @@ void joystickCallback(int jid, int status) {
 
 } // namespace
 
+GLInput::GLInput(GLFWwindow* input_window, const GameArea& game_area)
+    : window(input_window), area(&game_area) {}
+
 GLInput::~GLInput() {
   if (joystick_listener == this) {
     joystick_listener = nullptr;
@@ -107,13 +110,9 @@ GLInput::~GLInput() {
 }
 
 bool GLInput::init(Renderer* renderer) {
-  auto* gl_renderer = dynamic_cast<GLRenderer*>(renderer);
-  if (gl_renderer == nullptr || gl_renderer->getWindow() == nullptr) {
+  if (renderer == nullptr || window == nullptr) {
     return false;
   }
-  area = &gl_renderer->gameArea();
-  window = gl_renderer->getWindow();
-
   glfwSetWindowUserPointer(window, this);
   glfwSetKeyCallback(window, keyCallback);
   glfwSetMouseButtonCallback(window, mouseButtonCallback);

@@ -12,11 +12,18 @@ struct GameArea;
 // bus, with cursor positions in game coordinates, and polls gamepads.
 class GLInput : public Input {
 public:
+  // An input with no window: init refuses it.
   GLInput() = default;
+  // The input of `window`, mapping cursor positions through `area` (the
+  // renderer's game area, read at every conversion so it follows resizes).
+  // Both belong to the renderer and must outlive the input.
+  GLInput(GLFWwindow* window, const GameArea& area);
   // Detaches the window's callbacks so no event reaches a destroyed input.
   ~GLInput() override;
 
-  // Attaches to a GLRenderer's window; false for any other renderer.
+  // Attaches to the window given at construction; false, installing
+  // nothing, without a renderer or without a window. The renderer only
+  // vouches for the window: nothing else is taken from it.
   bool init(Renderer* renderer) override;
   // Events arrive through the window callbacks while the renderer polls.
   void update() override;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -22,12 +21,12 @@
 #include "Engine/OpenGL/GLSpriteRenderer.h"
 #include "Engine/OpenGL/GLTextRenderer.h"
 #include "Engine/OpenGL/GLTextureCache.h"
+#include "Engine/OpenGL/GLVersionProbe.h"
 #include "Engine/OpenGL/StartupReport.h"
 #include "Engine/ScreenshotWriter.h"
 
 namespace KIVO {
 
-std::vector<SHADER_LIB::GLShader> GLRenderer::shaders;
 GLRenderer::ShaderData GLRenderer::shader_data;
 
 namespace {
@@ -35,8 +34,6 @@ constexpr GLuint PROJECTION_BINDING = 0; // uniform-buffer binding point
 constexpr int WINDOWED_POSITION = 50;    // pixels from the desktop's corner
 constexpr float DEBUG_TEXT_Y = 50.0f;
 constexpr float DEBUG_TEXT_DEPTH = 50.0f;
-constexpr int REQUIRED_MAJOR = 4; // OpenGL core profile version the renderer needs
-constexpr int REQUIRED_MINOR = 1;
 
 void reportGlfwError(int code, const char* description) {
   DebugPrinter() << "ERROR::RENDERER: GLFW error " << code << ": "
@@ -48,77 +45,6 @@ void reportGlfwError(int code, const char* description) {
 std::string window_error;
 void keepGlfwError(int, const char* description) {
   window_error = description != nullptr ? description : "";
-}
-
-// "major.minor" at the start of a GL_VERSION string, or {0, 0}.
-std::pair<int, int> leadingVersion(const char* version) {
-  int major = 0;
-  int minor = 0;
-  if (version == nullptr || std::sscanf(version, "%d.%d", &major, &minor) != 2) {
-    return {0, 0};
-  }
-  return {major, minor};
-}
-
-// What the system offers instead of the required context: the newest core
-// context it makes, else any context, as "3.3 (llvmpipe)"; empty when no
-// context can be made at all. Runs with GLFW's error reports kept quiet.
-std::string offeredOpenGL() {
-  struct Request {
-    bool core;
-    int major;
-    int minor;
-  };
-  // A core request returns the newest core version the driver has.
-  const Request requests[] = {{true, 3, 2}, {false, 1, 0}};
-  for (const Request& request : requests) {
-    glfwDefaultWindowHints();
-    glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
-    glfwWindowHint(GLFW_DEPTH_BITS, 0);
-    glfwWindowHint(GLFW_STENCIL_BITS, 0);
-    if (request.core) {
-      glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, request.major);
-      glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, request.minor);
-      glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
-      glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
-    }
-    GLFWwindow* probe = glfwCreateWindow(16, 16, "", nullptr, nullptr);
-    if (probe == nullptr) {
-      continue;
-    }
-    glfwMakeContextCurrent(probe);
-    const auto version = leadingVersion(reinterpret_cast<const char*>(glGetString(GL_VERSION)));
-    const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    std::string offered = std::to_string(version.first) + "." + std::to_string(version.second);
-    if (name != nullptr) {
-      // "llvmpipe (LLVM 15.0.6, 256 bits)" is shown as "llvmpipe".
-      const std::string full = name;
-      offered += " (" + printable(full.substr(0, full.find(" ("))) + ")";
-    }
-    glfwMakeContextCurrent(nullptr);
-    glfwDestroyWindow(probe);
-    glfwDefaultWindowHints();
-    return offered;
-  }
-  glfwDefaultWindowHints();
-  return "";
-}
-
-// The line saying why the window could not be made, naming the requirement
-// when the system's OpenGL is older.
-void reportWindowFailure(const std::string& glfw_error) {
-  const std::string offered = offeredOpenGL();
-  const auto version = leadingVersion(offered.c_str());
-  const bool too_old = offered.empty() || version < std::make_pair(REQUIRED_MAJOR, REQUIRED_MINOR);
-  if (too_old) {
-    DebugPrinter() << "ERROR::RENDERER: OpenGL " << REQUIRED_MAJOR << "." << REQUIRED_MINOR
-                   << " core profile is required; this system offers "
-                   << (offered.empty() ? "no OpenGL context at all" : offered)
-                   << (offered.empty() && !glfw_error.empty() ? " (" + glfw_error + ")" : "")
-                   << std::endl;
-  } else {
-    DebugPrinter() << "ERROR::RENDERER: cannot open the game window: " << glfw_error << std::endl;
-  }
 }
 
 // GLFW's size callbacks carry only the window (its user pointer belongs to
@@ -156,9 +82,7 @@ const char* sortModeLabel(SpriteSortMode mode) {
 }
 } // namespace
 
-GLRenderer::GLRenderer() : Renderer(GLEW), batch(active_texture, active_shader) {
-  shaders.reserve(MAX_SHADERS);
-}
+GLRenderer::GLRenderer() : Renderer(GLEW), batch(active_texture, active_shader) {}
 
 GLRenderer::~GLRenderer() {
   // GL objects go while the context still exists; the window system goes last.
@@ -171,7 +95,7 @@ GLRenderer::~GLRenderer() {
     batch.text_renderer = nullptr;
     text_renderer.reset();
     sprite_renderer.reset();
-    shaders.clear();
+    shader_list.clear();
     if (projection_ubo != ~0u) {
       KIVO_GL(glDeleteBuffers(1, &projection_ubo));
     }
@@ -194,15 +118,12 @@ bool GLRenderer::init(int width, int height, WindowMode mode) {
     DebugPrinter() << "ERROR::RENDERER: cannot start the window system (no display?)" << std::endl;
     return false;
   }
-  glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, REQUIRED_MAJOR);
-  glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, REQUIRED_MINOR);
+  glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, REQUIRED_GL_MAJOR);
+  glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, REQUIRED_GL_MINOR);
   glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
   glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
   glfwWindowHint(GLFW_RESIZABLE, window_resizable ? GLFW_TRUE : GLFW_FALSE);
-  // Colour only: the engine never clears, tests or writes depth or stencil, and
-  // their mere presence keeps software rasterisers off their fastest paths.
-  glfwWindowHint(GLFW_DEPTH_BITS, 0);
-  glfwWindowHint(GLFW_STENCIL_BITS, 0);
+  hintColourOnlyFramebuffer();
 
   GLFWmonitor* monitor = glfwGetPrimaryMonitor();
   const GLFWvidmode* video_mode = monitor != nullptr ? glfwGetVideoMode(monitor) : nullptr;
@@ -260,7 +181,7 @@ bool GLRenderer::init(int width, int height, WindowMode mode) {
   if (!text_ready) {
     DebugPrinter() << "ERROR::RENDERER: the text shader program did not build" << std::endl;
   }
-  sprite_renderer = std::make_unique<GLSpriteRenderer>(active_texture, active_shader);
+  sprite_renderer = std::make_unique<GLSpriteRenderer>(active_texture, active_shader, shader_list);
   const bool sprites_ready = sprite_renderer->init();
   if (!sprites_ready) {
     DebugPrinter() << "ERROR::RENDERER: the sprite shader program did not build" << std::endl;
@@ -471,7 +392,8 @@ Sprite* GLRenderer::createRawSprite() {
 }
 
 std::unique_ptr<Input> GLRenderer::inputPtr() {
-  auto input = std::make_unique<GLInput>();
+  // The input gets the window and the cursor mapping, not the renderer.
+  auto input = std::make_unique<GLInput>(window, game_area);
   if (!input->init(this)) {
     return nullptr;
   }
@@ -491,10 +413,7 @@ SHADER_LIB::Shader* GLRenderer::findShader(int shader_handle) {
   if (shader_handle < 0) {
     return nullptr;
   }
-  const auto id = static_cast<GLuint>(shader_handle);
-  auto found = std::find_if(shaders.begin(), shaders.end(),
-                            [id](const SHADER_LIB::GLShader& shader) { return shader == id; });
-  return found == shaders.end() ? nullptr : &*found;
+  return shader_list.find(static_cast<unsigned int>(shader_handle));
 }
 
 void GLRenderer::setActiveShader(SHADER_LIB::Shader* shader) {

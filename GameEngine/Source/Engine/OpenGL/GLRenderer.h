@@ -2,11 +2,11 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
 #include <glm/mat4x4.hpp>
 
 #include "Engine/OpenGL/GLShader.h"
+#include "Engine/OpenGL/GLShaderList.h"
 #include "Engine/OpenGL/GLSpriteBatch.h"
 #include "Engine/OpenGL/GameArea.h"
 #include "Engine/Renderer.h"
@@ -24,7 +24,7 @@ class GLTexture;
 class GLRenderer : public Renderer {
 public:
   // Programs the list can hold; pointers into it stay valid up to this size.
-  static constexpr size_t MAX_SHADERS = 20;
+  static constexpr size_t MAX_SHADERS = GLShaderList::MAX_SHADERS;
 
   GLRenderer();
   ~GLRenderer() override;
@@ -124,7 +124,8 @@ public:
   GLTextRenderer* getTextRenderer() { return text_renderer.get(); }
 
   // Every sprite program built so far (the instancing one and custom pixel shaders).
-  static std::vector<SHADER_LIB::GLShader> shaders;
+  GLShaderList& shaderList() { return shader_list; }
+  const GLShaderList& shaderList() const { return shader_list; }
 
 private:
   struct ShaderData {
@@ -143,6 +144,7 @@ private:
   unsigned int target_height = 480; // logical pixels
   unsigned int desktop_res[2] = {0, 0};
   unsigned int desktop_refresh = 60; // Hz
+  GLShaderList shader_list;          // outlives the sprite renderer, which builds into it
   std::unique_ptr<GLSpriteRenderer> sprite_renderer;
   std::unique_ptr<GLTextRenderer> text_renderer;
   GLFWwindow* window = nullptr;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Engine/DebugPrinter.h"
+#include "Engine/OpenGL/GLCheck.h"
 #include "Engine/OpenGL/StartupReport.h"
 
 namespace KIVO::SHADER_LIB {
@@ -64,7 +65,7 @@ GLShader& GLShader::operator=(GLShader&& rhs) noexcept {
 
 void GLShader::release() {
   if (ID != 0) {
-    glDeleteProgram(ID);
+    KIVO_GL(glDeleteProgram(ID));
     ID = 0;
   }
   uniforms.clear();
@@ -84,17 +85,18 @@ bool GLShader::compile(const GLchar* vertexSource, const GLchar* fragmentSource,
   std::vector<GLuint> objects;
   auto deleteStages = [&objects] {
     for (GLuint object : objects) {
-      glDeleteShader(object);
+      KIVO_GL(glDeleteShader(object));
     }
   };
   for (const Stage& stage : stages) {
     if (stage.source == nullptr) {
       continue;
     }
-    const GLuint object = glCreateShader(stage.type);
+    GLuint object = 0;
+    KIVO_GL(object = glCreateShader(stage.type));
     objects.push_back(object);
-    glShaderSource(object, 1, &stage.source, nullptr);
-    glCompileShader(object);
+    KIVO_GL(glShaderSource(object, 1, &stage.source, nullptr));
+    KIVO_GL(glCompileShader(object));
     if (checkCompileErrors(object, stage.name)) {
       deleteStages();
       return false;
@@ -103,15 +105,15 @@ bool GLShader::compile(const GLchar* vertexSource, const GLchar* fragmentSource,
 
   // A second compile replaces the earlier program and its table.
   release();
-  ID = glCreateProgram();
+  KIVO_GL(ID = glCreateProgram());
   for (GLuint object : objects) {
-    glAttachShader(ID, object);
+    KIVO_GL(glAttachShader(ID, object));
   }
-  glLinkProgram(ID);
+  KIVO_GL(glLinkProgram(ID));
   const bool failed = checkCompileErrors(ID, "PROGRAM");
   // The stages are not needed once linked; the program keeps its code.
   for (GLuint object : objects) {
-    glDetachShader(ID, object);
+    KIVO_GL(glDetachShader(ID, object));
   }
   deleteStages();
   if (failed) {
@@ -126,7 +128,7 @@ bool GLShader::compile(GLenum type, const GLchar* source) {
     return false;
   }
   release();
-  ID = glCreateShaderProgramv(type, 1, &source);
+  KIVO_GL(ID = glCreateShaderProgramv(type, 1, &source));
   if (checkCompileErrors(ID, "PROGRAM")) {
     return false;
   }
@@ -150,21 +152,21 @@ bool GLShader::checkCompileErrors(GLuint object, std::string type) {
   GLint success = 0;
   GLchar info_log[INFO_LOG_SIZE] = {};
   if (type != "PROGRAM") {
-    glGetShaderiv(object, GL_COMPILE_STATUS, &success);
+    KIVO_GL(glGetShaderiv(object, GL_COMPILE_STATUS, &success));
     if (success) {
       return false;
     }
-    glGetShaderInfoLog(object, INFO_LOG_SIZE, nullptr, info_log);
+    KIVO_GL(glGetShaderInfoLog(object, INFO_LOG_SIZE, nullptr, info_log));
     std::cout << "| ERROR::SHADER: compile-time error: Type: " << type << "\n"
               << info_log << "\n -- --------------------------------------------------- -- "
               << std::endl;
     return true;
   }
-  glGetProgramiv(object, GL_LINK_STATUS, &success);
+  KIVO_GL(glGetProgramiv(object, GL_LINK_STATUS, &success));
   if (success) {
     return false;
   }
-  glGetProgramInfoLog(object, INFO_LOG_SIZE, nullptr, info_log);
+  KIVO_GL(glGetProgramInfoLog(object, INFO_LOG_SIZE, nullptr, info_log));
   std::cout << "| ERROR::GLShader: Link-time error: Type: " << type << "\n"
             << info_log << "\n -- --------------------------------------------------- -- "
             << std::endl;
@@ -172,15 +174,15 @@ bool GLShader::checkCompileErrors(GLuint object, std::string type) {
 }
 
 GLShader& GLShader::use() {
-  glUseProgram(ID);
+  KIVO_GL(glUseProgram(ID));
   return *this;
 }
 
 GLShader& GLShader::use(GLuint& pipeline) {
   if (shader_type == GL_VERTEX_SHADER) {
-    glUseProgramStages(pipeline, GL_VERTEX_SHADER_BIT, ID);
+    KIVO_GL(glUseProgramStages(pipeline, GL_VERTEX_SHADER_BIT, ID));
   } else if (shader_type == GL_FRAGMENT_SHADER) {
-    glUseProgramStages(pipeline, GL_FRAGMENT_SHADER_BIT, ID);
+    KIVO_GL(glUseProgramStages(pipeline, GL_FRAGMENT_SHADER_BIT, ID));
   }
   return *this;
 }
@@ -195,7 +197,7 @@ void GLShader::mapUniforms() {
   }
 
   GLint count = 0;
-  glGetProgramiv(ID, GL_ACTIVE_UNIFORMS, &count);
+  KIVO_GL(glGetProgramiv(ID, GL_ACTIVE_UNIFORMS, &count));
   if (report) {
     DebugPrinter() << "Active Uniforms: " << count << std::endl;
   }
@@ -204,23 +206,26 @@ void GLShader::mapUniforms() {
   // must be looked up with the driver's full name or long names would map
   // to location -1 and never upload.
   GLint max_length = 0;
-  glGetProgramiv(ID, GL_ACTIVE_UNIFORM_MAX_LENGTH, &max_length);
+  KIVO_GL(glGetProgramiv(ID, GL_ACTIVE_UNIFORM_MAX_LENGTH, &max_length));
   std::vector<GLchar> full_name(static_cast<size_t>(std::max(max_length, 1)));
 
   for (GLint i = 0; i < count; ++i) {
     GLint size = 0;
     GLenum type = 0;
     GLchar name[UNIFORM_NAME_SIZE] = {};
-    glGetActiveUniform(ID, static_cast<GLuint>(i), UNIFORM_NAME_SIZE, nullptr, &size, &type, name);
+    KIVO_GL(glGetActiveUniform(ID, static_cast<GLuint>(i), UNIFORM_NAME_SIZE, nullptr, &size, &type,
+                               name));
     if (report) {
       std::cout << "Uniform #" << i << " "
                 << "Type: " << static_cast<unsigned int>(type) << " "
                 << "Name: " << name << std::endl;
     }
 
-    glGetActiveUniformName(ID, static_cast<GLuint>(i), static_cast<GLsizei>(full_name.size()),
-                           nullptr, full_name.data());
-    const Location location = glGetUniformLocation(ID, full_name.data());
+    KIVO_GL(glGetActiveUniformName(ID, static_cast<GLuint>(i),
+                                   static_cast<GLsizei>(full_name.size()), nullptr,
+                                   full_name.data()));
+    Location location = -1;
+    KIVO_GL(location = glGetUniformLocation(ID, full_name.data()));
     const Program program = static_cast<Program>(ID);
     switch (type) {
     case GL_FLOAT:
@@ -265,7 +270,9 @@ void GLShader::mapUniforms() {
 }
 
 int GLShader::getLocation(const GLchar* name) const {
-  return glGetAttribLocation(ID, name);
+  int location = -1;
+  KIVO_GL(location = glGetAttribLocation(ID, name));
+  return location;
 }
 
 int GLShader::getShaderID() const {
@@ -281,41 +288,41 @@ bool GLShader::operator==(GLuint _id) const {
 }
 
 void GLShader::setBool(Program program, Location location, Uniform1b value) {
-  glProgramUniform1f(program, location, value ? 1.0f : 0.0f);
+  KIVO_GL(glProgramUniform1f(program, location, value ? 1.0f : 0.0f));
 }
 
 void GLShader::setFloat(Program program, Location location, Uniform1f value) {
-  glProgramUniform1f(program, location, value);
+  KIVO_GL(glProgramUniform1f(program, location, value));
 }
 
 void GLShader::setInteger(Program program, Location location, Uniform1i value) {
-  glProgramUniform1i(program, location, value);
+  KIVO_GL(glProgramUniform1i(program, location, value));
 }
 
 void GLShader::setVector2b(Program program, Location location, const Uniformv2b& value) {
-  glProgramUniform2ui(program, location, value[0] ? 1u : 0u, value[1] ? 1u : 0u);
+  KIVO_GL(glProgramUniform2ui(program, location, value[0] ? 1u : 0u, value[1] ? 1u : 0u));
 }
 
 void GLShader::setVector2f(Program program, Location location, const Uniformv2f& values) {
-  glProgramUniform2f(program, location, values[0], values[1]);
+  KIVO_GL(glProgramUniform2f(program, location, values[0], values[1]));
 }
 
 void GLShader::setVector3f(Program program, Location location, const Uniformv3f& values) {
-  glProgramUniform3f(program, location, values[0], values[1], values[2]);
+  KIVO_GL(glProgramUniform3f(program, location, values[0], values[1], values[2]));
 }
 
 void GLShader::setVectorv3(Program program, Location location, const glm::vec3& values) {
-  glProgramUniform3f(program, location, values.x, values.y, values.z);
+  KIVO_GL(glProgramUniform3f(program, location, values.x, values.y, values.z));
 }
 
 void GLShader::setVector4f(Program program, Location location, const Uniformv4f& values) {
-  glProgramUniform4f(program, location, values[0], values[1], values[2], values[3]);
+  KIVO_GL(glProgramUniform4f(program, location, values[0], values[1], values[2], values[3]));
 }
 
 void GLShader::setMatrix2(Program program, Location location, const UniformMat2& values) {
   // Column-major, as the outer index is the column.
   const GLfloat matrix[4] = {values[0][0], values[0][1], values[1][0], values[1][1]};
-  glProgramUniformMatrix2fv(program, location, 1, GL_FALSE, matrix);
+  KIVO_GL(glProgramUniformMatrix2fv(program, location, 1, GL_FALSE, matrix));
 }
 
 void GLShader::setMatrix4(Program program, Location location, const UniformMat4& values) {
@@ -325,7 +332,7 @@ void GLShader::setMatrix4(Program program, Location location, const UniformMat4&
       matrix[column * 4 + row] = values[column][row];
     }
   }
-  glProgramUniformMatrix4fv(program, location, 1, GL_FALSE, matrix);
+  KIVO_GL(glProgramUniformMatrix4fv(program, location, 1, GL_FALSE, matrix));
 }
 
 } // namespace KIVO::SHADER_LIB

@@ -6,10 +6,9 @@
 
 #include <GL/glew.h>
 
-#include "Engine/DebugPrinter.h"
 #include "Engine/OpenGL/GLCheck.h"
-#include "Engine/OpenGL/GLRenderer.h"
 #include "Engine/OpenGL/GLShader.h"
+#include "Engine/OpenGL/GLShaderList.h"
 #include "Engine/OpenGL/GLSprite.h"
 #include "Engine/OpenGL/GLTexture.h"
 #include "Engine/OpenGL/ScopedTextureBinding.h"
@@ -96,13 +95,6 @@ inline void generateUvData(const Sprite& sprite, const Texture2D& texture, float
   out[11] = v0;
 }
 
-SHADER_LIB::GLShader* findProgram(unsigned int id) {
-  auto& shaders = GLRenderer::shaders;
-  auto found = std::find_if(shaders.begin(), shaders.end(),
-                            [id](const SHADER_LIB::GLShader& shader) { return shader == id; });
-  return found == shaders.end() ? nullptr : &*found;
-}
-
 // Uploads `bytes` from `data` into a stream buffer whose old contents are
 // discarded, so GL need not wait for earlier draws. Mapping it costs the
 // driver less than re-specifying it and copying in (no new allocation per
@@ -125,8 +117,9 @@ void orphanAndUpload(GLuint buffer, GLsizeiptr capacity, GLsizeiptr bytes, const
 } // namespace
 
 GLSpriteRenderer::GLSpriteRenderer(unsigned int& shared_texture_ref,
-                                   unsigned int& shared_shader_ref)
-    : current_loaded_texture(shared_texture_ref), current_loaded_shader(shared_shader_ref) {}
+                                   unsigned int& shared_shader_ref, GLShaderList& programs)
+    : shader_list(programs), current_loaded_texture(shared_texture_ref),
+      current_loaded_shader(shared_shader_ref) {}
 
 GLSpriteRenderer::~GLSpriteRenderer() {
   releaseBuffers();
@@ -148,18 +141,18 @@ void GLSpriteRenderer::releaseBuffers() {
 }
 
 SHADER_LIB::GLShader* GLSpriteRenderer::initShader(const std::string& fragment_shader) {
-  auto& shaders = GLRenderer::shaders;
-  if (shaders.size() >= GLRenderer::MAX_SHADERS) {
-    DebugPrinter() << "ERROR::RENDERER: shader list full (" << GLRenderer::MAX_SHADERS
-                   << " programs); shader not built" << std::endl;
+  if (!shader_list.roomForAnother()) {
     return nullptr;
   }
   SHADER_LIB::GLShader shader;
   if (!shader.compile(vs_instancing, fragment_shader.c_str(), nullptr)) {
     return nullptr;
   }
-  shaders.push_back(std::move(shader));
-  return &shaders.back();
+  return shader_list.add(std::move(shader));
+}
+
+SHADER_LIB::GLShader* GLSpriteRenderer::findProgram(unsigned int id) {
+  return shader_list.find(id);
 }
 
 bool GLSpriteRenderer::init() {

@@ -13,6 +13,7 @@
 
 namespace KIVO {
 
+class GLShaderList;
 class GLSprite;
 class GLTexture;
 namespace SHADER_LIB {
@@ -35,7 +36,10 @@ public:
   static constexpr float SOLID_SLOT = 1.0f;
   static constexpr float DISC_SLOT = 2.0f;
 
-  GLSpriteRenderer(unsigned int& shared_texture_ref, unsigned int& shared_shader_ref);
+  // `programs` holds the programs this renderer builds and draws with; it
+  // must outlive the renderer.
+  GLSpriteRenderer(unsigned int& shared_texture_ref, unsigned int& shared_shader_ref,
+                   GLShaderList& programs);
   ~GLSpriteRenderer();
   GLSpriteRenderer(const GLSpriteRenderer&) = delete;
   GLSpriteRenderer& operator=(const GLSpriteRenderer&) = delete;
@@ -43,8 +47,8 @@ public:
   // Builds the instancing program and the GL objects; false if the program fails.
   bool init();
   // Compiles the instancing vertex stage with `fragment_shader` and stores the
-  // program in the renderer's shader list. Null when it fails to build or the
-  // list is full (its size is fixed so that returned pointers stay valid).
+  // program in the shader list. Null when it fails to build or the list is
+  // full (its size is fixed so that returned pointers stay valid).
   SHADER_LIB::GLShader* initShader(const std::string& fragment_shader);
 
   // Writes the sprite into the next free slot. Needs a texture and a free slot.
@@ -156,7 +160,9 @@ private:
   void releaseBuffers();
   // The program that draws the slots of `range`.
   unsigned int programFor(const RenderBatch& range) const;
+  SHADER_LIB::GLShader* findProgram(unsigned int id);
 
+  GLShaderList& shader_list;        // not owned
   std::unique_ptr<GLTexture> white; // one opaque white texel
   unsigned int white_texture_id = 0;
   unsigned int default_shader = 0; // the built-in instancing program
