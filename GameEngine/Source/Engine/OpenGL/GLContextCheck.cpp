@@ -6,6 +6,15 @@
 
 namespace KIVO {
 
+void makeContextCurrent(GLFWwindow* window) {
+  glfwMakeContextCurrent(window);
+  made_context_current = window != nullptr && glfwGetCurrentContext() == window;
+}
+
+void forgetCurrentContext() {
+  made_context_current = false;
+}
+
 bool onGraphicsThread(const char* call, const std::string& path) {
   // Null on every thread but the one the renderer made its context current
   // on, and before the window exists.

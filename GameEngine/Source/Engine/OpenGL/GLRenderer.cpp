@@ -59,11 +59,6 @@ void windowSizeCallback(GLFWwindow* window, int, int) {
   }
 }
 
-// onGraphicsThread for the calls made once per item: the common case costs
-// one look-up, without building the helper's (empty) path argument.
-inline bool drawingThread(const char* call) {
-  return glfwGetCurrentContext() != nullptr || onGraphicsThread(call);
-}
 
 const char* sortModeLabel(SpriteSortMode mode) {
   switch (mode) {
@@ -89,7 +84,7 @@ GLRenderer::~GLRenderer() {
   sized_renderers.erase(std::remove(sized_renderers.begin(), sized_renderers.end(), this),
                         sized_renderers.end());
   if (window != nullptr) {
-    glfwMakeContextCurrent(window);
+    makeContextCurrent(window);
     GLTextureCache::getInstance().reset();
     batch.sprite_renderer = nullptr;
     batch.text_renderer = nullptr;
@@ -100,6 +95,7 @@ GLRenderer::~GLRenderer() {
       KIVO_GL(glDeleteBuffers(1, &projection_ubo));
     }
     glfwDestroyWindow(window);
+    forgetCurrentContext();
     window = nullptr;
   }
   if (glfw_started) {
@@ -155,7 +151,7 @@ bool GLRenderer::init(int width, int height, WindowMode mode) {
     return false;
   }
   glfwSetErrorCallback(reportGlfwError);
-  glfwMakeContextCurrent(window);
+  makeContextCurrent(window);
 
   glewExperimental = GL_TRUE;
   if (glewInit() != GLEW_OK) {
@@ -196,7 +192,7 @@ bool GLRenderer::init(int width, int height, WindowMode mode) {
 
 void GLRenderer::setSwapInterval(int frames) {
   if (window != nullptr) {
-    glfwMakeContextCurrent(window);
+    makeContextCurrent(window);
     glfwSwapInterval(frames);
     swap_interval = frames;
   }

@@ -14,6 +14,7 @@
 #include "Engine/OpenGL/GLSpriteRenderer.h"
 #include "Engine/OpenGL/GLTextRenderer.h"
 #include "Engine/OpenGL/GLTexture.h"
+#include "Engine/OpenGL/SpriteSlot.h"
 
 namespace KIVO {
 
@@ -152,11 +153,12 @@ void GLSpriteBatch::renderSprite(const Sprite& spr, float z_order) {
   }
 
   switch (render_mode) {
-  case DEFERRED:
-    if (!batches.empty() && batches.back().texture_id != sprite->texture->id) {
+  case DEFERRED: {
+    const unsigned int texture_id = sprite->texture->id;
+    if (!batches.empty() && batches.back().texture_id != texture_id) {
       RenderBatch& last = batches.back();
       if (last.any_texture) { // a run of shapes takes the first sprite's texture
-        last.texture_id = sprite->texture->id;
+        last.texture_id = texture_id;
         last.any_texture = false;
       } else {
         flush();
@@ -165,8 +167,19 @@ void GLSpriteBatch::renderSprite(const Sprite& spr, float z_order) {
     if (sprite_renderer->isBufferFull(1)) {
       flush();
     }
-    addRenderBatch(sprite_renderer->createRenderBatch(*sprite));
+    const int slot = sprite_renderer->writeSprite(*sprite);
+    // Most sprites continue the run before them: one more slot for it.
+    if (!batches.empty()) {
+      RenderBatch& last = batches.back();
+      if (last.render_type == RenderBatch::SPRITE && last.texture_id == texture_id &&
+          last.start_idx + last.count == slot) {
+        ++last.count;
+        break;
+      }
+    }
+    addRenderBatch(RenderBatch{slot, 1, texture_id, glm::vec3(1.0f), RenderBatch::SPRITE});
     break;
+  }
   case IMMEDIATE:
     if (sprite_renderer->isBufferFull(1)) {
       flush();

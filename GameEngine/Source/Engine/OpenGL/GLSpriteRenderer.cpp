@@ -12,6 +12,7 @@
 #include "Engine/OpenGL/GLSprite.h"
 #include "Engine/OpenGL/GLTexture.h"
 #include "Engine/OpenGL/ScopedTextureBinding.h"
+#include "Engine/OpenGL/SpriteSlot.h"
 #include "Engine/OpenGL/Shaders/InstancingShaders.h"
 
 namespace KIVO {
@@ -26,74 +27,6 @@ constexpr GLsizeiptr COLOUR_BYTES = sizeof(glm::vec4);                          
 constexpr GLsizeiptr UV_BYTES = sizeof(float) * GLSpriteRenderer::UVS_PER_QUAD; // per slot
 constexpr GLsizeiptr MATRIX_BYTES = sizeof(glm::mat4);                          // per slot
 constexpr GLsizeiptr SLOTS = GLSpriteRenderer::MAX_BATCH_COUNT;
-
-// translate(position) * translate(centre) * rotate(angle) * translate(-centre)
-// * scale(w*s, h*s), written out as the affine transform it is: a handful of
-// multiplies instead of five 4x4 products.
-inline void generateMatrixData(const Sprite& sprite, glm::mat4& m) {
-  const float w = sprite.width() * sprite.scale();
-  const float h = sprite.height() * sprite.scale();
-  const float angle = sprite.rotationInRadians();
-  float cos_a = 1.0f;
-  float sin_a = 0.0f;
-  if (angle != 0.0f) {
-    // One call for both; its out-parameters are kept apart from cos_a and
-    // sin_a, which can then stay in registers on the unrotated path.
-    float s = 0.0f;
-    float c = 1.0f;
-    ::sincosf(angle, &s, &c);
-    sin_a = s;
-    cos_a = c;
-  }
-  const float half_w = 0.5f * w;
-  const float half_h = 0.5f * h;
-  m[0] = glm::vec4(cos_a * w, sin_a * w, 0.0f, 0.0f);
-  m[1] = glm::vec4(-sin_a * h, cos_a * h, 0.0f, 0.0f);
-  m[2] = glm::vec4(0.0f, 0.0f, 1.0f, 0.0f);
-  m[3] = glm::vec4(sprite.xPos() + half_w - cos_a * half_w + sin_a * half_h,
-                   sprite.yPos() + half_h - sin_a * half_w - cos_a * half_h, 0.0f, 1.0f);
-}
-
-// Tint and opacity; the fragment stage multiplies the texel by it.
-inline void generateColourData(const Sprite& sprite, glm::vec4& colour) {
-  const Colour tint = sprite.colour();
-  colour = glm::vec4(tint.r, tint.g, tint.b, sprite.opacity());
-}
-
-// Maps the quad's corners onto the source rectangle; flips mirror about the
-// middle of the whole texture.
-inline void generateUvData(const Sprite& sprite, const Texture2D& texture, float* out) {
-  const float* src = sprite.srcRect();
-  const float tex_w = static_cast<float>(texture.getWidth());
-  const float tex_h = static_cast<float>(texture.getHeight());
-  const float base_u = src[0] / tex_w;
-  const float base_v = src[1] / tex_h;
-  float u0 = base_u;
-  float u1 = src[2] / tex_w + base_u;
-  float v0 = base_v;
-  float v1 = src[3] / tex_h + base_v;
-  if (sprite.isFlippedOnX()) {
-    u0 = 1.0f - u0;
-    u1 = 1.0f - u1;
-  }
-  if (sprite.isFlippedOnY()) {
-    v0 = 1.0f - v0;
-    v1 = 1.0f - v1;
-  }
-  // Vertex order (0,1) (1,0) (0,0) (0,1) (1,1) (1,0).
-  out[0] = u0;
-  out[1] = v1;
-  out[2] = u1;
-  out[3] = v0;
-  out[4] = u0;
-  out[5] = v0;
-  out[6] = u0;
-  out[7] = v1;
-  out[8] = u1;
-  out[9] = v1;
-  out[10] = u1;
-  out[11] = v0;
-}
 
 // Uploads `bytes` from `data` into a stream buffer whose old contents are
 // discarded, so GL need not wait for earlier draws. Mapping it costs the
@@ -226,20 +159,14 @@ bool GLSpriteRenderer::init() {
 }
 
 RenderBatch GLSpriteRenderer::createRenderBatch(const GLSprite& sprite) {
-  const int slot = buffer_usage_count;
-  const GLTexture* texture = sprite.texture;
-  if (slot >= MAX_BATCH_COUNT || texture == nullptr) {
-    return RenderBatch{slot, 0, 0, glm::vec3(1.0f), RenderBatch::SPRITE};
+  const int slot = writeSprite(sprite);
+  if (slot < 0) {
+    return RenderBatch{buffer_usage_count, 0, 0, glm::vec3(1.0f), RenderBatch::SPRITE};
   }
-  generateMatrixData(sprite, model_matrices[slot]);
-  generateColourData(sprite, sprite_colours[slot]);
-  generateUvData(sprite, *texture, &uvs[slot * UVS_PER_QUAD]);
-  buffer_usage_count = slot + 1;
-
   RenderBatch batch;
   batch.start_idx = slot;
   batch.count = 1;
-  batch.texture_id = texture->id;
+  batch.texture_id = sprite.texture->id;
   batch.render_type = RenderBatch::SPRITE;
   return batch;
 }

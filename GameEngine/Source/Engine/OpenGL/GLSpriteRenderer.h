@@ -51,7 +51,10 @@ public:
   // full (its size is fixed so that returned pointers stay valid).
   SHADER_LIB::GLShader* initShader(const std::string& fragment_shader);
 
-  // Writes the sprite into the next free slot. Needs a texture and a free slot.
+  // Writes the sprite into the next free slot and returns it; -1 (nothing
+  // written) without a texture or a free slot. Defined in SpriteSlot.h.
+  inline int writeSprite(const GLSprite& sprite);
+  // The same, as a batch of that one slot. Needs a texture and a free slot.
   RenderBatch createRenderBatch(const GLSprite& sprite);
   // The same data kept in a request instead of a slot.
   FutureRenderBatch createFutureRenderBatch(const GLSprite& sprite) const;

@@ -1,5 +1,7 @@
 #include "Engine/OpenGL/GLVersionProbe.h"
 
+#include "Engine/OpenGL/GLContextCheck.h"
+
 #include <cstdio>
 
 #include <GL/glew.h>
@@ -47,7 +49,7 @@ std::string offeredOpenGL() {
     if (probe == nullptr) {
       continue;
     }
-    glfwMakeContextCurrent(probe);
+    makeContextCurrent(probe);
     const auto version = leadingGLVersion(reinterpret_cast<const char*>(glGetString(GL_VERSION)));
     const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     std::string offered = std::to_string(version.first) + "." + std::to_string(version.second);
@@ -56,7 +58,7 @@ std::string offeredOpenGL() {
       const std::string full = name;
       offered += " (" + printable(full.substr(0, full.find(" ("))) + ")";
     }
-    glfwMakeContextCurrent(nullptr);
+    makeContextCurrent(nullptr);
     glfwDestroyWindow(probe);
     glfwDefaultWindowHints();
     return offered;
