@@ -134,6 +134,7 @@ void BenchmarkScene::prepareSprites(int count, int textures, KIVO::SpriteSortMod
   }
   movers = makeMovers(count, WIDTH, HEIGHT, static_cast<float>(size));
   engine->setSpriteMode(mode);
+  by_depth = mode == KIVO::BACK_TO_FRONT || mode == KIVO::FRONT_TO_BACK;
 }
 
 void BenchmarkScene::prepareBunnies(int count, int size) {
@@ -201,9 +202,16 @@ FrameSample BenchmarkScene::spriteFrame(bool measured) {
       engine->beginCamera(camera);
     }
     // Depth from the pixel row, as a top-down game orders its scene (many
-    // sprites share a row); only the depth modes look at it.
-    for (const auto& sprite : sprites) {
-      engine->renderSprite(*sprite, std::floor(sprite->yPos()));
+    // sprites share a row), where the mode orders by depth; the other modes
+    // ignore it, and a game would not work it out for them.
+    if (by_depth) {
+      for (const auto& sprite : sprites) {
+        engine->renderSprite(*sprite, std::floor(sprite->yPos()));
+      }
+    } else {
+      for (const auto& sprite : sprites) {
+        engine->renderSprite(*sprite);
+      }
     }
     if (through_camera) {
       engine->endCamera();

@@ -57,6 +57,7 @@ private:
   std::vector<Mover> movers;
   Bunnies bunnies;
   int sprite_size = SPRITE_SIZE;
+  bool by_depth = false; // the sort mode orders by depth: each sprite gets one
 };
 
 // Whether to run another frame: `frames` of them, fewer for slow scenarios

@@ -24,6 +24,13 @@ PROGRAM = re.compile(r"kivo_benchmark")
 RUNTIME = re.compile(r"libc\.so|libstdc\+\+|libm\.so|libgcc_s")
 NAME = re.compile(r"c?ob=\((\d+)\)(?: (.*))?")
 FUNCTION = re.compile(r"c?fn=\((\d+)\)(?: (.*))?")
+# The C library's allocator: the driver allocates and frees per frame, and how
+# much searching that takes depends on the heap's history, which differs from
+# run to run (by up to 5 % of the whole process). The figure without it is the
+# one that repeats.
+ALLOCATOR = re.compile(r"^(_int_)?(malloc|free|realloc|calloc|memalign)\b|^cfree|unlink_chunk|"
+                       r"malloc_consolidate|sysmalloc|systrim|tcache|^_int_memalign")
+LIBC = re.compile(r"libc\.so")
 # The program's entry is called from the runtime's start-up code, whose
 # inclusive cost is the whole run.
 START_UP = re.compile(r"__libc_start_main|__libc_start_call_main")
@@ -34,6 +41,8 @@ def analyse(path):
     functions = {}
     called_function = ""
     self_cost = defaultdict(int)
+    allocator = 0
+    current_function = ""
     runtime_from_program = 0
     current = "?"
     callee = None
@@ -57,6 +66,7 @@ def analyse(path):
                     functions[match.group(1)] = match.group(2)
                 if line.startswith("fn="):
                     callee = None
+                    current_function = functions.get(match.group(1), "") if match else ""
                 else:
                     called_function = functions.get(match.group(1), "") if match else ""
             elif line.startswith("calls="):
@@ -76,7 +86,9 @@ def analyse(path):
                     callee = None
                 else:
                     self_cost[current] += cost
-    return self_cost, runtime_from_program
+                    if LIBC.search(current) and ALLOCATOR.search(current_function):
+                        allocator += cost
+    return self_cost, runtime_from_program, allocator
 
 
 def main():
@@ -84,13 +96,14 @@ def main():
         print(__doc__)
         return 2
     items = int(sys.argv[2])
-    self_cost, runtime_from_program = analyse(sys.argv[1])
+    self_cost, runtime_from_program, allocator = analyse(sys.argv[1])
     total = sum(self_cost.values())
     program = 0
     for name, ir in sorted(self_cost.items(), key=lambda kv: -kv[1]):
         program += ir if PROGRAM.search(name) else 0
         print(f"{ir:>15,d} {ir / items:10.1f}/item  {name}")
     print(f"\nall objects:                      {total / items:8.1f} instructions per item")
+    print(f"all but the C allocator:          {(total - allocator) / items:8.1f}")
     print(f"program (engine) itself:          {program / items:8.1f}")
     print(f"runtime called by the program:    {runtime_from_program / items:8.1f}")
     print(f"engine total:                     {(program + runtime_from_program) / items:8.1f}")

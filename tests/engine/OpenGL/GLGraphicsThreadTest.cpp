@@ -11,6 +11,7 @@
 
 #include "Engine/Camera2D.h"
 #include "Engine/Input.h"
+#include "Engine/OpenGL/GLContextCheck.h"
 #include "Engine/OpenGL/GLTextureCache.h"
 #include "GLTestHarness.h"
 
@@ -155,6 +156,42 @@ TEST_F(GLGraphicsThreadTest, EveryGraphicsCallRefusesOffTheContextThread) {
   const Frame frame = drawAlone(*sprite);
   EXPECT_TRUE(near(frame.at(1, 1), RED)) << str(frame.at(1, 1));
   EXPECT_EQ(frame.countColour(RED), 16);
+}
+
+// The draw calls' check reads a flag the engine keeps where it makes its
+// context current; when the flag is not set it still asks the window
+// library, so a context made current some other way is not refused, and a
+// thread that let the context go is.
+TEST_F(GLGraphicsThreadTest, TheDrawCallsCheckFollowsTheContext) {
+  GLFWwindow* window = renderer->getWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(KIVO::made_context_current);
+  EXPECT_TRUE(KIVO::drawingThread("renderSprite"));
+  bool worker_flag = true;
+  bool worker_check = true;
+  const std::string worker_log = logOnWorker([&] {
+    worker_flag = KIVO::made_context_current;
+    worker_check = KIVO::drawingThread("renderSprite");
+  });
+  EXPECT_FALSE(worker_flag);
+  EXPECT_FALSE(worker_check);
+  EXPECT_NE(worker_log.find("renderSprite refused"), std::string::npos) << worker_log;
+
+  KIVO::forgetCurrentContext(); // still current, but not through the engine
+  EXPECT_TRUE(KIVO::drawingThread("renderSprite"));
+
+  testing::internal::CaptureStdout();
+  KIVO::makeContextCurrent(nullptr);
+  const bool without = KIVO::drawingThread("renderSprite");
+  const std::string log = testing::internal::GetCapturedStdout();
+  EXPECT_FALSE(KIVO::made_context_current);
+  EXPECT_FALSE(without);
+  EXPECT_NE(log.find("renderSprite refused"), std::string::npos) << log;
+
+  KIVO::makeContextCurrent(window);
+  EXPECT_TRUE(KIVO::made_context_current);
+  auto sprite = spriteOf("back.png", Picture::filled(4, 4, GREEN));
+  EXPECT_TRUE(near(drawAlone(*sprite).at(1, 1), GREEN));
 }
 
 TEST_F(GLGraphicsThreadTest, AKeyCallbackUnderThreadedDispatchCannotPoisonTheCache) {

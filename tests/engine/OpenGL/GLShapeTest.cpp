@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Engine/OpenGL/GLSpriteBatch.h"
+#include "Engine/OpenGL/GLSpriteRenderer.h"
 #include "GLTestHarness.h"
 
 namespace kivo_gl_test {
@@ -145,6 +146,62 @@ TEST_F(GLShapeTest, ShapesNeverBreakARunOfSprites) {
     // Only shapes: one run of the white texture per buffer.
     EXPECT_EQ(drawsFor(mode, 0, 3000), 3u) << mode;
   }
+}
+
+// A draw of sprites alone binds the built-in program without the shape
+// terms; a draw holding a shape the full one; a game's own pixel shader is
+// used either way. The pixels are the same whichever draws them.
+TEST_F(GLShapeTest, OnlyDrawsWithShapesUseTheShapeProgram) {
+  auto sprite = spriteOf("red.png", Picture::filled(8, 8, RED));
+  sprite->xPos(2.0f);
+  sprite->yPos(2.0f);
+  auto frameOf = [&](bool with_shape, std::vector<unsigned int>& programs) {
+    DrawRecorder recorder;
+    renderer->preRender();
+    renderer->renderSprite(*sprite);
+    renderer->renderSprite(*sprite);
+    if (with_shape) {
+      renderer->renderRectangle(40.0f, 2.0f, 8.0f, 8.0f, BLUE_C, 1.0f, 0.0f);
+    }
+    renderer->renderSprite(*sprite);
+    renderer->postRender();
+    programs = recorder.programs;
+    return Frame::grab();
+  };
+  std::vector<unsigned int> alone;
+  const Frame sprites = frameOf(false, alone);
+  std::vector<unsigned int> mixed;
+  const Frame shapes = frameOf(true, mixed);
+  const unsigned int built_in = renderer->getBatch().sprite_renderer->getRequested_shader();
+  ASSERT_FALSE(alone.empty());
+  for (unsigned int program : alone) {
+    EXPECT_NE(program, built_in);
+    EXPECT_EQ(program, alone[0]);
+  }
+  // The run holding the rectangle is drawn by the built-in program itself.
+  ASSERT_FALSE(mixed.empty());
+  EXPECT_EQ(mixed.back(), built_in);
+  EXPECT_TRUE(near(sprites.at(5, 5), RED)) << str(sprites.at(5, 5));
+  EXPECT_TRUE(near(shapes.at(5, 5), RED)) << str(shapes.at(5, 5));
+  EXPECT_TRUE(near(shapes.at(44, 5), BLUE)) << str(shapes.at(44, 5));
+  EXPECT_TRUE(near(sprites.at(44, 5), BLACK)) << str(sprites.at(44, 5));
+
+  const int own = renderer->initPixelShader(R"(
+#version 410 core
+in VertexData { vec2 uvs; vec4 rgba; } fs_in;
+uniform sampler2D image;
+out vec4 color;
+void main() { color = vec4(0.0, 1.0, 0.0, 1.0) * texture(image, fs_in.uvs).a; }
+)");
+  ASSERT_GE(own, 0);
+  renderer->setActiveShader(renderer->findShader(own));
+  std::vector<unsigned int> custom;
+  const Frame green = frameOf(false, custom);
+  ASSERT_FALSE(custom.empty());
+  for (unsigned int program : custom) {
+    EXPECT_EQ(program, static_cast<unsigned int>(own));
+  }
+  EXPECT_TRUE(near(green.at(5, 5), GREEN)) << str(green.at(5, 5));
 }
 
 TEST_F(GLShapeTest, TextSortedBetweenTwoShapesStaysBetweenThem) {

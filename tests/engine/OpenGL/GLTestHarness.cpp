@@ -197,6 +197,9 @@ void GLAPIENTRY recordDraw(GLenum mode, GLint first, GLsizei count, GLsizei inst
   GLint texture = 0;
   glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
   active_recorder->draws.push_back({instances, static_cast<unsigned int>(texture)});
+  GLint program = 0;
+  glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+  active_recorder->programs.push_back(static_cast<unsigned int>(program));
   real_draw(mode, first, count, instances);
 }
 } // namespace

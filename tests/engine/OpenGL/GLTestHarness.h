@@ -88,6 +88,7 @@ class DrawRecorder {
   DrawRecorder();
   ~DrawRecorder();
   std::vector<Draw> draws;
+  std::vector<unsigned int> programs; // the program bound for each draw
 };
 
 // While it lives, any shader stage whose source contains `marker` is

@@ -15,6 +15,10 @@ void forgetCurrentContext() {
   made_context_current = false;
 }
 
+bool onGraphicsThreadAsked(const char* call) {
+  return onGraphicsThread(call);
+}
+
 bool onGraphicsThread(const char* call, const std::string& path) {
   // Null on every thread but the one the renderer made its context current
   // on, and before the window exists.

@@ -24,10 +24,14 @@ void makeContextCurrent(GLFWwindow* window);
 // the thread holds no context afterwards.
 void forgetCurrentContext();
 
+// onGraphicsThread without a path, kept out of line so that the per-item
+// calls below stay a flag test and a jump.
+[[gnu::cold, gnu::noinline]] bool onGraphicsThreadAsked(const char* call);
+
 // onGraphicsThread for the calls made once per item: the common case is one
-// read of a thread-local flag, without building the (empty) path argument.
+// read of a thread-local flag.
 inline bool drawingThread(const char* call) {
-  return made_context_current || onGraphicsThread(call);
+  return made_context_current || onGraphicsThreadAsked(call);
 }
 
 } // namespace KIVO

@@ -134,69 +134,84 @@ void GLSpriteBatch::renderSprite(const Sprite& spr, float z_order) {
   const GLSprite* sprite =
       typeid(spr) == typeid(GLSprite) ? static_cast<const GLSprite*>(&spr) : nullptr;
   if (sprite == nullptr || sprite->texture == nullptr) {
-    if (!reported_missing_texture) {
-      DebugPrinter() << "ERROR::RENDERER: a sprite without a texture was not drawn" << std::endl;
-      reported_missing_texture = true;
-    }
+    reportSpriteWithoutTexture();
     return;
   }
+  if (render_mode == DEFERRED && sprite_renderer->programCurrent(current_loaded_shader)) {
+    deferSprite(*sprite);
+  } else {
+    renderSpriteOtherwise(*sprite, z_order);
+  }
+}
 
+inline void GLSpriteBatch::deferSprite(const GLSprite& sprite) {
+  const unsigned int texture_id = sprite.texture->id;
+  if (!batches.empty() && batches.back().texture_id != texture_id) {
+    RenderBatch& last = batches.back();
+    if (last.any_texture) { // a run of shapes takes the first sprite's texture
+      last.texture_id = texture_id;
+      last.any_texture = false;
+    } else {
+      flush();
+    }
+  }
+  if (sprite_renderer->isBufferFull(1)) {
+    flush();
+  }
+  const int slot = sprite_renderer->writeSprite(sprite);
+  // Most sprites continue the run before them: one more slot for it.
+  if (!batches.empty()) {
+    RenderBatch& last = batches.back();
+    if (last.render_type == RenderBatch::SPRITE && last.texture_id == texture_id &&
+        last.start_idx + last.count == slot) {
+      ++last.count;
+      return;
+    }
+  }
+  addRenderBatch(RenderBatch{slot, 1, texture_id, glm::vec3(1.0f), RenderBatch::SPRITE});
+}
+
+[[gnu::noinline]] void GLSpriteBatch::renderSpriteOtherwise(const GLSprite& sprite,
+                                                          float z_order) {
   // Another program is current (text was drawn, a pixel shader was picked, or
   // the frame just began): this sprite is drawn at once, whatever the mode.
   if (!sprite_renderer->programCurrent(current_loaded_shader)) {
     if (sprite_renderer->isBufferFull(1)) {
       flush();
     }
-    addRenderBatch(sprite_renderer->createRenderBatch(*sprite));
+    addRenderBatch(sprite_renderer->createRenderBatch(sprite));
     flush();
     return;
   }
 
   switch (render_mode) {
-  case DEFERRED: {
-    const unsigned int texture_id = sprite->texture->id;
-    if (!batches.empty() && batches.back().texture_id != texture_id) {
-      RenderBatch& last = batches.back();
-      if (last.any_texture) { // a run of shapes takes the first sprite's texture
-        last.texture_id = texture_id;
-        last.any_texture = false;
-      } else {
-        flush();
-      }
-    }
-    if (sprite_renderer->isBufferFull(1)) {
-      flush();
-    }
-    const int slot = sprite_renderer->writeSprite(*sprite);
-    // Most sprites continue the run before them: one more slot for it.
-    if (!batches.empty()) {
-      RenderBatch& last = batches.back();
-      if (last.render_type == RenderBatch::SPRITE && last.texture_id == texture_id &&
-          last.start_idx + last.count == slot) {
-        ++last.count;
-        break;
-      }
-    }
-    addRenderBatch(RenderBatch{slot, 1, texture_id, glm::vec3(1.0f), RenderBatch::SPRITE});
-    break;
-  }
   case IMMEDIATE:
     if (sprite_renderer->isBufferFull(1)) {
       flush();
     }
-    addRenderBatch(sprite_renderer->createRenderBatch(*sprite));
+    addRenderBatch(sprite_renderer->createRenderBatch(sprite));
     flush();
+    break;
+  case DEFERRED:
+    deferSprite(sprite);
     break;
   default: {
     // Written where it is kept: a request is too big to move for nothing.
     const auto index = static_cast<uint32_t>(sort_entries.size());
     FutureRenderBatch& future = nextRequest();
     future.render_type = FutureRenderBatch::SPRITE;
-    sprite_renderer->writeFutureRenderBatch(*sprite, future);
+    sprite_renderer->writeFutureRenderBatch(sprite, future);
     future.z_order = z_order;
     sort_entries.push_back(SortEntry{sortKey(future.texture_id, z_order), index});
     break;
   }
+  }
+}
+
+[[gnu::cold, gnu::noinline]] void GLSpriteBatch::reportSpriteWithoutTexture() {
+  if (!reported_missing_texture) {
+    DebugPrinter() << "ERROR::RENDERER: a sprite without a texture was not drawn" << std::endl;
+    reported_missing_texture = true;
   }
 }
 

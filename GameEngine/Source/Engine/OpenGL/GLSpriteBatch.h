@@ -11,6 +11,7 @@
 
 namespace KIVO {
 
+class GLSprite;
 class GLSpriteRenderer;
 class GLTextRenderer;
 class Sprite;
@@ -66,6 +67,11 @@ private:
   };
 
   bool isSorting() const;
+  // renderSprite's paths: the common one (DEFERRED, the sprite program
+  // current) is kept apart from the rest so that it stays short.
+  void deferSprite(const GLSprite& sprite);
+  void renderSpriteOtherwise(const GLSprite& sprite, float z_order);
+  void reportSpriteWithoutTexture();
   // The request's place in the current sorting mode's order.
   uint64_t sortKey(unsigned int texture_id, float z_order) const;
   FutureRenderBatch& nextRequest();

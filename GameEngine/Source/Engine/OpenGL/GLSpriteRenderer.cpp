@@ -71,6 +71,7 @@ void GLSpriteRenderer::releaseBuffers() {
   white_texture_id = 0;
   sprites_only.reset();
   sprites_only_shader = 0;
+  requested_twin = requested_shader;
 }
 
 SHADER_LIB::GLShader* GLSpriteRenderer::initShader(const std::string& fragment_shader) {
@@ -102,6 +103,7 @@ bool GLSpriteRenderer::init() {
   } else {
     sprites_only.reset();
   }
+  setRequestedShader(requested_shader);
   const unsigned char white_texel[4] = {255, 255, 255, 255};
   white = std::make_unique<GLTexture>(1, 1);
   white->upload(1, 1, Texture2D::RGBA, white_texel);
@@ -211,15 +213,8 @@ void GLSpriteRenderer::flush(const RenderBatch& range) {
   if (range.count <= 0 || range.start_idx < 0 || range.start_idx + range.count > MAX_BATCH_COUNT) {
     return;
   }
-  const unsigned int wanted = programFor(range);
-  if (current_loaded_shader != wanted) {
-    SHADER_LIB::GLShader* program =
-        wanted == sprites_only_shader ? sprites_only.get() : findProgram(wanted);
-    if (program == nullptr) {
-      return;
-    }
-    program->use();
-    current_loaded_shader = wanted;
+  if (!bindProgram(programFor(range))) {
+    return;
   }
   KIVO_GL(glBindVertexArray(quadVAO));
   if (current_loaded_texture != range.texture_id) {
@@ -237,6 +232,20 @@ void GLSpriteRenderer::flush(const RenderBatch& range) {
 
   KIVO_GL(glDrawArraysInstanced(GL_TRIANGLES, 0, 6, range.count));
   KIVO_GL(glBindVertexArray(0));
+}
+
+bool GLSpriteRenderer::bindProgram(unsigned int wanted) {
+  if (current_loaded_shader == wanted) {
+    return true;
+  }
+  SHADER_LIB::GLShader* program =
+      wanted == sprites_only_shader ? sprites_only.get() : findProgram(wanted);
+  if (program == nullptr) {
+    return false;
+  }
+  program->use();
+  current_loaded_shader = wanted;
+  return true;
 }
 
 unsigned int GLSpriteRenderer::programFor(const RenderBatch& range) const {

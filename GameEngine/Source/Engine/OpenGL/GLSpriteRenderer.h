@@ -135,10 +135,13 @@ public:
   // with: under the built-in program, draws without shapes bind its
   // sprite-only twin, which counts as the same.
   bool programCurrent(unsigned int bound) const {
-    return bound == requested_shader || (bound == sprites_only_shader && bound != 0 &&
-                                         requested_shader == default_shader);
+    return bound == requested_shader || bound == requested_twin;
   }
-  void setRequestedShader(unsigned int shader_id) { requested_shader = shader_id; }
+  void setRequestedShader(unsigned int shader_id) {
+    requested_shader = shader_id;
+    requested_twin =
+        shader_id == default_shader && sprites_only_shader != 0 ? sprites_only_shader : shader_id;
+  }
 
   int slotsInUse() const { return buffer_usage_count; }
   // Slot data, for inspection.
@@ -161,6 +164,8 @@ private:
   }
 
   void releaseBuffers();
+  // Binds the program with that id unless it is bound; false when there is none.
+  bool bindProgram(unsigned int wanted);
   // The program that draws the slots of `range`.
   unsigned int programFor(const RenderBatch& range) const;
   SHADER_LIB::GLShader* findProgram(unsigned int id);
@@ -173,6 +178,9 @@ private:
   // kept out of the shader list, which counts the programs a game may add.
   std::unique_ptr<SHADER_LIB::GLShader> sprites_only;
   unsigned int sprites_only_shader = 0;
+  // What else counts as the requested program bound: the built-in program's
+  // sprite-only twin while the built-in program is requested.
+  unsigned int requested_twin = 0;
   int shape_slots = 0; // slots in use that hold a shape
 
   unsigned int quadVAO = 0;
