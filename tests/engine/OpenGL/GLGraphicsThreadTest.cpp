@@ -14,7 +14,7 @@
 #include "Engine/OpenGL/GLTextureCache.h"
 #include "GLTestHarness.h"
 
-namespace kivo_gl_test {
+namespace kivotest {
 namespace {
 
 using KIVO::GLTextureCache;
@@ -191,4 +191,4 @@ TEST_F(GLGraphicsThreadTest, AKeyCallbackUnderThreadedDispatchCannotPoisonTheCac
 }
 
 } // namespace
-} // namespace kivo_gl_test
+} // namespace kivotest

@@ -9,7 +9,7 @@
 #include "Engine/OpenGL/GLSpriteBatch.h"
 #include "GLTestHarness.h"
 
-namespace kivo_gl_test {
+namespace kivotest {
 namespace {
 
 using KIVO::Colour;
@@ -247,4 +247,4 @@ TEST_F(GLShapeTest, LinesRunAtAnyAngleWithTheirWidth) {
 }
 
 } // namespace
-} // namespace kivo_gl_test
+} // namespace kivotest
