@@ -9,7 +9,7 @@
 
 #include "support/TestFileSystem.h"
 
-namespace assettest {
+namespace kivotest {
 bool mountData() {
   return kivotest::mountGameData();
 }
@@ -89,4 +89,4 @@ double contrast(const Colour& a, const Colour& b) {
   const double lb = luminance(b);
   return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
-} // namespace assettest
+} // namespace kivotest

@@ -9,7 +9,7 @@
 // Reading the generated game files the way the game does: through the
 // virtual file system, with the data folder beside the test program mounted
 // at "/data".
-namespace assettest {
+namespace kivotest {
 // Mounts the generated data folder; false when it is missing.
 bool mountData();
 void unmountData();
@@ -44,4 +44,4 @@ double distance(const Colour& a, const Colour& b);
 double luminance(const Colour& c);
 // Contrast ratio between two colours, from 1 (none) to 21.
 double contrast(const Colour& a, const Colour& b);
-} // namespace assettest
+} // namespace kivotest

@@ -4,7 +4,7 @@
 
 #include "AssetReader.h"
 
-namespace assettest {
+namespace kivotest {
 namespace {
 constexpr int CELL = 30;
 // Light enough that the red, blue, green and grey tints show their colour.
@@ -47,4 +47,4 @@ TEST_F(MiniMapTest, EveryDoorCombinationHasALightCellShowingItsDoors) {
     }
   }
 }
-} // namespace assettest
+} // namespace kivotest

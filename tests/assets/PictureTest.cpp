@@ -5,7 +5,7 @@
 
 #include "AssetReader.h"
 
-namespace assettest {
+namespace kivotest {
 namespace {
 struct Expected {
   std::string path;
@@ -207,4 +207,4 @@ TEST_F(PictureTest, TheRedPriceCoversTheCardsPricePlateAndIsRed) {
   EXPECT_GT(plate.r, 2 * plate.g);
   EXPECT_GT(plate.r, 2 * plate.b);
 }
-} // namespace assettest
+} // namespace kivotest

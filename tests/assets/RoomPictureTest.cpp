@@ -6,7 +6,7 @@
 
 #include "AssetReader.h"
 
-namespace assettest {
+namespace kivotest {
 namespace {
 constexpr int ROOM_WIDTH = 1056;
 constexpr int ROOM_HEIGHT = 672;
@@ -188,4 +188,4 @@ TEST_F(RoomPictureTest, GreyHeadsUpTextStaysReadableOverTheWall) {
     EXPECT_GT(contrast(room.mean(10, 30, 130, 62), grey), 2.5) << name;
   }
 }
-} // namespace assettest
+} // namespace kivotest

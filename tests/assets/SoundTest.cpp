@@ -9,7 +9,7 @@
 
 #include "AssetReader.h"
 
-namespace assettest {
+namespace kivotest {
 namespace {
 constexpr int SAMPLE_RATE = 44100;
 constexpr double MUSIC_MIN_SECONDS = 86.0;
@@ -139,4 +139,4 @@ TEST_F(SoundTest, EverySoundIsAn44kHzMp3AndNoTwoAreAlike) {
     }
   }
 }
-} // namespace assettest
+} // namespace kivotest

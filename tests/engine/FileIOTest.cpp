@@ -18,8 +18,8 @@ namespace {
 
 using KIVO::FILEIO::File;
 using KIVO::FILEIO::IOBuffer;
-using kivo_test::TempDir;
-using kivo_test::ZipWriter;
+using kivotest::TempDir;
+using kivotest::ZipWriter;
 
 std::string text(IOBuffer& buffer) {
   return std::string(buffer.as_char(), buffer.length);
@@ -167,7 +167,7 @@ TEST_F(FileSystemTest, WriteAndAppendStayInTheWriteDirectory) {
   EXPECT_EQ(file.read().length, 0u);
   ASSERT_TRUE(file.close());
 
-  EXPECT_EQ(kivo_test::readRealFile(write_dir.path() / "saves/deep/out.bin"), "hello world");
+  EXPECT_EQ(kivotest::readRealFile(write_dir.path() / "saves/deep/out.bin"), "hello world");
 
   ASSERT_TRUE(file.open("saves/deep/out.bin", File::WRITE));
   ASSERT_TRUE(file.close());

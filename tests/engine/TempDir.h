@@ -4,7 +4,7 @@
 #include <fstream>
 #include <string>
 
-namespace kivo_test {
+namespace kivotest {
 
 // A fresh folder under the system's temporary folder, removed with its
 // contents when the object goes away.
@@ -46,4 +46,4 @@ inline std::string readRealFile(const std::filesystem::path& file) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-} // namespace kivo_test
+} // namespace kivotest

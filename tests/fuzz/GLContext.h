@@ -7,7 +7,7 @@
 
 #include "Engine/OpenGL/GLRenderer.h"
 
-namespace kivo_fuzz {
+namespace kivotest {
 inline KIVO::GLRenderer& glRenderer() {
   static std::unique_ptr<KIVO::GLRenderer> renderer = [] {
     auto created = std::make_unique<KIVO::GLRenderer>();
@@ -19,4 +19,4 @@ inline KIVO::GLRenderer& glRenderer() {
   }();
   return *renderer;
 }
-} // namespace kivo_fuzz
+} // namespace kivotest

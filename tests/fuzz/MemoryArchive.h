@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace kivo_fuzz {
+namespace kivotest {
 
 struct MemoryStream {
   const unsigned char* bytes;
@@ -92,4 +92,4 @@ inline bool mountMemory(const void* bytes, size_t length, const char* name,
   return true;
 }
 
-} // namespace kivo_fuzz
+} // namespace kivotest

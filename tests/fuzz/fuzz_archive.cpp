@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (!kivo_fuzz::mountMemory(data, size, MOUNT_NAME, MOUNT_POINT)) {
+  if (!kivotest::mountMemory(data, size, MOUNT_NAME, MOUNT_POINT)) {
     return 0;
   }
   KIVO::FILEIO::printFiles("/data");

@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   const unsigned seed = data[0];
   const std::string listing(reinterpret_cast<const char*>(data + 1), size - 1);
-  kivo_test::ZipWriter zip;
+  kivotest::ZipWriter zip;
   size_t names = 0;
   for (size_t start = 0; start <= listing.size() && names < NAME_LIMIT; ++names) {
     const size_t end = std::min(listing.find('\n', start), listing.size());
@@ -80,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   const std::string archive = zip.bytes();
   // An archive the file system refuses leaves the room folder empty.
-  const bool mounted = kivo_fuzz::mountMemory(archive.data(), archive.size(), MOUNT_NAME, "/data");
+  const bool mounted = kivotest::mountMemory(archive.data(), archive.size(), MOUNT_NAME, "/data");
 
   std::srand(seed);
   {

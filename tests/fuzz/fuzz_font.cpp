@@ -22,7 +22,7 @@ std::string printable() {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  kivo_fuzz::glRenderer();
+  kivotest::glRenderer();
   return 0;
 }
 

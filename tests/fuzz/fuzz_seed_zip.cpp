@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
     std::cerr << "usage: fuzz_seed_zip OUT.zip NAME=FILE...\n";
     return 2;
   }
-  kivo_test::ZipWriter zip;
+  kivotest::ZipWriter zip;
   for (int i = 2; i < argc; ++i) {
     const std::string arg = argv[i];
     const size_t equals = arg.find('=');

@@ -30,10 +30,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  kivo_test::ZipWriter zip;
+  kivotest::ZipWriter zip;
   zip.add("Audio/Game Music.mp3", std::string(reinterpret_cast<const char*>(data), size));
   const std::string archive = zip.bytes();
-  if (!kivo_fuzz::mountMemory(archive.data(), archive.size(), MOUNT_NAME, "/data")) {
+  if (!kivotest::mountMemory(archive.data(), archive.size(), MOUNT_NAME, "/data")) {
     abort();
   }
   audio().audioSetUp();

@@ -25,12 +25,12 @@ float takeFloat(const uint8_t*& data, size_t& size) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  kivo_fuzz::glRenderer();
+  kivotest::glRenderer();
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  KIVO::GLTextRenderer& text = *kivo_fuzz::glRenderer().getTextRenderer();
+  KIVO::GLTextRenderer& text = *kivotest::glRenderer().getTextRenderer();
   const float x = takeFloat(data, size);
   const float y = takeFloat(data, size);
   const float scale = takeFloat(data, size);

@@ -10,6 +10,8 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include "support/ParamName.h"
+
 #include "Components/ShootingComponent.h"
 #include "Components/SpriteComponent.h"
 #include "Engine/FileIO.h"
@@ -300,7 +302,7 @@ TEST_P(PurchaseTest, NineteenCoinsBuyNothingTwentyBuyTheCardOnce) {
   EXPECT_EQ(game->getPlayer().getCoins(), 40);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryCard, PurchaseTest, ::testing::Range(0, 5));
+INSTANTIATE_TEST_SUITE_P(EveryCard, PurchaseTest, ::testing::Range(0, 5), kivotest::PrintedName());
 
 TEST_F(GameFlowTest, MoveSpeedLeavesTheShotSpeedCardForSale) {
   game->input->clickAt(BUTTON_X, MENU_SHOP_Y);
@@ -403,7 +405,8 @@ INSTANTIATE_TEST_SUITE_P(
                       "data/Characters/Ghost.png", "data/Items/staircase.png",
                       "data/MiniMap/N_S_.png", "data/Objects/crate3.png", "data/Objects/gate.png",
                       "data/Objects/gate_side.png", "data/Objects/puff.png",
-                      "data/UI/Shop/PriceTooHigh.png"));
+                      "data/UI/Shop/PriceTooHigh.png"),
+    kivotest::PrintedName());
 
 TEST_F(GameFlowTest, RoomPicturesLoadWhileTheMenusRun) {
   const auto room_loads = [this] {

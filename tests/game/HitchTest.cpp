@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ParamName.h"
+
 #include "Components/CollisionComponent.h"
 #include "Components/FlashComponent.h"
 #include "Components/ShootingComponent.h"
@@ -477,7 +479,7 @@ TEST_P(TimerTotalsTest, TimersRunTheSameWhateverTheFrameLength) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FrameLengths, TimerTotalsTest,
-                         ::testing::Values(1.0 / 60, 0.05, 0.1, 0.25));
+                         ::testing::Values(1.0 / 60, 0.05, 0.1, 0.25), kivotest::PrintedName());
 
 TEST(HitchCountdownTest, TheStartCountdownLastsEightSecondsInLongFrames) {
   for (double frame : {1.0 / 60, 0.1, 0.25}) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ParamName.h"
+
 #include "Components/ShootingComponent.h"
 #include "PowerUps.h"
 #include "SceneObjects/Player.h"
@@ -194,8 +196,10 @@ TEST_P(PowerUpRequestTest, HidingByRequestTakesThatCardOffSale) {
   EXPECT_EQ(scenes.update(TestGame::FRAME_SECONDS, &input), SceneManager::NONE);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryPowerUp, PowerUpEntryTest, ::testing::Range(0, PowerUps::COUNT));
-INSTANTIATE_TEST_SUITE_P(EveryPowerUp, PowerUpRequestTest, ::testing::Range(0, PowerUps::COUNT));
+INSTANTIATE_TEST_SUITE_P(EveryPowerUp, PowerUpEntryTest, ::testing::Range(0, PowerUps::COUNT),
+                         kivotest::PrintedName());
+INSTANTIATE_TEST_SUITE_P(EveryPowerUp, PowerUpRequestTest, ::testing::Range(0, PowerUps::COUNT),
+                         kivotest::PrintedName());
 
 TEST_F(ShopRequestTest, RequestsThatBuyNothingChangeNoCard) {
   for (SceneManager::ReturnValue request :

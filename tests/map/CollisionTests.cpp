@@ -17,7 +17,7 @@
 #include "map/Map.h"
 #include "support/GameDataTest.h"
 
-using namespace world_test;
+using namespace kivotest;
 
 class MapCollisionTest : public kivotest::GameDataTest {
 protected:

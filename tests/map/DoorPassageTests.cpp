@@ -15,7 +15,7 @@
 #include "map/MiniMap.h"
 #include "support/GameDataTest.h"
 
-using namespace world_test;
+using namespace kivotest;
 
 namespace {
 const DoorSide::Index SIDES[] = {DoorSide::NORTH, DoorSide::EAST, DoorSide::SOUTH, DoorSide::WEST};

@@ -24,7 +24,7 @@
 
 // What the world shows of its rules: actors flash when hit, closed doors
 // show gates, fallen enemies leave dust. None of it changes a rule.
-using namespace world_test;
+using namespace kivotest;
 
 namespace {
 const char* const GATE = "data/Objects/gate.png";

@@ -20,7 +20,7 @@
 #include "support/GameDataTest.h"
 #include "support/TempDataFolder.h"
 
-using namespace world_test;
+using namespace kivotest;
 
 namespace {
 struct RoomNameCase {

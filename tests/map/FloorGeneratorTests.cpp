@@ -8,7 +8,7 @@
 #include "map/Map.h"
 #include "support/GameDataTest.h"
 
-using namespace world_test;
+using namespace kivotest;
 
 namespace {
 // Floors recorded for three seeds: per room in ID order its ID, picture,

@@ -12,7 +12,7 @@
 #include "support/GameDataTest.h"
 #include "support/TempDataFolder.h"
 
-using namespace world_test;
+using namespace kivotest;
 
 class MiniMapTest : public kivotest::GameDataTest {
 protected:

@@ -5,12 +5,12 @@
 
 #include "Components/AudioManager.h"
 
-namespace world_test {
+namespace kivotest {
 SoundCounts& soundCounts() {
   static SoundCounts counts;
   return counts;
 }
-} // namespace world_test
+} // namespace kivotest
 
 AudioManager::~AudioManager() = default;
 
@@ -19,35 +19,35 @@ bool AudioManager::audioSetUp() {
 }
 
 void AudioManager::playGameMusic() {
-  ++world_test::soundCounts().music;
+  ++kivotest::soundCounts().music;
 }
 
 void AudioManager::playAxeMan() {
-  ++world_test::soundCounts().axe_man;
+  ++kivotest::soundCounts().axe_man;
 }
 
 void AudioManager::playBox() {
-  ++world_test::soundCounts().box;
+  ++kivotest::soundCounts().box;
 }
 
 void AudioManager::playCoin() {
-  ++world_test::soundCounts().coin;
+  ++kivotest::soundCounts().coin;
 }
 
 void AudioManager::playDownAFloor() {
-  ++world_test::soundCounts().down_a_floor;
+  ++kivotest::soundCounts().down_a_floor;
 }
 
 void AudioManager::playHeart() {
-  ++world_test::soundCounts().heart;
+  ++kivotest::soundCounts().heart;
 }
 
 void AudioManager::playHit() {
-  ++world_test::soundCounts().hit;
+  ++kivotest::soundCounts().hit;
 }
 
 void AudioManager::playPowerUp() {
-  ++world_test::soundCounts().power_up;
+  ++kivotest::soundCounts().power_up;
 }
 
 void AudioManager::replayGameMusic(double deltaTime) {

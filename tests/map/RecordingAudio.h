@@ -1,6 +1,6 @@
 #pragma once
 
-namespace world_test {
+namespace kivotest {
 // How often each sound was asked for since the last reset.
 struct SoundCounts {
   int music = 0;
@@ -14,4 +14,4 @@ struct SoundCounts {
 };
 
 SoundCounts& soundCounts();
-} // namespace world_test
+} // namespace kivotest

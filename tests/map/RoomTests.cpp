@@ -16,7 +16,7 @@
 #include "map/Room.h"
 #include "support/GameDataTest.h"
 
-using namespace world_test;
+using namespace kivotest;
 
 class RoomTest : public kivotest::GameDataTest {
 protected:

@@ -20,7 +20,7 @@
 #include "map/Map.h"
 #include "support/GameDataTest.h"
 
-using namespace world_test;
+using namespace kivotest;
 
 namespace {
 constexpr unsigned SOAK_SEED = 20261215u;

@@ -8,7 +8,7 @@
 #include "Components/SpriteComponent.h"
 #include "support/TestSprite.h"
 
-namespace world_test {
+namespace kivotest {
 namespace {
 class CachingSprite : public KIVO::Sprite {
 public:
@@ -68,4 +68,4 @@ bool sameColour(const KIVO::Colour& a, const KIVO::Colour& b) {
   return std::fabs(a.r - b.r) < 1e-3f && std::fabs(a.g - b.g) < 1e-3f &&
          std::fabs(a.b - b.b) < 1e-3f;
 }
-} // namespace world_test
+} // namespace kivotest

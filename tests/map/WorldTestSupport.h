@@ -8,7 +8,7 @@
 #include "SceneObjects/GameObject.h"
 #include "support/TestRenderer.h"
 
-namespace world_test {
+namespace kivotest {
 constexpr int GAME_WIDTH = 1056;
 constexpr int GAME_HEIGHT = 672;
 constexpr double FRAME = 1.0 / 60.0; // seconds
@@ -27,4 +27,4 @@ std::string picturePath(GameObject* object);
 // Moves the sprite's top-left corner and refreshes the box.
 void placeAt(GameObject* object, float x, float y);
 bool sameColour(const KIVO::Colour& a, const KIVO::Colour& b);
-} // namespace world_test
+} // namespace kivotest

@@ -89,7 +89,7 @@ std::string zerosZip(const std::string& name, uint64_t bytes) {
     throw std::runtime_error("zip64 is not written here");
   }
 
-  kivo_test::ZipWriter zip;
+  kivotest::ZipWriter zip;
   zip.addDeflated(name, data, static_cast<uint32_t>(crc), static_cast<uint32_t>(bytes));
   return zip.bytes();
 }
@@ -103,7 +103,7 @@ std::string nestedZip(const std::string& top, int depth) {
   if (path.size() > 0xffff) {
     throw std::runtime_error("path too long for a zip entry");
   }
-  kivo_test::ZipWriter zip;
+  kivotest::ZipWriter zip;
   zip.add(path, "");
   return zip.bytes();
 }

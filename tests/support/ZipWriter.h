@@ -5,7 +5,7 @@
 
 #include <zlib.h>
 
-namespace kivo_test {
+namespace kivotest {
 
 // Builds a zip archive with stored (uncompressed) entries, enough for the
 // file system to mount it, or with entries deflated beforehand.
@@ -103,4 +103,4 @@ private:
   std::vector<Entry> entries;
 };
 
-} // namespace kivo_test
+} // namespace kivotest

@@ -15,12 +15,12 @@
 #include "GLTestHarness.h"
 #include "XEvents.h"
 
-namespace kivo_gl_test {
+namespace kivotest {
 namespace {
 
-using kivo_gl_test::findWindow;
-using kivo_gl_test::haveXdotool;
-using kivo_gl_test::xdotool;
+using kivotest::findWindow;
+using kivotest::haveXdotool;
+using kivotest::xdotool;
 
 using KIVO::Camera2D;
 using KIVO::Colour;
@@ -151,7 +151,7 @@ TEST_F(GLCameraTest, APointerOverAWorldObjectConvertsToItsWorldPosition) {
   ASSERT_NE(input, nullptr);
   const std::string title = "glcamera-test-" + std::to_string(getpid());
   renderer->setWindowTitle(title.c_str());
-  const auto pollUntil = [](auto pred) { return kivo_gl_test::pollEventsUntil(pred); };
+  const auto pollUntil = [](auto pred) { return kivotest::pollEventsUntil(pred); };
   ASSERT_TRUE(pollUntil([] { return true; }));
   const std::string id = findWindow(title);
   ASSERT_FALSE(id.empty());
@@ -194,4 +194,4 @@ TEST_F(GLCameraTest, APointerOverAWorldObjectConvertsToItsWorldPosition) {
 }
 
 } // namespace
-} // namespace kivo_gl_test
+} // namespace kivotest

@@ -19,18 +19,18 @@
 
 namespace {
 
-using kivo_gl_test::findWindow;
-using kivo_gl_test::haveXdotool;
-using kivo_gl_test::xdotool;
+using kivotest::findWindow;
+using kivotest::haveXdotool;
+using kivotest::xdotool;
 
-using kivo_gl_test::BLACK;
-using kivo_gl_test::BLUE;
-using kivo_gl_test::GREEN;
-using kivo_gl_test::Picture;
-using kivo_gl_test::RED;
-using kivo_gl_test::Rgba;
-using kivo_gl_test::WHITE;
-using kivo_gl_test::YELLOW;
+using kivotest::BLACK;
+using kivotest::BLUE;
+using kivotest::GREEN;
+using kivotest::Picture;
+using kivotest::RED;
+using kivotest::Rgba;
+using kivotest::WHITE;
+using kivotest::YELLOW;
 
 // The whole framebuffer, not just the viewport, addressed top-left.
 struct Screen {
@@ -54,7 +54,7 @@ struct Screen {
   }
 };
 
-class GLGameAreaTest : public kivo_gl_test::GLRenderTest {
+class GLGameAreaTest : public kivotest::GLRenderTest {
 protected:
   void SetUp() override {
     GLRenderTest::SetUp();
@@ -82,7 +82,7 @@ protected:
     GLRenderTest::TearDown();
   }
 
-  template <typename Pred> bool pollUntil(Pred pred) { return kivo_gl_test::pollEventsUntil(pred); }
+  template <typename Pred> bool pollUntil(Pred pred) { return kivotest::pollEventsUntil(pred); }
 
   // Draws the scene twice (the first swap lets the driver take up a new
   // window size) and reads the second frame back.
@@ -178,9 +178,9 @@ TEST_F(GLGameAreaTest, AWiderWindowLetterboxesThePictureAndTheCursor) {
       {320, 0, GREEN},   {559, 179, GREEN},  {80, 180, BLUE},
       {319, 359, BLUE},  {320, 180, YELLOW}, {559, 359, YELLOW}};
   for (const Probe& p : probes) {
-    EXPECT_TRUE(kivo_gl_test::near(screen.at(p.x, p.y), p.colour))
-        << "(" << p.x << ", " << p.y << ") is " << kivo_gl_test::str(screen.at(p.x, p.y))
-        << ", expected " << kivo_gl_test::str(p.colour);
+    EXPECT_TRUE(kivotest::near(screen.at(p.x, p.y), p.colour))
+        << "(" << p.x << ", " << p.y << ") is " << kivotest::str(screen.at(p.x, p.y))
+        << ", expected " << kivotest::str(p.colour);
   }
 
   // A "button" at game (50, 30) is drawn at window (230, 90): clicking there reaches it.
@@ -201,12 +201,12 @@ TEST_F(GLGameAreaTest, StretchFillsTheWindow) {
   ASSERT_FALSE(id.empty());
   const Screen screen = drawFrame();
   ASSERT_EQ(screen.width, 640);
-  EXPECT_TRUE(kivo_gl_test::near(screen.at(0, 0), RED)) << kivo_gl_test::str(screen.at(0, 0));
-  EXPECT_TRUE(kivo_gl_test::near(screen.at(639, 0), GREEN));
-  EXPECT_TRUE(kivo_gl_test::near(screen.at(0, 359), BLUE));
-  EXPECT_TRUE(kivo_gl_test::near(screen.at(639, 359), YELLOW));
-  EXPECT_TRUE(kivo_gl_test::near(screen.at(319, 179), RED));
-  EXPECT_TRUE(kivo_gl_test::near(screen.at(320, 180), YELLOW));
+  EXPECT_TRUE(kivotest::near(screen.at(0, 0), RED)) << kivotest::str(screen.at(0, 0));
+  EXPECT_TRUE(kivotest::near(screen.at(639, 0), GREEN));
+  EXPECT_TRUE(kivotest::near(screen.at(0, 359), BLUE));
+  EXPECT_TRUE(kivotest::near(screen.at(639, 359), YELLOW));
+  EXPECT_TRUE(kivotest::near(screen.at(319, 179), RED));
+  EXPECT_TRUE(kivotest::near(screen.at(320, 180), YELLOW));
 
   // Four times wider, three times taller.
   const auto game = clickAt(id, 4 * 50, 3 * 30);
@@ -216,8 +216,8 @@ TEST_F(GLGameAreaTest, StretchFillsTheWindow) {
   // Back to letterboxing in the same window: bars return at the next frame.
   renderer->scaleMode(KIVO::Renderer::LETTERBOX);
   const Screen boxed = drawFrame();
-  EXPECT_TRUE(kivo_gl_test::near(boxed.at(40, 180), BLACK)) << kivo_gl_test::str(boxed.at(40, 180));
-  EXPECT_TRUE(kivo_gl_test::near(boxed.at(80, 0), RED));
+  EXPECT_TRUE(kivotest::near(boxed.at(40, 180), BLACK)) << kivotest::str(boxed.at(40, 180));
+  EXPECT_TRUE(kivotest::near(boxed.at(80, 0), RED));
 }
 
 TEST_F(GLGameAreaTest, FullScreenKeepsTheAspectRatio) {

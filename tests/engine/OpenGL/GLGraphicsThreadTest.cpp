@@ -15,7 +15,7 @@
 #include "Engine/OpenGL/GLTextureCache.h"
 #include "GLTestHarness.h"
 
-namespace kivo_gl_test {
+namespace kivotest {
 namespace {
 
 using KIVO::GLTextureCache;
@@ -228,4 +228,4 @@ TEST_F(GLGraphicsThreadTest, AKeyCallbackUnderThreadedDispatchCannotPoisonTheCac
 }
 
 } // namespace
-} // namespace kivo_gl_test
+} // namespace kivotest

@@ -23,9 +23,9 @@
 
 namespace {
 
-using kivo_gl_test::findWindow;
-using kivo_gl_test::haveXdotool;
-using kivo_gl_test::xdotool;
+using kivotest::findWindow;
+using kivotest::haveXdotool;
+using kivotest::xdotool;
 
 constexpr int GAME_WIDTH = 320;
 constexpr int GAME_HEIGHT = 240;
@@ -85,7 +85,7 @@ protected:
         renderer.fitGameArea(2 * GAME_WIDTH, 2 * GAME_HEIGHT, 2 * GAME_WIDTH, 2 * GAME_HEIGHT));
   }
 
-  template <typename Pred> bool pollUntil(Pred pred) { return kivo_gl_test::pollEventsUntil(pred); }
+  template <typename Pred> bool pollUntil(Pred pred) { return kivotest::pollEventsUntil(pred); }
 
   KIVO::GLRenderer renderer;
   GLFWwindow* window = nullptr;

@@ -7,7 +7,7 @@
 #include "Engine/OpenGL/GLTextureCache.h"
 #include "GLTestHarness.h"
 
-namespace kivo_gl_test {
+namespace kivotest {
 namespace {
 
 using KIVO::Colour;
@@ -268,4 +268,4 @@ void main() {
 }
 
 } // namespace
-} // namespace kivo_gl_test
+} // namespace kivotest

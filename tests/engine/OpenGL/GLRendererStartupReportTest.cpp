@@ -6,7 +6,7 @@
 #include "Engine/OGLGame.h"
 #include "Engine/OpenGL/GLRenderer.h"
 
-namespace kivo_gl_test {
+namespace kivotest {
 namespace {
 
 const char* const REPORT_LINES[] = {"***MAPPING SHADER UNIFORMS***",
@@ -97,4 +97,4 @@ TEST(GLRendererStartupReportTest, AGameQuietsItsRendererBeforeInitAPI) {
 }
 
 } // namespace
-} // namespace kivo_gl_test
+} // namespace kivotest

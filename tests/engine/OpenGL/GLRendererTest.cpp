@@ -14,7 +14,7 @@
 #include "Engine/OpenGL/GLTexture.h"
 #include "GLTestHarness.h"
 
-namespace kivo_gl_test {
+namespace kivotest {
 namespace {
 
 using KIVO::Renderer;
@@ -469,4 +469,4 @@ TEST_F(GLRendererTest, TextureFilterThroughTheInterfaceReachesEveryTexture) {
   EXPECT_EQ(magnification(*after), GL_LINEAR);
 }
 } // namespace
-} // namespace kivo_gl_test
+} // namespace kivotest

@@ -25,7 +25,7 @@
 #include <stb/stb_image.h>
 #pragma GCC diagnostic pop
 
-namespace kivo_gl_test {
+namespace kivotest {
 namespace {
 
 namespace fs = std::filesystem;
@@ -76,7 +76,7 @@ protected:
     return testing::internal::GetCapturedStdout();
   }
 
-  kivo_test::TempDir folder;
+  kivotest::TempDir folder;
   std::string saved_write_dir;
   bool last_result = false;
 };
@@ -237,4 +237,4 @@ TEST_F(GLScreenshotTest, EveryOtherFailureIsFalseWithOneLine) {
 }
 
 } // namespace
-} // namespace kivo_gl_test
+} // namespace kivotest

@@ -10,7 +10,7 @@
 #include "Engine/OpenGL/GLSpriteRenderer.h"
 #include "GLTestHarness.h"
 
-namespace kivo_gl_test {
+namespace kivotest {
 namespace {
 
 using KIVO::Colour;
@@ -304,4 +304,4 @@ TEST_F(GLShapeTest, LinesRunAtAnyAngleWithTheirWidth) {
 }
 
 } // namespace
-} // namespace kivo_gl_test
+} // namespace kivotest

@@ -35,7 +35,7 @@ void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
 void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
-namespace kivo_gl_test {
+namespace kivotest {
 namespace {
 
 class GLSpriteBatchAllocationTest : public GLRenderTest,
@@ -138,4 +138,4 @@ TEST_F(GLRenderTest, MeasuringTextAllocatesNothing) {
 }
 
 } // namespace
-} // namespace kivo_gl_test
+} // namespace kivotest

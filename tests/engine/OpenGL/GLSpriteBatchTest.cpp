@@ -7,7 +7,7 @@
 #include "Engine/OpenGL/GLTexture.h"
 #include "GLTestHarness.h"
 
-namespace kivo_gl_test {
+namespace kivotest {
 namespace {
 
 using KIVO::Sprite;
@@ -331,4 +331,4 @@ TEST_F(GLSpriteBatchTest, DrawCountCountsDrawCallsSinceTheLastEnd) {
 }
 
 } // namespace
-} // namespace kivo_gl_test
+} // namespace kivotest

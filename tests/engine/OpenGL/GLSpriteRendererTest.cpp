@@ -9,7 +9,7 @@
 #include "Engine/OpenGL/GLTextureCache.h"
 #include "GLTestHarness.h"
 
-namespace kivo_gl_test {
+namespace kivotest {
 namespace {
 
 using KIVO::GLSprite;
@@ -309,4 +309,4 @@ TEST_F(GLSpriteRendererTest, FlushWithAnUnknownProgramDrawsNothing) {
 }
 
 } // namespace
-} // namespace kivo_gl_test
+} // namespace kivotest

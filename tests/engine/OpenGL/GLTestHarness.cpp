@@ -17,7 +17,7 @@
 #include <stb/stb_image_write.h>
 #pragma GCC diagnostic pop
 
-namespace kivo_gl_test {
+namespace kivotest {
 
 namespace {
 // Every test opens and closes the window system, which unloads the software
@@ -252,4 +252,4 @@ BrokenShaderStage::~BrokenShaderStage() {
   active_breaker = nullptr;
 }
 
-} // namespace kivo_gl_test
+} // namespace kivotest

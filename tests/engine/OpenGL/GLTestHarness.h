@@ -13,7 +13,7 @@
 #include "Engine/OpenGL/GLShaderList.h"
 #include "support/TempDataFolder.h"
 
-namespace kivo_gl_test {
+namespace kivotest {
 
 // 8-bit RGBA.
 using Rgba = std::array<uint8_t, 4>;
@@ -142,4 +142,4 @@ constexpr Rgba GREEN{0, 255, 0, 255};
 constexpr Rgba BLUE{0, 0, 255, 255};
 constexpr Rgba YELLOW{255, 255, 0, 255};
 
-} // namespace kivo_gl_test
+} // namespace kivotest

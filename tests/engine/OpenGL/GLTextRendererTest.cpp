@@ -19,7 +19,7 @@ extern const unsigned char Hermit_medium_otf[];
 extern const unsigned int Hermit_medium_otf_len;
 } // namespace KIVO
 
-namespace kivo_gl_test {
+namespace kivotest {
 namespace {
 
 using KIVO::GLTextRenderer;
@@ -658,4 +658,4 @@ TEST_F(GLTextRendererTest, TheRecordingRendererMeasuresAsTheRealOneDraws) {
 }
 
 } // namespace
-} // namespace kivo_gl_test
+} // namespace kivotest

@@ -16,7 +16,7 @@
 #include "GLTestHarness.h"
 #include "support/HostileFiles.h"
 
-namespace kivo_gl_test {
+namespace kivotest {
 namespace {
 
 using KIVO::GLTexture;
@@ -348,4 +348,4 @@ TEST_F(GLTextureCacheTest, FilterReachesTheGLParameters) {
 }
 
 } // namespace
-} // namespace kivo_gl_test
+} // namespace kivotest

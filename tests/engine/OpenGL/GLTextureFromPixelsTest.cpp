@@ -9,7 +9,7 @@
 #include "Engine/OpenGL/GLTextureCache.h"
 #include "GLTestHarness.h"
 
-namespace kivo_gl_test {
+namespace kivotest {
 namespace {
 
 using KIVO::GLTextureCache;
@@ -169,4 +169,4 @@ TEST_F(GLTextureFromPixelsTest, CachedTexturesCarryNoUnusedMipmaps) {
 }
 
 } // namespace
-} // namespace kivo_gl_test
+} // namespace kivotest

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace kivo_gl_test {
+namespace kivotest {
 
 bool haveXdotool() {
   return std::system("command -v xdotool > /dev/null 2>&1") == 0;
@@ -26,4 +26,4 @@ std::string findWindow(const std::string& title) {
   return id;
 }
 
-} // namespace kivo_gl_test
+} // namespace kivotest

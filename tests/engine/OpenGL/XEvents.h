@@ -8,7 +8,7 @@
 
 // Real X input for the window tests, sent through the XTEST extension by
 // xdotool on the test's display.
-namespace kivo_gl_test {
+namespace kivotest {
 
 // Whether xdotool is installed; the tests that need it skip without.
 bool haveXdotool();
@@ -31,4 +31,4 @@ template <typename Pred> bool pollEventsUntil(Pred pred) {
   return false;
 }
 
-} // namespace kivo_gl_test
+} // namespace kivotest

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/ParamName.h"
+
 #include "Components/CollisionComponent.h"
 
 namespace {
@@ -80,7 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
         CollisionCase{
             "OverlapFromAbove", {0, 0, 10, 10}, {2, 8, 10, 10}, true, CollisionComponent::SIDE_TOP},
         CollisionCase{
-            "SharedMinimum", {0, 0, 10, 10}, {8, 8, 10, 10}, true, CollisionComponent::SIDE_NONE}));
+            "SharedMinimum", {0, 0, 10, 10}, {8, 8, 10, 10}, true, CollisionComponent::SIDE_NONE}),
+    kivotest::PrintedName());
 
 TEST(CollisionComponent, FreshBoxIsZero) {
   CollisionComponent fresh;

@@ -5,8 +5,7 @@
 #include "game/SceneObjects/ActorTestKit.h"
 #include "support/GameDataTest.h"
 
-using actortest::FRAME;
-
+using kivotest::FRAME;
 
 namespace {
 class FlashTest : public kivotest::GameDataTest {};

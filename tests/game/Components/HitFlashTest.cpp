@@ -13,7 +13,7 @@
 #include "../SceneObjects/ActorTestKit.h"
 
 namespace {
-using actortest::FRAME;
+using kivotest::FRAME;
 
 // How many steps of `seconds` a flash begun in the first of them is shown
 // after (the step of the hit not counted).
@@ -78,13 +78,13 @@ TEST_F(HitFlashActorTest, DamageStartsItAHarmlessHitDoesNot) {
   EXPECT_TRUE(spriteOf(demon) != nullptr);
 
   Player player;
-  ASSERT_TRUE(player.init(&renderer, actortest::PLAYER_IMAGE, 10.0f, 10.0f));
+  ASSERT_TRUE(player.init(&renderer, kivotest::PLAYER_IMAGE, 10.0f, 10.0f));
   player.takeDamage(0);
   EXPECT_FALSE(player.hitFlash().active());
   player.takeDamage(10);
   EXPECT_TRUE(player.hitFlash().active());
   // A new run starts without it.
-  player.reset(actortest::GAME_WIDTH, actortest::GAME_HEIGHT);
+  player.reset(kivotest::GAME_WIDTH, kivotest::GAME_HEIGHT);
   EXPECT_FALSE(player.hitFlash().active());
 }
 

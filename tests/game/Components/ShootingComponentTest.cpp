@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/ParamName.h"
+
 #include "Components/ShootingComponent.h"
 #include "SceneObjects/Enemies/Demon.h"
 #include "SceneObjects/InteractableObjects.h"
@@ -8,8 +10,8 @@
 #include "game/SceneObjects/ActorTestKit.h"
 #include "support/GameDataTest.h"
 
-using actortest::FRAME;
-using actortest::place;
+using kivotest::FRAME;
+using kivotest::place;
 
 namespace {
 class ShootingTest : public kivotest::GameDataTest {
@@ -167,13 +169,14 @@ TEST_P(ShotDelayCases, HasShotClearsOnceThreeTenthsHaveAccumulated) {
 
 INSTANTIATE_TEST_SUITE_P(Delays, ShotDelayCases,
                          ::testing::Values(DelayCase{0.3, 1}, DelayCase{0.1, 3},
-                                           DelayCase{0.0625, 5}, DelayCase{0.25, 2}));
+                                           DelayCase{0.0625, 5}, DelayCase{0.25, 2}),
+                         kivotest::PrintedName());
 
 class DemonWeaponTest : public ShootingTest {
 protected:
   void SetUp() override {
     ShootingTest::SetUp();
-    ASSERT_TRUE(player.init(&renderer, actortest::PLAYER_IMAGE, 500.0f, 300.0f));
+    ASSERT_TRUE(player.init(&renderer, kivotest::PLAYER_IMAGE, 500.0f, 300.0f));
   }
   Player player;
 };

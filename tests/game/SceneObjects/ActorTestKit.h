@@ -9,7 +9,7 @@
 #include "SceneObjects/GameObject.h"
 
 // Small helpers shared by the actor tests.
-namespace actortest {
+namespace kivotest {
 // One frame at 60 frames per second, in seconds.
 constexpr double FRAME = 1.0 / 60.0;
 
@@ -37,4 +37,4 @@ inline std::array<float, 4> boxOf(GameObject& object) {
   }
   return rect;
 }
-} // namespace actortest
+} // namespace kivotest

@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ParamName.h"
+
 #include "game/SceneObjects/ActorTestKit.h"
 #include "support/GameDataTest.h"
 
-using actortest::boxOf;
-using actortest::place;
+using kivotest::boxOf;
+using kivotest::place;
 
 namespace {
 class GameObjectTest : public kivotest::GameDataTest {};
@@ -82,7 +84,8 @@ INSTANTIATE_TEST_SUITE_P(Steps, MoveCases,
                                            MoveCase{0.25, 0.6f, 0.8f, 40.0f, 106.0f, 208.0f},
                                            MoveCase{1.0, 1.0f, 1.0f, 0.0f, 100.0f, 200.0f},
                                            MoveCase{1.0, 0.0f, 0.0f, 250.0f, 100.0f, 200.0f},
-                                           MoveCase{0.0, 1.0f, 0.0f, 250.0f, 100.0f, 200.0f}));
+                                           MoveCase{0.0, 1.0f, 0.0f, 250.0f, 100.0f, 200.0f}),
+                         kivotest::PrintedName());
 
 TEST(GameObjectMaths, DirectionIsAUnitVectorAndDistanceIsEuclidean) {
   const std::vector<float> dir = GameObject::getDirectionFromTo(1.0f, 2.0f, 4.0f, 6.0f);

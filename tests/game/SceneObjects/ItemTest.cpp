@@ -1,19 +1,21 @@
 #include <gtest/gtest.h>
 
+#include "support/ParamName.h"
+
 #include "SceneObjects/Item.h"
 #include "SceneObjects/Player.h"
 #include "game/SceneObjects/ActorTestKit.h"
 #include "support/GameDataTest.h"
 
-using actortest::boxOf;
-using actortest::place;
+using kivotest::boxOf;
+using kivotest::place;
 
 namespace {
 class ItemTest : public kivotest::GameDataTest {
 protected:
   void SetUp() override {
     kivotest::GameDataTest::SetUp();
-    ASSERT_TRUE(player.init(&renderer, actortest::PLAYER_IMAGE, 100.0f, 100.0f));
+    ASSERT_TRUE(player.init(&renderer, kivotest::PLAYER_IMAGE, 100.0f, 100.0f));
   }
   Player player;
 };
@@ -85,5 +87,6 @@ INSTANTIATE_TEST_SUITE_P(Boxes, TouchCases,
                                            TouchCase{"EdgesOverlap", "data/Items/heart.png", 330.0f,
                                                      340.0f, 300.0f, 300.0f, true},
                                            TouchCase{"Apart", "data/Items/heart.png", 340.0f,
-                                                     300.0f, 300.0f, 300.0f, false}));
+                                                     300.0f, 300.0f, 300.0f, false}),
+                         kivotest::PrintedName());
 } // namespace

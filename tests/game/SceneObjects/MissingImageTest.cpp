@@ -18,8 +18,8 @@
 #include "support/TestFileSystem.h"
 #include "support/TestRenderer.h"
 
-using actortest::FRAME;
-using actortest::place;
+using kivotest::FRAME;
+using kivotest::place;
 
 namespace {
 const char* const ALL_PICTURES[] = {

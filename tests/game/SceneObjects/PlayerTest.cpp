@@ -4,16 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ParamName.h"
+
 #include "Components/ShootingComponent.h"
 #include "SceneObjects/Player.h"
 #include "SceneObjects/Projectile.h"
 #include "game/SceneObjects/ActorTestKit.h"
 #include "support/GameDataTest.h"
 
-using actortest::FRAME;
-using actortest::GAME_HEIGHT;
-using actortest::GAME_WIDTH;
-using actortest::PLAYER_IMAGE;
+using kivotest::FRAME;
+using kivotest::GAME_HEIGHT;
+using kivotest::GAME_WIDTH;
+using kivotest::PLAYER_IMAGE;
 
 namespace {
 class PlayerTest : public kivotest::GameDataTest {
@@ -100,7 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Purchase{"Health", [](Player& p) { return p.addHealthPowerup(); }, 1},
                       Purchase{"MoveSpeed", [](Player& p) { return p.addMoveSpeedPowerup(); }, 2},
                       Purchase{"ShotSize", [](Player& p) { return p.addShotSizePowerup(); }, 3},
-                      Purchase{"ShotSpeed", [](Player& p) { return p.addShotSpeedPowerup(); }, 4}));
+                      Purchase{"ShotSpeed", [](Player& p) { return p.addShotSpeedPowerup(); }, 4}),
+    kivotest::PrintedName());
 
 TEST_F(PlayerTest, PurchasesTakeEffectAtOnce) {
   player.addCoins(100);
@@ -206,7 +209,8 @@ INSTANTIATE_TEST_SUITE_P(
     Hearts, HealthCases,
     ::testing::Values(HealthCase{false, 0, 20, 100}, HealthCase{false, 5, 20, 100},
                       HealthCase{false, 50, 20, 70}, HealthCase{true, 0, 20, 200},
-                      HealthCase{true, 10, 20, 200}, HealthCase{true, 100, 20, 120}));
+                      HealthCase{true, 10, 20, 200}, HealthCase{true, 100, 20, 120}),
+    kivotest::PrintedName());
 
 TEST_F(PlayerTest, DeathIsReportedAtZeroOrBelow) {
   player.takeDamage(99);
@@ -237,7 +241,7 @@ TEST_F(PlayerTest, HoldingTwoKeysMovesDiagonallyAtFullSpeedOnEachAxis) {
   player.update(nullptr, 0.5, {});
   EXPECT_EQ(sprite->xPos(), x1);
   EXPECT_FLOAT_EQ(sprite->yPos(), y1 + 125.0f);
-  EXPECT_EQ(actortest::boxOf(player)[1], sprite->yPos());
+  EXPECT_EQ(kivotest::boxOf(player)[1], sprite->yPos());
 }
 
 struct ArrowCase {
@@ -267,7 +271,8 @@ INSTANTIATE_TEST_SUITE_P(Aim, ArrowCases,
                          ::testing::Values(ArrowCase{1, 0, 0.0f}, ArrowCase{0, 1, HALF_PI},
                                            ArrowCase{0, -1, -HALF_PI}, ArrowCase{-1, 0, 3.1f},
                                            ArrowCase{1, 1, HALF_PI / 2},
-                                           ArrowCase{-1, 1, 3.1f - HALF_PI / 2}));
+                                           ArrowCase{-1, 1, 3.1f - HALF_PI / 2}),
+                         kivotest::PrintedName());
 
 TEST_F(PlayerTest, ArrowPointsRightBeforeTheFirstShot) {
   player.update(nullptr, FRAME, {});

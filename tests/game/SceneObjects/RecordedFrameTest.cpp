@@ -11,14 +11,14 @@
 #include "support/GameDataTest.h"
 #include "support/TempDataFolder.h"
 
-using actortest::place;
+using kivotest::place;
 
 namespace {
 class RecordedFrameTest : public kivotest::GameDataTest {};
 
 TEST_F(RecordedFrameTest, AFrameRecordsEveryDrawInOrderWithItsPictureAndPlace) {
   Player player;
-  ASSERT_TRUE(player.init(&renderer, actortest::PLAYER_IMAGE, 200.0f, 150.0f));
+  ASSERT_TRUE(player.init(&renderer, kivotest::PLAYER_IMAGE, 200.0f, 150.0f));
   Demon demon;
   demon.setup(&renderer, 600.0f, 400.0f);
   spriteOf(demon)->setFlipFlags(KIVO::Sprite::FLIP_X);
@@ -47,7 +47,7 @@ TEST_F(RecordedFrameTest, AFrameRecordsEveryDrawInOrderWithItsPictureAndPlace) {
   EXPECT_EQ(drawn[3].x, 155.0f);
   EXPECT_EQ(drawn[3].y, 180.0f);
   EXPECT_FLOAT_EQ(drawn[3].angle, -1.5707964f);
-  EXPECT_EQ(drawn[4].texture, actortest::PLAYER_IMAGE);
+  EXPECT_EQ(drawn[4].texture, kivotest::PLAYER_IMAGE);
   EXPECT_EQ(drawn[4].width, spriteOf(player)->width());
 
   const kivotest::DrawnText* coins = renderer.findText("COINS: 0");
@@ -72,7 +72,7 @@ TEST(RecordedPictures, SpritesTakeTheSizeOfTheirOwnPictures) {
   EXPECT_EQ(spriteOf(coin)->width(), 13.0f);
   EXPECT_EQ(spriteOf(coin)->height(), 7.0f);
   EXPECT_EQ(spriteOf(coin)->srcRect()[2], 13.0f);
-  EXPECT_EQ(actortest::boxOf(coin), (std::array<float, 4>{5.0f, 6.0f, 13.0f, 7.0f}));
+  EXPECT_EQ(kivotest::boxOf(coin), (std::array<float, 4>{5.0f, 6.0f, 13.0f, 7.0f}));
   ASSERT_NE(spriteOf(coin)->getTexture(), nullptr);
   EXPECT_EQ(spriteOf(coin)->getTexture()->getWidth(), 13u);
   EXPECT_EQ(renderer.loadedPaths(), (std::vector<std::string>{"data/Items/coin.png"}));

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ParamName.h"
+
 #include "UIHandler/SceneManager.h"
 #include "support/TestFileSystem.h"
 
@@ -74,6 +76,48 @@ struct Transition {
   SceneManager::ReturnValue result;
 };
 
+const char* screenName(SceneManager::ScreenOpen screen) {
+  switch (screen) {
+  case SceneManager::MAIN_MENU:
+    return "MainMenu";
+  case SceneManager::SHOP:
+    return "Shop";
+  case SceneManager::GAME:
+    return "Game";
+  case SceneManager::GAME_OVER:
+    return "GameOver";
+  case SceneManager::GAME_WON:
+    return "GameWon";
+  }
+  return "UnknownScreen";
+}
+
+const char* resultName(SceneManager::ReturnValue result) {
+  switch (result) {
+  case SceneManager::NONE:
+    return "Nothing";
+  case SceneManager::START_GAME:
+    return "StartGame";
+  case SceneManager::EXIT_GAME:
+    return "ExitGame";
+  case SceneManager::BUY_DAMAGE_POWERUP:
+    return "BuyDamage";
+  case SceneManager::BUY_HEALTH_POWERUP:
+    return "BuyHealth";
+  case SceneManager::BUY_MOVE_SPEED_POWERUP:
+    return "BuyMoveSpeed";
+  case SceneManager::BUY_SHOT_SIZE_POWERUP:
+    return "BuyShotSize";
+  case SceneManager::BUY_SHOT_SPEED_POWERUP:
+    return "BuyShotSpeed";
+  }
+  return "UnknownResult";
+}
+
+void PrintTo(const Transition& t, std::ostream* out) {
+  *out << screenName(t.from) << " to " << screenName(t.to) << " " << resultName(t.result);
+}
+
 class TransitionTest : public SceneManagerTest, public ::testing::WithParamInterface<Transition> {};
 
 TEST_P(TransitionTest, SelectionMovesToTheNextScreen) {
@@ -106,7 +150,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Transition{SM::GAME_WON, BUTTON_X, ROW_Y[0], SM::GAME, SM::START_GAME},
                       Transition{SM::GAME_WON, BUTTON_X, ROW_Y[1], SM::SHOP, SM::NONE},
                       Transition{SM::GAME_WON, BUTTON_X, ROW_Y[2], SM::MAIN_MENU, SM::NONE},
-                      Transition{SM::GAME_WON, BUTTON_X, ROW_Y[3], SM::GAME_WON, SM::EXIT_GAME}));
+                      Transition{SM::GAME_WON, BUTTON_X, ROW_Y[3], SM::GAME_WON, SM::EXIT_GAME}),
+    kivotest::PrintedName());
 
 TEST_F(SceneManagerTest, StartRunsTheCountdownThenOpensTheGame) {
   EXPECT_EQ(clickAndUpdate(BUTTON_X, ROW_Y[0]), SceneManager::NONE);
@@ -274,6 +319,10 @@ struct ShortPad {
   std::vector<unsigned char> buttons;
 };
 
+void PrintTo(const ShortPad& p, std::ostream* out) {
+  *out << p.axes.size() << " axes " << p.buttons.size() << " buttons";
+}
+
 class ShortPadTest : public SceneManagerTest, public ::testing::WithParamInterface<ShortPad> {};
 
 TEST_P(ShortPadTest, MissingAxesAndButtonsReadAsZero) {
@@ -289,7 +338,8 @@ TEST_P(ShortPadTest, MissingAxesAndButtonsReadAsZero) {
 
 INSTANTIATE_TEST_SUITE_P(FewerThanRead, ShortPadTest,
                          ::testing::Values(ShortPad{{}, {}}, ShortPad{{0.5f}, {}},
-                                           ShortPad{{-0.25f, 0.0f}, {}}));
+                                           ShortPad{{-0.25f, 0.0f}, {}}),
+                         kivotest::PrintedName());
 
 TEST_F(SceneManagerTest, ShopHidesSoldCards) {
   scenes.screenOpen(SceneManager::SHOP);

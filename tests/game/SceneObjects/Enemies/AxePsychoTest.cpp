@@ -2,15 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ParamName.h"
+
 #include "Components/FlashComponent.h"
 #include "SceneObjects/Enemies/AxePsycho.h"
 #include "game/SceneObjects/ActorTestKit.h"
 #include "support/GameDataTest.h"
 
-using actortest::FRAME;
-using actortest::GAME_HEIGHT;
-using actortest::GAME_WIDTH;
-using actortest::place;
+using kivotest::FRAME;
+using kivotest::GAME_HEIGHT;
+using kivotest::GAME_WIDTH;
+using kivotest::place;
 
 namespace {
 class AxePsychoTest : public kivotest::GameDataTest {
@@ -77,7 +79,7 @@ TEST_F(AxePsychoTest, StandingOnThePlayerStaysFinite) {
   }
   EXPECT_EQ(spriteOf(axe)->xPos(), 400.0f);
   EXPECT_EQ(spriteOf(axe)->yPos(), 300.0f);
-  EXPECT_FALSE(std::isnan(actortest::boxOf(axe)[0]));
+  EXPECT_FALSE(std::isnan(kivotest::boxOf(axe)[0]));
 }
 
 TEST_F(AxePsychoTest, PausesOneAndAHalfSecondsAfterAHit) {
@@ -153,7 +155,8 @@ TEST_P(BeatCases, BeatenItRunsBackQuicklyThenReturnsSlower) {
   EXPECT_EQ(spriteOf(axe)->xPos(), 0.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Hits, BeatCases, ::testing::Values(BeatCase{20, 25}, BeatCase{40, 13}));
+INSTANTIATE_TEST_SUITE_P(Hits, BeatCases, ::testing::Values(BeatCase{20, 25}, BeatCase{40, 13}),
+                         kivotest::PrintedName());
 
 struct TimerCase {
   double delta;
@@ -181,7 +184,8 @@ TEST_P(SpawnTimer, FiresWhenTheAimIsReachedAndStartsOver) {
 
 INSTANTIATE_TEST_SUITE_P(Steps, SpawnTimer,
                          ::testing::Values(TimerCase{0.5, 1.5f, 3}, TimerCase{0.25, 1.5f, 6},
-                                           TimerCase{FRAME, 1.5f, 91}, TimerCase{2.0, 1.5f, 1}));
+                                           TimerCase{FRAME, 1.5f, 91}, TimerCase{2.0, 1.5f, 1}),
+                         kivotest::PrintedName());
 
 TEST_F(AxePsychoTest, FlashTimeIsSharedThroughItsAddress) {
   float* timer = axe.currentFlashTime();

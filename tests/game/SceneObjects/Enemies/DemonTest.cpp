@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ParamName.h"
+
 #include "Components/AudioManager.h"
 #include "Components/ShootingComponent.h"
 #include "SceneObjects/Enemies/Demon.h"
@@ -13,15 +15,15 @@
 #include "game/SceneObjects/ActorTestKit.h"
 #include "support/GameDataTest.h"
 
-using actortest::FRAME;
-using actortest::place;
+using kivotest::FRAME;
+using kivotest::place;
 
 namespace {
 class DemonTest : public kivotest::GameDataTest {
 protected:
   void SetUp() override {
     kivotest::GameDataTest::SetUp();
-    ASSERT_TRUE(player.init(&renderer, actortest::PLAYER_IMAGE, 400.0f, 300.0f));
+    ASSERT_TRUE(player.init(&renderer, kivotest::PLAYER_IMAGE, 400.0f, 300.0f));
     ASSERT_TRUE(demon.setup(&renderer, 300.0f, 300.0f));
     ASSERT_NE(spriteOf(demon), nullptr);
   }
@@ -61,7 +63,8 @@ TEST_P(KeepDistance, ClosesInBacksOffOrHolds) {
 INSTANTIATE_TEST_SUITE_P(Distances, KeepDistance,
                          ::testing::Values(DistanceCase{150.0f, 80.0f}, DistanceCase{50.0f, -80.0f},
                                            DistanceCase{100.0f, 0.0f},
-                                           DistanceCase{-150.0f, -80.0f}));
+                                           DistanceCase{-150.0f, -80.0f}),
+                         kivotest::PrintedName());
 
 TEST_F(DemonTest, FiresEveryTwoSecondsAndEachLandedShotCostsTen) {
   // 120 steps of 1/60 add up to just under 2 in double precision, so the
@@ -153,5 +156,6 @@ TEST_P(KillCases, PlayerShotsKillTheDemonWithAHitSoundEach) {
   EXPECT_LT(demon.health(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Damage, KillCases, ::testing::Values(KillCase{20, 5}, KillCase{40, 3}));
+INSTANTIATE_TEST_SUITE_P(Damage, KillCases, ::testing::Values(KillCase{20, 5}, KillCase{40, 3}),
+                         kivotest::PrintedName());
 } // namespace

@@ -9,7 +9,7 @@
 #include "game/SceneObjects/ActorTestKit.h"
 #include "support/GameDataTest.h"
 
-using actortest::place;
+using kivotest::place;
 
 namespace {
 class EnemyTest : public kivotest::GameDataTest {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ParamName.h"
+
 #include "Engine/Colours.h"
 #include "SceneObjects/Enemies/Ghost.h"
 #include "SceneObjects/InteractableObjects.h"
@@ -11,10 +13,10 @@
 #include "game/SceneObjects/ActorTestKit.h"
 #include "support/GameDataTest.h"
 
-using actortest::FRAME;
-using actortest::GAME_HEIGHT;
-using actortest::GAME_WIDTH;
-using actortest::place;
+using kivotest::FRAME;
+using kivotest::GAME_HEIGHT;
+using kivotest::GAME_WIDTH;
+using kivotest::place;
 
 namespace {
 bool sameColour(const KIVO::Colour& a, const float* b) {
@@ -86,7 +88,7 @@ TEST_F(GhostTest, SeizedCrateIsTintedAndDrivenToTheDropPoint) {
   update(objects, false, false, false, true, 0.5);
   EXPECT_FLOAT_EQ(spriteOf(*crates[0])->xPos(), 310.0f); // 180 px/s towards the west
   EXPECT_FLOAT_EQ(spriteOf(*crates[0])->yPos(), 336.0f);
-  EXPECT_EQ(actortest::boxOf(*crates[0])[0], spriteOf(*crates[0])->xPos());
+  EXPECT_EQ(kivotest::boxOf(*crates[0])[0], spriteOf(*crates[0])->xPos());
 }
 
 struct LetGoCase {
@@ -122,7 +124,8 @@ TEST_P(LetGoCases, CrateIsLetGoWithinFiftyPixels) {
 
 INSTANTIATE_TEST_SUITE_P(Distances, LetGoCases,
                          ::testing::Values(LetGoCase{50.0f, true}, LetGoCase{49.0f, true},
-                                           LetGoCase{50.5f, false}, LetGoCase{120.0f, false}));
+                                           LetGoCase{50.5f, false}, LetGoCase{120.0f, false}),
+                         kivotest::PrintedName());
 
 struct DoorCase {
   bool doors[4];
@@ -156,7 +159,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DoorCase{{false, false, true, false}, 528.0f, 522.0f},
                       DoorCase{{false, false, false, true}, 150.0f, 336.0f},
                       // No door at all: the centre, instead of drawing for ever.
-                      DoorCase{{false, false, false, false}, 528.0f, 336.0f}));
+                      DoorCase{{false, false, false, false}, 528.0f, 336.0f}),
+    kivotest::PrintedName());
 
 TEST(GhostDropPoints, OnlySidesWithADoorAreDrawn) {
   const bool doors[4] = {true, false, true, false};
@@ -196,12 +200,12 @@ TEST_F(GhostTest, TeleportsToOneOfTheFixedSpotsEveryFiveSeconds) {
   const int iy = std::rand() % 12;
   EXPECT_EQ(spriteOf(ghost)->xPos(), xs[ix]);
   EXPECT_EQ(spriteOf(ghost)->yPos(), ys[iy]);
-  EXPECT_EQ(actortest::boxOf(ghost)[0], xs[ix]);
+  EXPECT_EQ(kivotest::boxOf(ghost)[0], xs[ix]);
 }
 
 TEST_F(GhostTest, ContactDamageRearmsAfterTwoSeconds) {
   Player player;
-  ASSERT_TRUE(player.init(&renderer, actortest::PLAYER_IMAGE, 300.0f, 300.0f));
+  ASSERT_TRUE(player.init(&renderer, kivotest::PLAYER_IMAGE, 300.0f, 300.0f));
   InteractableObjects& crate = *crates[0];
   crate.setIsGrabbed(true);
   place(crate, 310.0f, 310.0f);

@@ -1,4 +1,9 @@
+#include <cstdlib>
+#include <ostream>
+
 #include <gtest/gtest.h>
+
+#include "support/ParamName.h"
 
 #include "UIHandler/Scenes/GameScene.h"
 #include "support/TestFileSystem.h"
@@ -40,6 +45,11 @@ struct Bar {
   float frame_width;
 };
 
+void PrintTo(const Bar& b, std::ostream* out) {
+  *out << "health " << (b.health < 0 ? "minus " : "") << std::abs(b.health) << " of "
+       << (b.health_powerup ? 200 : 100);
+}
+
 class HealthBarTest : public GameSceneTest, public ::testing::WithParamInterface<Bar> {};
 
 TEST_P(HealthBarTest, BarFollowsHealthAndTheFrameTheMaximum) {
@@ -60,7 +70,8 @@ TEST_P(HealthBarTest, BarFollowsHealthAndTheFrameTheMaximum) {
 INSTANTIATE_TEST_SUITE_P(Widths, HealthBarTest,
                          ::testing::Values(Bar{100, false, 150, 150}, Bar{60, false, 90, 150},
                                            Bar{200, true, 300, 300}, Bar{60, true, 90, 300},
-                                           Bar{0, false, 0, 150}, Bar{-15, false, 0, 150}));
+                                           Bar{0, false, 0, 150}, Bar{-15, false, 0, 150}),
+                         kivotest::PrintedName());
 
 TEST_F(GameSceneTest, TextsAndOwnedIconsInOrder) {
   const bool abilities[5] = {true, false, true, false, true};
