@@ -14,7 +14,7 @@ extern const unsigned char Hermit_medium_otf[];
 extern const unsigned int Hermit_medium_otf_len;
 } // namespace KIVO
 
-namespace kivo_gl_test {
+namespace kivotest {
 namespace {
 
 // The built-in font opened with FreeType, beside the renderer's context.
@@ -106,4 +106,4 @@ TEST_F(FontTextureAtlasTest, AGLErrorInTheAtlasFailsTheCallButAnOlderOneDoesNot)
 }
 
 } // namespace
-} // namespace kivo_gl_test
+} // namespace kivotest

@@ -8,7 +8,7 @@
 
 #include "GLTestHarness.h"
 
-namespace kivo_gl_test {
+namespace kivotest {
 namespace {
 
 using KIVO::GLShaderList;
@@ -115,4 +115,4 @@ TEST_F(GLShaderListTest, ARenderersListIsItsOwn) {
 }
 
 } // namespace
-} // namespace kivo_gl_test
+} // namespace kivotest
