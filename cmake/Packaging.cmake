@@ -81,7 +81,7 @@ The game is built on the KIVO 2-D engine and needs OpenGL 4.1.")
 set(CPACK_DEBIAN_DEV_PACKAGE_NAME libkivo-dev)
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS
-    "libglfw3-dev, libglew-dev, libgl-dev, libglu1-mesa-dev, libfreetype-dev, libphysfs-dev, libsdl2-dev, libsdl2-mixer-dev, zlib1g-dev, pkgconf | pkg-config")
+    "libglfw3-dev, libglew-dev, libgl-dev, libfreetype-dev, libphysfs-dev, libsdl2-dev, libsdl2-mixer-dev, zlib1g-dev, pkgconf | pkg-config")
 set(CPACK_COMPONENT_DEV_DESCRIPTION "small, fast 2-D game engine - development files
 KIVO opens an OpenGL 4.1 window, draws sprites through a batch that can
 sort them by texture or depth into instanced draws, draws text from

@@ -230,8 +230,9 @@ void GLSpriteRenderer::flush(const RenderBatch& range) {
   orphanAndUpload(model_matrix_buffer, MATRIX_BYTES * SLOTS, MATRIX_BYTES * count,
                   &model_matrices[first]);
 
+  // The vertex array stays bound for the next draw (rebinding it makes the
+  // driver check the arrays again); the frame's end unbinds it.
   KIVO_GL(glDrawArraysInstanced(GL_TRIANGLES, 0, 6, range.count));
-  KIVO_GL(glBindVertexArray(0));
 }
 
 bool GLSpriteRenderer::bindProgram(unsigned int wanted) {
