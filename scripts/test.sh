@@ -39,7 +39,12 @@ in_background() {
   background_pid=$!
 }
 
-timed "release build" scripts/build.sh build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo "${build_options[@]}"
+# The tests need no debugger information: without it the same optimised
+# code compiles in about a fifth less time. The sanitizer build keeps line
+# tables (-g1), all its reports need.
+timed "release build" scripts/build.sh build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG" \
+  "${build_options[@]}"
 
 # One virtual display per core, so that window tests run side by side
 # (tests/support/with_display.sh); ctest hands them out. The first also
@@ -69,7 +74,8 @@ source scripts/test-env.sh
 
 status=0
 in_background "sanitizer build" build/asan.build.log scripts/build.sh build/asan \
-  -DCMAKE_BUILD_TYPE=Debug -DKIVO_SANITIZE=ON -DKIVO_BUILD_ASSETS=OFF -DKIVO_BUILD_EXAMPLES=OFF \
+  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 \
+  -DKIVO_SANITIZE=ON -DKIVO_BUILD_ASSETS=OFF -DKIVO_BUILD_EXAMPLES=OFF \
   -DKIVO_BUILD_BENCHMARKS=OFF "${build_options[@]}"
 asan_build=$background_pid
 echo "== tests =="
