@@ -98,17 +98,27 @@ run_harness() {
 }
 
 jobs="${KIVO_FUZZ_JOBS:-$(nproc)}"
-running=0
+# Only the harnesses are waited for: a virtual display started above is a
+# child of this script too, and runs until the script ends.
+harness_pids=()
+running_harnesses() {
+  local count=0 pid
+  for pid in "${harness_pids[@]}"; do
+    kill -0 "$pid" 2>/dev/null && count=$((count + 1))
+  done
+  echo "$count"
+}
 for name in "${harnesses[@]}"; do
   rm -f "$build/logs/$name.status"
-  if [ "$running" -ge "$jobs" ]; then
-    wait -n || true
-    running=$((running - 1))
-  fi
+  while [ "$(running_harnesses)" -ge "$jobs" ]; do
+    sleep 0.2
+  done
   run_harness "$name" &
-  running=$((running + 1))
+  harness_pids+=($!)
 done
-wait
+for pid in "${harness_pids[@]}"; do
+  wait "$pid" || true
+done
 
 # Reported in the order given, whatever order they finish in.
 status=0

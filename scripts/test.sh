@@ -94,10 +94,10 @@ echo "== tests under AddressSanitizer + UndefinedBehaviorSanitizer =="
   export LP_NUM_THREADS=0
   export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-  # The end-to-end scripts run the real program too: its sanitizer build keeps
-  # the GL driver mapped until it exits (tests/e2e/tools/keep_driver_mapped.cpp),
-  # so the driver's memory is seen as the driver's, and any leak of ours fails
-  # the script that started it.
+  # Every program of this build, the real one the end-to-end scripts start
+  # included, keeps the libraries it loaded mapped until it exits
+  # (tests/leakcheck), so the GL driver's memory is seen as the driver's, and
+  # any leak of ours fails the test or script that made it.
   #
   # The sanitizer's tracking of dynamic thread-local blocks guesses a block's
   # extent from its address; a block that happens to start 16 bytes into a

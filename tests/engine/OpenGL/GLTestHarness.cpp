@@ -5,8 +5,6 @@
 #include <sstream>
 #include <utility>
 
-#include <dlfcn.h>
-
 #include <GL/glew.h>
 
 #define STB_IMAGE_WRITE_STATIC
@@ -18,22 +16,6 @@
 #pragma GCC diagnostic pop
 
 namespace kivotest {
-
-namespace {
-// Every test opens and closes the window system, which unloads the software
-// GL driver each time; the few blocks the driver leaks per load then point
-// into an unmapped library, which the leak checker cannot name (and so not
-// match with the driver's suppressions). Keeping one copy mapped for the
-// whole run lets those driver leaks be recognised as the driver's.
-const bool keep_driver_mapped = [] {
-  for (const char* driver : {"swrast_dri.so", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"}) {
-    if (dlopen(driver, RTLD_LAZY | RTLD_NODELETE) != nullptr) {
-      return true;
-    }
-  }
-  return false;
-}();
-} // namespace
 
 Picture Picture::filled(int width, int height, Rgba colour, int channels) {
   Picture p;
