@@ -13,8 +13,10 @@
 
 #include "Engine/DebugPrinter.h"
 #include "Engine/FileIO.h"
+#include "Engine/OGLGame.h"
 #include "PhysFS/PhysFS.h"
 #include "engine/TempDir.h"
+#include "support/ZipWriter.h"
 
 namespace {
 
@@ -485,6 +487,22 @@ TEST(GameFileSystem, GamesOfDifferentNamesKeepApartAndFindLastRunsFiles) {
   EXPECT_EQ(data.folders(), expected);
 }
 
+// Archives with the extension "dat" in the folder are mounted ahead of it,
+// as PhysFS's usual set-up mounts those of every folder on the search path.
+TEST(GameFileSystem, ArchivesInTheWriteDirectoryAreMountedAheadOfIt) {
+  ScopedDataHome data;
+  data.home.write("Named/note.txt", "loose");
+  kivotest::ZipWriter zip;
+  zip.add("note.txt", "archived");
+  zip.add("only.txt", "only in the archive");
+  data.home.write("Named/extra.DAT", zip.bytes());
+  TestGame game;
+  game.name("Named");
+  EXPECT_EQ(readFile("note.txt"), "archived");
+  EXPECT_EQ(readFile("only.txt"), "only in the archive");
+  EXPECT_EQ(KIVO::FILEIO::writeDir(), data.folderOf("Named"));
+}
+
 TEST(GameFileSystem, NamesThatCannotNameAFolderAreRefusedWithOneLine) {
   ScopedDataHome data;
   const std::string escape = "../" + data.home.path().filename().string() + "-up";
@@ -578,6 +596,39 @@ TEST(GameFileSystem, FileCallsAfterTheGameIsGoneAreRefusedWithALine) {
   KIVO::FILEIO::File file;
   const std::string out = captured([&] { EXPECT_FALSE(file.open("save.txt", KIVO::FILEIO::File::READ)); });
   EXPECT_EQ(out, "FILEIO: File::open save.txt: the file system is not started\n");
+}
+
+// A game that saves a picture of its first frame from init, before any
+// other file call and before its loop, as a tool drawing one picture would.
+class ShotGame : public KIVO::OGLGame {
+public:
+  bool init() override {
+    game_width = 64;
+    game_height = 48;
+    game_name = "KIVO shot";
+    if (!initAPI(KIVO::Renderer::WINDOWED)) {
+      return false;
+    }
+    renderer->preRender();
+    return renderer->saveScreenshot();
+  }
+  void update(const KIVO::GameTime&) override {}
+  void render(const KIVO::GameTime&) override {}
+};
+
+TEST(GameFileSystem, AScreenshotBeforeTheLoopGoesToTheGamesFolder) {
+  ScopedDataHome data;
+  {
+    ShotGame game;
+    ASSERT_TRUE(game.init());
+  }
+  ASSERT_EQ(data.folders(), std::vector<std::string>{"KIVO shot"});
+  std::vector<std::string> shots;
+  for (const auto& entry : std::filesystem::directory_iterator(data.folderOf("KIVO shot"))) {
+    shots.push_back(entry.path().filename().string());
+  }
+  ASSERT_EQ(shots.size(), 1u);
+  EXPECT_EQ(shots[0].rfind("screenshot-", 0), 0u) << shots[0];
 }
 
 // Checked in a fresh process: the frame counters live for the whole process.
