@@ -298,7 +298,7 @@ void expectEveryCallRefused(const std::string& when) {
   some.append(std::string("x"));
   struct Case {
     std::function<bool()> fails; // the call returns its failure value
-    std::string line;           // "" when it logs nothing
+    std::string line;            // "" when it logs nothing
   };
   const Case cases[] = {
       {[&] { return !KIVO::FILEIO::setWriteDir(folder); },
@@ -378,9 +378,9 @@ TEST(FileSystemStopped, FilesOpenWhenItStopsAreForgottenNotUsed) {
   for (size_t i = 0; i < std::size(cases); ++i) {
     testing::internal::CaptureStdout();
     EXPECT_TRUE(cases[i].fails(files[i])) << cases[i].call;
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              std::string("FILEIO: ") + cases[i].call + " " + cases[i].path +
-                  ": the file system is not started\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), std::string("FILEIO: ") + cases[i].call +
+                                                          " " + cases[i].path +
+                                                          ": the file system is not started\n");
     EXPECT_EQ(files[i].handle, nullptr) << cases[i].call;
     // Forgotten: closing (and the destructor) has nothing left to do.
     testing::internal::CaptureStdout();

@@ -462,8 +462,8 @@ TEST(GameFileSystem, TheWriteDirectoryIsNamedAfterTheGameWhenFirstNeeded) {
 
 TEST(GameFileSystem, GamesOfDifferentNamesKeepApartAndFindLastRunsFiles) {
   ScopedDataHome data;
-  const std::vector<std::string> names = {"KIVO Game", "kivo game", "KIVO Game ", "...",
-                                          ".hidden", "Spiel \xc3\xbc"};
+  const std::vector<std::string> names = {"KIVO Game", "kivo game", "KIVO Game ",
+                                          "...",       ".hidden",   "Spiel \xc3\xbc"};
   for (const std::string& name : names) {
     TestGame game;
     game.name(name);
@@ -506,9 +506,17 @@ TEST(GameFileSystem, ArchivesInTheWriteDirectoryAreMountedAheadOfIt) {
 TEST(GameFileSystem, NamesThatCannotNameAFolderAreRefusedWithOneLine) {
   ScopedDataHome data;
   const std::string escape = "../" + data.home.path().filename().string() + "-up";
-  const std::vector<std::string> names = {"",         ".",         "..",         "a/b",
-                                          "a\\b",     "/absolute", escape,       "tab\there",
-                                          "line\nbreak", "del\x7f",   std::string("nul\0in", 6)};
+  const std::vector<std::string> names = {"",
+                                          ".",
+                                          "..",
+                                          "a/b",
+                                          "a\\b",
+                                          "/absolute",
+                                          escape,
+                                          "tab\there",
+                                          "line\nbreak",
+                                          "del\x7f",
+                                          std::string("nul\0in", 6)};
   for (const std::string& name : names) {
     const std::string shown = KIVO::printable(name);
     bool wrote = true;
@@ -551,8 +559,7 @@ TEST(GameFileSystem, AFolderThatCannotBeMadeIsOneLine) {
     game.run();
   });
   const std::string after = out.substr(out.find("done\n") + 5);
-  EXPECT_EQ(after.rfind("FILEIO: no write directory for the game \"Loop Test\": ", 0), 0u)
-      << after;
+  EXPECT_EQ(after.rfind("FILEIO: no write directory for the game \"Loop Test\": ", 0), 0u) << after;
   EXPECT_EQ(std::count(after.begin(), after.end(), '\n'), 1) << after;
   EXPECT_FALSE(wrote);
 }
@@ -579,9 +586,8 @@ TEST(GameFileSystem, AFailedSetWriteDirKeepsTheGamesFolder) {
   TestGame game;
   ASSERT_TRUE(writeFile("save.txt", "kept"));
   const std::string folder = data.folderOf("Loop Test");
-  const std::string out = captured([&] {
-    EXPECT_FALSE(KIVO::FILEIO::setWriteDir((data.home.path() / "missing").string()));
-  });
+  const std::string out = captured(
+      [&] { EXPECT_FALSE(KIVO::FILEIO::setWriteDir((data.home.path() / "missing").string())); });
   EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
   EXPECT_EQ(KIVO::FILEIO::writeDir(), folder);
   EXPECT_EQ(firstOnSearchPath(), folder);
@@ -594,7 +600,8 @@ TEST(GameFileSystem, FileCallsAfterTheGameIsGoneAreRefusedWithALine) {
   ScopedDataHome data;
   { TestGame game; }
   KIVO::FILEIO::File file;
-  const std::string out = captured([&] { EXPECT_FALSE(file.open("save.txt", KIVO::FILEIO::File::READ)); });
+  const std::string out =
+      captured([&] { EXPECT_FALSE(file.open("save.txt", KIVO::FILEIO::File::READ)); });
   EXPECT_EQ(out, "FILEIO: File::open save.txt: the file system is not started\n");
 }
 

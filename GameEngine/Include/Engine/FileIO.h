@@ -79,7 +79,8 @@ struct File {
 
 // Before the game object starts the file system, and after it stops, every
 // call here and in File fails (false, an empty buffer or list, 0) with a log
-// line naming the call.
+// line naming the call; writeDir only answers empty, and closing a File that
+// holds nothing does nothing.
 
 // Makes the real folder dir the write directory. On failure the one in use
 // stays, on the search path as it was.

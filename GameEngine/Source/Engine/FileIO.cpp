@@ -191,8 +191,8 @@ bool setWriteDir(std::string dir) {
   if (!PhysFS::setWriteDir(dir)) {
     const std::string reason = PhysFS::getLastError();
     // PhysFS lets go of the old directory before it tries the new one.
-    const bool lost = !current.empty() && PhysFS::getWriteDir().empty() &&
-                      !PhysFS::setWriteDir(current);
+    const bool lost =
+        !current.empty() && PhysFS::getWriteDir().empty() && !PhysFS::setWriteDir(current);
     DebugPrinter() << "FILEIO: cannot use " << printable(dir) << " as write directory: " << reason
                    << (lost ? "; and " + printable(current) + " cannot be used again" : "")
                    << std::endl;
