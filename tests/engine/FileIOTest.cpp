@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -192,7 +193,48 @@ TEST_F(FileSystemTest, SetWriteDirReplacesTheOldOne) {
   TempDir other;
   ASSERT_TRUE(KIVO::FILEIO::setWriteDir(other.path().string()));
   EXPECT_EQ(PhysFS::getWriteDir(), other.path().string());
+  EXPECT_EQ(KIVO::FILEIO::writeDir(), other.path().string());
   EXPECT_FALSE(KIVO::FILEIO::setWriteDir((other.path() / "missing").string()));
+}
+
+// A change that fails leaves the directory in use as it was: still written
+// to, still on the search path.
+TEST_F(FileSystemTest, AFailedSetWriteDirKeepsTheOneInUse) {
+  write_dir.write("saved.txt", "old");
+  ASSERT_TRUE(PhysFS::mount(write_dir.path().string(), "/", false));
+  TempDir other;
+  File held; // a file open for writing pins the directory in PhysFS
+  const std::string plain_file = other.write("plain.txt", "x").string();
+  struct Case {
+    const char* label;
+    std::string target;
+    std::function<void()> arrange;
+  };
+  const Case cases[] = {
+      {"missing folder", (other.path() / "missing").string(), [] {}},
+      {"plain file", plain_file, [] {}},
+      {"file open in the old one", other.path().string(),
+       [&] { ASSERT_TRUE(held.open("held.txt", File::WRITE)); }},
+  };
+  for (const Case& c : cases) {
+    c.arrange();
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(KIVO::FILEIO::setWriteDir(c.target)) << c.label;
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out.rfind("FILEIO: cannot use " + c.target + " as write directory: ", 0), 0u)
+        << c.label << ": " << out;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << c.label << ": " << out;
+
+    EXPECT_EQ(KIVO::FILEIO::writeDir(), write_dir.path().string()) << c.label;
+    File file;
+    ASSERT_TRUE(file.open("saved.txt", File::READ)) << c.label;
+    IOBuffer saved = file.read();
+    EXPECT_EQ(text(saved), "old") << c.label;
+    ASSERT_TRUE(file.open("fresh.txt", File::WRITE)) << c.label;
+    ASSERT_TRUE(file.close());
+    EXPECT_TRUE(std::filesystem::exists(write_dir.path() / "fresh.txt")) << c.label;
+    std::filesystem::remove(write_dir.path() / "fresh.txt");
+  }
 }
 
 TEST_F(FileSystemTest, FilesOfTheOldWriteDirectoryAreGoneAfterSetWriteDir) {
@@ -245,19 +287,106 @@ TEST_F(FileSystemTest, PrintFilesListsTheTreeDepthFirst) {
                  "/data/vfs/sub/d.txt\n/data/vfs/zz.txt\n");
 }
 
-TEST(FileSystemStopped, FreeFunctionsDoNothing) {
+// Every call made while the file system is not running (before the game
+// object starts it, after it stops it) fails with one line naming the call.
+void expectEveryCallRefused(const std::string& when) {
   ASSERT_FALSE(PhysFS::isInititalised());
   TempDir dir;
-  EXPECT_FALSE(KIVO::FILEIO::setWriteDir(dir.path().string()));
-  EXPECT_FALSE(KIVO::FILEIO::createDir("x"));
-  EXPECT_FALSE(KIVO::FILEIO::mount(dir.path().string(), "x"));
-  EXPECT_FALSE(KIVO::FILEIO::deleteFile("x"));
-  EXPECT_TRUE(KIVO::FILEIO::enumerateFiles("/").empty());
-  testing::internal::CaptureStdout();
-  KIVO::FILEIO::printFiles("/");
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  const std::string folder = dir.path().string();
   File file;
-  EXPECT_FALSE(file.open("x", File::READ));
+  IOBuffer some;
+  some.append(std::string("x"));
+  struct Case {
+    std::function<bool()> fails; // the call returns its failure value
+    std::string line;            // "" when it logs nothing
+  };
+  const Case cases[] = {
+      {[&] { return !KIVO::FILEIO::setWriteDir(folder); },
+       "FILEIO: setWriteDir " + folder + ": the file system is not started\n"},
+      {[] { return !KIVO::FILEIO::createDir("saves"); },
+       "FILEIO: createDir saves: the file system is not started\n"},
+      {[&] { return !KIVO::FILEIO::mount(folder, "x"); },
+       "FILEIO: mount " + folder + ": the file system is not started\n"},
+      {[] { return !KIVO::FILEIO::deleteFile("save.txt"); },
+       "FILEIO: deleteFile save.txt: the file system is not started\n"},
+      {[] { return KIVO::FILEIO::enumerateFiles("/data").empty(); },
+       "FILEIO: enumerateFiles /data: the file system is not started\n"},
+      {[] {
+         KIVO::FILEIO::printFiles("/data");
+         return true;
+       },
+       "FILEIO: printFiles /data: the file system is not started\n"},
+      {[&] { return !file.open("data/UI/menu.png", File::READ); },
+       "FILEIO: File::open data/UI/menu.png: the file system is not started\n"},
+      {[&] { return !file.open("save.txt", File::WRITE); },
+       "FILEIO: File::open save.txt: the file system is not started\n"},
+      {[&] { return !file.open("save.txt", File::APPEND); },
+       "FILEIO: File::open save.txt: the file system is not started\n"},
+      {[&] { return file.read().length == 0; },
+       "FILEIO: File::read: the file system is not started\n"},
+      {[&] { return file.write(some) == 0; },
+       "FILEIO: File::write: the file system is not started\n"},
+      {[&] { return !file.seek(0); }, "FILEIO: File::seek: the file system is not started\n"},
+      // Nothing is open, so there is nothing to do.
+      {[&] { return file.close(); }, ""},
+      // A question, asked by the screenshot writer before it says why it cannot save.
+      {[] { return KIVO::FILEIO::writeDir().empty(); }, ""},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    testing::internal::CaptureStdout();
+    const bool failed = cases[i].fails();
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(failed) << when << ", case " << i << ": " << cases[i].line;
+    EXPECT_EQ(out, cases[i].line) << when << ", case " << i;
+  }
+}
+
+TEST(FileSystemStopped, EveryCallBeforeTheStartAndAfterTheStopFailsWithALine) {
+  expectEveryCallRefused("before the start");
+  ASSERT_TRUE(PhysFS::init(nullptr));
+  ASSERT_TRUE(PhysFS::deinit());
+  expectEveryCallRefused("after the stop");
+}
+
+// PhysFS frees every open file when it stops: a File kept past that forgets
+// its handle instead of using freed memory, once per call, with a line.
+TEST(FileSystemStopped, FilesOpenWhenItStopsAreForgottenNotUsed) {
+  TempDir folder;
+  folder.write("data/in.txt", "in");
+  ASSERT_TRUE(PhysFS::init(nullptr));
+  ASSERT_TRUE(KIVO::FILEIO::setWriteDir(folder.path().string()));
+  ASSERT_TRUE(KIVO::FILEIO::mount((folder.path() / "data").string(), "t"));
+  struct Case {
+    const char* path;
+    File::IOMode mode;
+    std::function<bool(File&)> fails;
+    const char* call;
+  };
+  IOBuffer some;
+  some.append(std::string("x"));
+  const Case cases[] = {
+      {"data/t/in.txt", File::READ, [](File& f) { return f.read().length == 0; }, "File::read"},
+      {"data/t/in.txt", File::READ, [](File& f) { return !f.seek(1); }, "File::seek"},
+      {"out.txt", File::WRITE, [&](File& f) { return f.write(some) == 0; }, "File::write"},
+      {"out.txt", File::APPEND, [](File& f) { return !f.close(); }, "File::close"},
+  };
+  std::vector<File> files(std::size(cases));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    ASSERT_TRUE(files[i].open(cases[i].path, cases[i].mode)) << cases[i].path;
+  }
+  ASSERT_TRUE(PhysFS::deinit());
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(cases[i].fails(files[i])) << cases[i].call;
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), std::string("FILEIO: ") + cases[i].call +
+                                                          " " + cases[i].path +
+                                                          ": the file system is not started\n");
+    EXPECT_EQ(files[i].handle, nullptr) << cases[i].call;
+    // Forgotten: closing (and the destructor) has nothing left to do.
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(files[i].close()) << cases[i].call;
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << cases[i].call;
+  }
 }
 
 // The start-up mounts of the data folder and the two package archives.

@@ -2,14 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "Engine/DebugPrinter.h"
+#include "Engine/FileIO.h"
+#include "Engine/OGLGame.h"
 #include "PhysFS/PhysFS.h"
+#include "engine/TempDir.h"
+#include "support/ZipWriter.h"
 
 namespace {
 
@@ -144,7 +151,12 @@ public:
     fake_input->log = target;
   }
 
-  bool init() override { return true; }
+  bool init() override {
+    if (on_init) {
+      on_init(*this);
+    }
+    return true;
+  }
   void update(const KIVO::GameTime& game_time) override {
     times.push_back(game_time);
     log.push_back("update" + std::to_string(times.size()));
@@ -163,10 +175,12 @@ public:
   bool exitAPI() override { return true; }
 
   bool fpsShown() const { return show_fps; }
+  void name(const std::string& name_in) { game_name = name_in; }
 
   std::vector<std::string> log;
   std::vector<KIVO::GameTime> times;
   std::function<void(TestGame&, int)> on_update;
+  std::function<void(TestGame&)> on_init;
   FakeRenderer* fake_renderer = nullptr;
   FakeInput* fake_input = nullptr;
   std::vector<std::string>* destruction_target = nullptr;
@@ -312,22 +326,316 @@ TEST(GameLoop, DestructionStopsFilesThenInputThenRenderer) {
   EXPECT_FALSE(PhysFS::isInititalised());
 }
 
-TEST(GameFileSystem, StartUpMountsAndListsAndUsesTheHomeWriteDirectory) {
-  testing::internal::CaptureStdout();
-  std::string write_dir;
-  {
-    TestGame game;
-    write_dir = PhysFS::getWriteDir();
+// Points the per-user data folder (XDG_DATA_HOME, which PhysFS reads each
+// time it is asked for a game's folder) at a temporary one while it lives.
+class ScopedDataHome {
+public:
+  ScopedDataHome() {
+    const char* old = std::getenv("XDG_DATA_HOME");
+    had_one = old != nullptr;
+    saved = had_one ? old : "";
+    setenv("XDG_DATA_HOME", home.path().c_str(), 1);
   }
-  const std::string out = testing::internal::GetCapturedStdout();
+  ~ScopedDataHome() {
+    if (had_one) {
+      setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    } else {
+      unsetenv("XDG_DATA_HOME");
+    }
+  }
+  ScopedDataHome(const ScopedDataHome&) = delete;
+  ScopedDataHome& operator=(const ScopedDataHome&) = delete;
+
+  // Where a game of this name writes on Linux: PhysFS leaves the
+  // organisation out of the path there.
+  std::string folderOf(const std::string& name) const { return home.base() + name + "/"; }
+  std::vector<std::string> folders() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(home.path())) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  kivotest::TempDir home;
+
+private:
+  bool had_one = false;
+  std::string saved;
+};
+
+bool writeFile(const std::string& path, const std::string& contents) {
+  KIVO::FILEIO::File file;
+  KIVO::FILEIO::IOBuffer bytes;
+  bytes.append(contents);
+  return file.open(path, KIVO::FILEIO::File::WRITE) && file.write(bytes) == contents.size() &&
+         file.close();
+}
+
+// The contents of a file along the search path; "(missing)" when none is found.
+std::string readFile(const std::string& path) {
+  KIVO::FILEIO::File file;
+  if (!file.open(path, KIVO::FILEIO::File::READ)) {
+    return "(missing)";
+  }
+  KIVO::FILEIO::IOBuffer bytes = file.read();
+  return std::string(bytes.as_char() ? bytes.as_char() : "", bytes.length);
+}
+
+std::string firstOnSearchPath() {
+  char** paths = PHYSFS_getSearchPath();
+  std::string first = paths != nullptr && paths[0] != nullptr ? paths[0] : "";
+  PHYSFS_freeList(paths);
+  return first;
+}
+
+std::string captured(const std::function<void()>& action) {
+  testing::internal::CaptureStdout();
+  action();
+  return testing::internal::GetCapturedStdout();
+}
+
+TEST(GameFileSystem, StartUpMountsAndListsAndWaitsForTheGamesName) {
+  ScopedDataHome data;
+  std::string write_dir_after_start = "(not read)";
+  std::string write_dir;
+  std::string first_mount;
+  std::vector<std::string> folders_after_start;
+  const std::string out = captured([&] {
+    TestGame game;
+    write_dir_after_start = PhysFS::getWriteDir();
+    folders_after_start = data.folders();
+    write_dir = KIVO::FILEIO::writeDir();
+    first_mount = firstOnSearchPath();
+  });
   EXPECT_EQ(out.rfind("Initialising File IO\n", 0), 0u) << out;
   ASSERT_GE(out.size(), 5u);
   EXPECT_EQ(out.substr(out.size() - 5), "done\n");
 
-  const char* data_home = std::getenv("XDG_DATA_HOME");
-  const std::string expected_root =
-      data_home ? std::string(data_home) : std::string(std::getenv("HOME")) + "/.local/share";
-  EXPECT_EQ(write_dir, expected_root + "/my game/");
+  // Nothing is chosen, nor created, before the game could name itself.
+  EXPECT_EQ(write_dir_after_start, "");
+  EXPECT_TRUE(folders_after_start.empty());
+  EXPECT_EQ(write_dir, data.folderOf("Loop Test"));
+  EXPECT_EQ(first_mount, data.folderOf("Loop Test"));
+  EXPECT_EQ(data.folders(), std::vector<std::string>{"Loop Test"});
+}
+
+// A game names itself in its constructor, in init, or only just before run;
+// whichever call first needs the folder, it carries the name set by then.
+TEST(GameFileSystem, TheWriteDirectoryIsNamedAfterTheGameWhenFirstNeeded) {
+  struct Case {
+    const char* label;
+    bool named_in_init; // else before, as in the game's constructor
+    std::function<void(TestGame&)> use;
+  };
+  const Case cases[] = {
+      {"write in init", true, [](TestGame&) { EXPECT_TRUE(writeFile("save.txt", "x")); }},
+      {"read in init", true, [](TestGame&) { readFile("save.txt"); }},
+      {"write-directory query", false, [](TestGame&) { KIVO::FILEIO::writeDir(); }},
+      {"folder made", false, [](TestGame&) { KIVO::FILEIO::createDir("saves"); }},
+      {"file deleted", false, [](TestGame&) { KIVO::FILEIO::deleteFile("old.txt"); }},
+      {"listing", false, [](TestGame&) { KIVO::FILEIO::enumerateFiles("/"); }},
+      {"loop start", false, [](TestGame& g) { g.run(); }},
+  };
+  for (const Case& c : cases) {
+    ScopedDataHome data;
+    {
+      TestGame game;
+      game.fake_renderer->close_after = 1;
+      if (c.named_in_init) {
+        game.on_init = [&c](TestGame& g) {
+          g.name("Named");
+          c.use(g);
+        };
+        game.init();
+      } else {
+        game.name("Named");
+        c.use(game);
+      }
+      EXPECT_EQ(PhysFS::getWriteDir(), data.folderOf("Named")) << c.label;
+      EXPECT_EQ(firstOnSearchPath(), data.folderOf("Named")) << c.label;
+    }
+    EXPECT_EQ(data.folders(), std::vector<std::string>{"Named"}) << c.label;
+  }
+}
+
+TEST(GameFileSystem, GamesOfDifferentNamesKeepApartAndFindLastRunsFiles) {
+  ScopedDataHome data;
+  const std::vector<std::string> names = {"KIVO Game", "kivo game", "KIVO Game ",
+                                          "...",       ".hidden",   "Spiel \xc3\xbc"};
+  for (const std::string& name : names) {
+    TestGame game;
+    game.name(name);
+    EXPECT_EQ(readFile("save.txt"), "(missing)") << name;
+    EXPECT_TRUE(writeFile("save.txt", name)) << name;
+  }
+  // The next run of each finds its own file, read in init before any write.
+  for (const std::string& name : names) {
+    TestGame game;
+    std::string seen;
+    game.on_init = [&](TestGame& g) {
+      g.name(name);
+      seen = readFile("save.txt");
+    };
+    game.init();
+    EXPECT_EQ(seen, name);
+    EXPECT_EQ(KIVO::FILEIO::writeDir(), data.folderOf(name));
+  }
+  std::vector<std::string> expected = names;
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(data.folders(), expected);
+}
+
+// Archives with the extension "dat" in the folder are mounted ahead of it,
+// as PhysFS's usual set-up mounts those of every folder on the search path.
+TEST(GameFileSystem, ArchivesInTheWriteDirectoryAreMountedAheadOfIt) {
+  ScopedDataHome data;
+  data.home.write("Named/note.txt", "loose");
+  kivotest::ZipWriter zip;
+  zip.add("note.txt", "archived");
+  zip.add("only.txt", "only in the archive");
+  data.home.write("Named/extra.DAT", zip.bytes());
+  TestGame game;
+  game.name("Named");
+  EXPECT_EQ(readFile("note.txt"), "archived");
+  EXPECT_EQ(readFile("only.txt"), "only in the archive");
+  EXPECT_EQ(KIVO::FILEIO::writeDir(), data.folderOf("Named"));
+}
+
+TEST(GameFileSystem, NamesThatCannotNameAFolderAreRefusedWithOneLine) {
+  ScopedDataHome data;
+  const std::string escape = "../" + data.home.path().filename().string() + "-up";
+  const std::vector<std::string> names = {"",
+                                          ".",
+                                          "..",
+                                          "a/b",
+                                          "a\\b",
+                                          "/absolute",
+                                          escape,
+                                          "tab\there",
+                                          "line\nbreak",
+                                          "del\x7f",
+                                          std::string("nul\0in", 6)};
+  for (const std::string& name : names) {
+    const std::string shown = KIVO::printable(name);
+    bool wrote = true;
+    std::string write_dir = "(not read)";
+    const std::string out = captured([&] {
+      TestGame game;
+      game.fake_renderer->close_after = 1;
+      game.name(name);
+      write_dir = KIVO::FILEIO::writeDir();
+      wrote = writeFile("save.txt", "x") || KIVO::FILEIO::createDir("saves");
+      game.run();
+    });
+    const size_t listing_end = out.find("done\n");
+    ASSERT_NE(listing_end, std::string::npos) << shown;
+    const std::string after = out.substr(listing_end + 5);
+    EXPECT_EQ(after.rfind("FILEIO: no write directory: the game name \"" + shown +
+                              "\" cannot name a folder",
+                          0),
+              0u)
+        << shown << ": " << after;
+    EXPECT_EQ(std::count(after.begin(), after.end(), '\n'), 1) << shown << ": " << after;
+    EXPECT_EQ(write_dir, "") << shown;
+    EXPECT_FALSE(wrote) << shown;
+  }
+  EXPECT_TRUE(data.folders().empty());
+  EXPECT_FALSE(std::filesystem::exists(data.home.path().parent_path() /
+                                       (data.home.path().filename().string() + "-up")));
+}
+
+TEST(GameFileSystem, AFolderThatCannotBeMadeIsOneLine) {
+  ScopedDataHome data;
+  // The data folder is a plain file: no folder can be made inside it.
+  const std::string blocked = data.home.write("blocked", "not a folder").string();
+  setenv("XDG_DATA_HOME", blocked.c_str(), 1);
+  bool wrote = true;
+  const std::string out = captured([&] {
+    TestGame game;
+    game.fake_renderer->close_after = 1;
+    wrote = writeFile("save.txt", "x");
+    game.run();
+  });
+  const std::string after = out.substr(out.find("done\n") + 5);
+  EXPECT_EQ(after.rfind("FILEIO: no write directory for the game \"Loop Test\": ", 0), 0u) << after;
+  EXPECT_EQ(std::count(after.begin(), after.end(), '\n'), 1) << after;
+  EXPECT_FALSE(wrote);
+}
+
+TEST(GameFileSystem, RenamingAfterTheFolderWasChosenIsSaidOnceAtTheLoop) {
+  ScopedDataHome data;
+  TestGame game;
+  game.fake_renderer->close_after = 1;
+  game.name("First");
+  ASSERT_EQ(KIVO::FILEIO::writeDir(), data.folderOf("First"));
+  game.name("Second");
+  const std::string out = captured([&] {
+    game.run();
+    game.run();
+  });
+  EXPECT_EQ(out, "FILEIO: the game was named \"Second\" after its write directory was chosen by "
+                 "the name \"First\"; the directory stays\n");
+  EXPECT_EQ(KIVO::FILEIO::writeDir(), data.folderOf("First"));
+  EXPECT_EQ(data.folders(), std::vector<std::string>{"First"});
+}
+
+TEST(GameFileSystem, AFailedSetWriteDirKeepsTheGamesFolder) {
+  ScopedDataHome data;
+  TestGame game;
+  ASSERT_TRUE(writeFile("save.txt", "kept"));
+  const std::string folder = data.folderOf("Loop Test");
+  const std::string out = captured(
+      [&] { EXPECT_FALSE(KIVO::FILEIO::setWriteDir((data.home.path() / "missing").string())); });
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+  EXPECT_EQ(KIVO::FILEIO::writeDir(), folder);
+  EXPECT_EQ(firstOnSearchPath(), folder);
+  EXPECT_EQ(readFile("save.txt"), "kept");
+  EXPECT_TRUE(writeFile("after.txt", "y"));
+  EXPECT_EQ(kivotest::readRealFile(folder + "after.txt"), "y");
+}
+
+TEST(GameFileSystem, FileCallsAfterTheGameIsGoneAreRefusedWithALine) {
+  ScopedDataHome data;
+  { TestGame game; }
+  KIVO::FILEIO::File file;
+  const std::string out =
+      captured([&] { EXPECT_FALSE(file.open("save.txt", KIVO::FILEIO::File::READ)); });
+  EXPECT_EQ(out, "FILEIO: File::open save.txt: the file system is not started\n");
+}
+
+// A game that saves a picture of its first frame from init, before any
+// other file call and before its loop, as a tool drawing one picture would.
+class ShotGame : public KIVO::OGLGame {
+public:
+  bool init() override {
+    game_width = 64;
+    game_height = 48;
+    game_name = "KIVO shot";
+    if (!initAPI(KIVO::Renderer::WINDOWED)) {
+      return false;
+    }
+    renderer->preRender();
+    return renderer->saveScreenshot();
+  }
+  void update(const KIVO::GameTime&) override {}
+  void render(const KIVO::GameTime&) override {}
+};
+
+TEST(GameFileSystem, AScreenshotBeforeTheLoopGoesToTheGamesFolder) {
+  ScopedDataHome data;
+  {
+    ShotGame game;
+    ASSERT_TRUE(game.init());
+  }
+  ASSERT_EQ(data.folders(), std::vector<std::string>{"KIVO shot"});
+  std::vector<std::string> shots;
+  for (const auto& entry : std::filesystem::directory_iterator(data.folderOf("KIVO shot"))) {
+    shots.push_back(entry.path().filename().string());
+  }
+  ASSERT_EQ(shots.size(), 1u);
+  EXPECT_EQ(shots[0].rfind("screenshot-", 0), 0u) << shots[0];
 }
 
 // Checked in a fresh process: the frame counters live for the whole process.

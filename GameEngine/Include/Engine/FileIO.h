@@ -77,8 +77,19 @@ struct File {
   std::string path; // as given to open, for log lines
 };
 
-// Each returns false or an empty list while the file system is not started.
+// Before the game object starts the file system, and after it stops, every
+// call here and in File fails (false, an empty buffer or list, 0) with a log
+// line naming the call; writeDir only answers empty, and closing a File that
+// holds nothing does nothing.
+
+// Makes the real folder dir the write directory. On failure the one in use
+// stays, on the search path as it was.
 bool setWriteDir(std::string dir);
+// The real folder writes go to; empty when there is none or the file system
+// is not started (a question, never logged). A game's own folder is chosen
+// from its name on the first call that could look into it: this one, File::open,
+// createDir, deleteFile, enumerateFiles, printFiles, or at the latest run().
+std::string writeDir();
 bool createDir(const std::string& dir);
 // Logs every path below dir, depth first, one per line. Data folders and
 // archives come from players, so the walk stops at PRINT_DEPTH_LIMIT levels

@@ -39,6 +39,7 @@ public:
 
 protected:
   // Mounts the data folder and archives beside the program and logs the tree.
+  // The write directory waits for the game's name (see FILEIO::writeDir).
   void initFileIO();
 
   std::unique_ptr<Renderer> renderer;
@@ -47,6 +48,8 @@ protected:
   int game_height = 480; // logical pixels
   std::atomic<bool> show_fps{false};
   std::atomic<bool> exit{false};
+  // The window title, and the name of the game's own write directory. Set it
+  // in the constructor or at the start of init, before the first file call.
   std::string game_name = "my game";
   GameTime epoch;
 };

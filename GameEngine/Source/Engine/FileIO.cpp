@@ -5,9 +5,32 @@
 #include <utility>
 
 #include "Engine/DebugPrinter.h"
+#include "GameDataMounts.h"
 #include "PhysFS/PhysFS.h"
 
 namespace KIVO::FILEIO {
+
+namespace {
+// False, with the line, when the file system is not running.
+bool started(const char* call, const std::string& what) {
+  if (PhysFS::isInititalised()) {
+    return true;
+  }
+  DebugPrinter() << "FILEIO: " << call << (what.empty() ? "" : " ") << printable(what)
+                 << ": the file system is not started" << std::endl;
+  return false;
+}
+
+// The same for a file: PhysFS frees every handle when it stops, so one kept
+// past that is forgotten, never used.
+bool started(File& file, const char* call, const std::string& what) {
+  if (started(call, what)) {
+    return true;
+  }
+  file.handle = nullptr;
+  return false;
+}
+} // namespace
 
 IOBuffer::IOBuffer(const IOBuffer& rhs) : length(rhs.length) {
   if (rhs.data && rhs.length > 0) {
@@ -76,6 +99,9 @@ File::~File() {
 }
 
 bool File::open(const std::string& filename, IOMode mode) {
+  if (!started(*this, "File::open", filename)) {
+    return false;
+  }
   if (!close()) {
     return false;
   }
@@ -93,9 +119,7 @@ bool File::open(const std::string& filename, IOMode mode) {
   default:
     return false;
   }
-  if (!PhysFS::isInititalised()) {
-    return false;
-  }
+  chooseWriteDir();
   handle = PhysFS::open(filename, physfs_mode);
   path = handle != nullptr ? filename : std::string();
   return handle != nullptr;
@@ -103,7 +127,7 @@ bool File::open(const std::string& filename, IOMode mode) {
 
 IOBuffer File::read(size_t limit) {
   IOBuffer buffer;
-  if (handle == nullptr) {
+  if (!started(*this, "File::read", path) || handle == nullptr) {
     return buffer;
   }
   const PHYSFS_sint64 size = PhysFS::length(handle);
@@ -127,7 +151,8 @@ IOBuffer File::read(size_t limit) {
 }
 
 size_t File::write(IOBuffer& buffer) {
-  if (handle == nullptr || buffer.length == 0 || !buffer.data) {
+  if (!started(*this, "File::write", path) || handle == nullptr || buffer.length == 0 ||
+      !buffer.data) {
     return 0;
   }
   const PHYSFS_sint64 count = PhysFS::writeBytes(handle, buffer.as_void(), buffer.length);
@@ -136,7 +161,7 @@ size_t File::write(IOBuffer& buffer) {
 }
 
 bool File::seek(size_t bytes) {
-  if (handle == nullptr) {
+  if (!started(*this, "File::seek", path) || handle == nullptr) {
     return false;
   }
   return PhysFS::seek(handle, bytes) != 0;
@@ -146,6 +171,11 @@ bool File::close() {
   if (handle == nullptr) {
     return true;
   }
+  // The file system closed it when it stopped; whether its last bytes reached
+  // the disk is not known.
+  if (!started(*this, "File::close", path)) {
+    return false;
+  }
   if (!PhysFS::close(handle)) {
     return false;
   }
@@ -154,25 +184,40 @@ bool File::close() {
 }
 
 bool setWriteDir(std::string dir) {
-  if (!PhysFS::isInititalised()) {
+  if (!started("setWriteDir", dir)) {
     return false;
   }
   const std::string current = PhysFS::getWriteDir();
+  if (!PhysFS::setWriteDir(dir)) {
+    const std::string reason = PhysFS::getLastError();
+    // PhysFS lets go of the old directory before it tries the new one.
+    const bool lost =
+        !current.empty() && PhysFS::getWriteDir().empty() && !PhysFS::setWriteDir(current);
+    DebugPrinter() << "FILEIO: cannot use " << printable(dir) << " as write directory: " << reason
+                   << (lost ? "; and " + printable(current) + " cannot be used again" : "")
+                   << std::endl;
+    return false;
+  }
   if (!current.empty()) {
     PhysFS::unmount(current);
   }
-  if (!PhysFS::setWriteDir(dir)) {
-    DebugPrinter() << "FILEIO: cannot use " << printable(dir)
-                   << " as write directory: " << PhysFS::getLastError() << std::endl;
-    return false;
-  }
+  keepWriteDir();
   return true;
 }
 
-bool createDir(const std::string& dir) {
+std::string writeDir() {
   if (!PhysFS::isInititalised()) {
+    return {};
+  }
+  chooseWriteDir();
+  return PhysFS::getWriteDir();
+}
+
+bool createDir(const std::string& dir) {
+  if (!started("createDir", dir)) {
     return false;
   }
+  chooseWriteDir();
   return PhysFS::mkdir(dir) != 0;
 }
 
@@ -206,7 +251,7 @@ void printBelow(const std::string& dir, int depth, FileListing& listing) {
 } // namespace
 
 void printFiles(const std::string& dir) {
-  if (!PhysFS::isInititalised()) {
+  if (!started("printFiles", dir)) {
     return;
   }
   FileListing listing;
@@ -222,9 +267,10 @@ void printFiles(const std::string& dir) {
 }
 
 std::vector<std::string> enumerateFiles(const std::string& dir) {
-  if (!PhysFS::isInititalised()) {
+  if (!started("enumerateFiles", dir)) {
     return {};
   }
+  chooseWriteDir();
   std::vector<std::string> names = PhysFS::enumerateFiles(dir);
   // std::string compares as unsigned bytes, so this is byte-wise order.
   std::sort(names.begin(), names.end());
@@ -233,7 +279,7 @@ std::vector<std::string> enumerateFiles(const std::string& dir) {
 }
 
 bool mount(const std::string& dir, const std::string& mount_point) {
-  if (!PhysFS::isInititalised()) {
+  if (!started("mount", dir)) {
     return false;
   }
   if (!PhysFS::mount(dir, "/data/" + mount_point, true)) {
@@ -245,9 +291,10 @@ bool mount(const std::string& dir, const std::string& mount_point) {
 }
 
 bool deleteFile(const std::string& file) {
-  if (!PhysFS::isInititalised()) {
+  if (!started("deleteFile", file)) {
     return false;
   }
+  chooseWriteDir();
   return PhysFS::deleteFile(file) != 0;
 }
 

@@ -31,10 +31,12 @@ Game::Game() {
 }
 
 Game::~Game() {
+  forgetGameName(&game_name);
   PhysFS::deinit();
 }
 
 int Game::run() {
+  settleWriteDir();
   if (!renderer) {
     return 0; // initAPI never succeeded: there is no window to run in
   }
@@ -97,9 +99,13 @@ void Game::updateFPS() {
 void Game::initFileIO() {
   DebugPrinter() << "Initialising File IO" << std::endl;
   PhysFS::init(nullptr);
-  PhysFS::setSaneConfig("KIVO", game_name, "dat", false, true);
-  mountGameData(PhysFS::getBaseDir());
+  const std::string base = PhysFS::getBaseDir();
+  PhysFS::mount(base, "/", true);
+  mountRootArchives();
+  mountGameData(base);
   FILEIO::printFiles("/data");
+  // The game has not named itself yet: its write directory is chosen later.
+  chooseWriteDirByName(&game_name);
   DebugPrinter() << "done" << std::endl;
 }
 

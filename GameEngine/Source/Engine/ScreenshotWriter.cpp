@@ -54,7 +54,7 @@ std::string screenshotName(std::time_t when, int attempt) {
 }
 
 bool writeScreenshot(const unsigned char* rgb, int width, int height) {
-  const char* write_dir = PHYSFS_isInit() != 0 ? PHYSFS_getWriteDir() : nullptr;
+  const char* write_dir = !FILEIO::writeDir().empty() ? PHYSFS_getWriteDir() : nullptr;
   if (write_dir == nullptr) {
     DebugPrinter() << "RENDERER: cannot save a screenshot: no write directory" << std::endl;
     return false;

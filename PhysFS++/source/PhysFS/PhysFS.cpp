@@ -30,6 +30,18 @@ std::string getBaseDir() {
   return toString(PHYSFS_getBaseDir());
 }
 
+std::string getPrefDir(const std::string& org_name, const std::string& app_name) {
+  return toString(PHYSFS_getPrefDir(org_name.c_str(), app_name.c_str()));
+}
+
+std::string getRealDir(const std::string& filename) {
+  return toString(PHYSFS_getRealDir(filename.c_str()));
+}
+
+std::string getDirSeparator() {
+  return toString(PHYSFS_getDirSeparator());
+}
+
 std::string getWriteDir() {
   return toString(PHYSFS_getWriteDir());
 }

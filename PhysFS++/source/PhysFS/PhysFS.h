@@ -17,6 +17,12 @@ int setSaneConfig(const std::string& org_name, const std::string& game_name,
                   const std::string& archive_ext, bool include_cdroms, bool archives_first);
 // The program's folder, ending in the platform's folder separator.
 std::string getBaseDir();
+// The per-user folder of the application, created when missing; empty on
+// failure. Ends in the platform's folder separator.
+std::string getPrefDir(const std::string& org_name, const std::string& app_name);
+// The mounted folder or archive that holds the virtual file; empty when none does.
+std::string getRealDir(const std::string& filename);
+std::string getDirSeparator();
 // Empty when no write directory is set.
 std::string getWriteDir();
 bool setWriteDir(const std::string& new_dir);
