@@ -133,7 +133,8 @@ void GLSpriteBatch::renderSprite(const Sprite& spr, float z_order) {
   // An exact type test: a fraction of the cost of a dynamic_cast per sprite.
   const GLSprite* sprite =
       typeid(spr) == typeid(GLSprite) ? static_cast<const GLSprite*>(&spr) : nullptr;
-  if (sprite == nullptr || sprite->texture == nullptr) {
+  // hasTexture is also false for a texture its cache has since deleted.
+  if (sprite == nullptr || !sprite->hasTexture()) {
     reportSpriteWithoutTexture();
     return;
   }
