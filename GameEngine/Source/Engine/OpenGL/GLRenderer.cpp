@@ -209,6 +209,35 @@ void GLRenderer::createProjection() {
   KIVO_GL(glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof(glm::mat4),
                           glm::value_ptr(shader_data.projection)));
   KIVO_GL(glBindBuffer(GL_UNIFORM_BUFFER, 0));
+  updateShapeReach();
+}
+
+void GLRenderer::updateShapeReach() {
+  // The world rectangle the projection maps onto -1..1, from its 2-D part:
+  // ndc = A p + t.
+  const glm::mat4& p = shader_data.projection;
+  const double a = p[0][0], b = p[1][0], c = p[0][1], d = p[1][1];
+  const double tx = p[3][0], ty = p[3][1];
+  const double det = a * d - b * c;
+  if (!std::isfinite(det) || det == 0.0 || !std::isfinite(tx) || !std::isfinite(ty)) {
+    batch.shapeReach(0.0, 0.0, 0.0, 0.0); // no region: the whole float range
+    return;
+  }
+  double left = HUGE_VAL, top = HUGE_VAL, right = -HUGE_VAL, bottom = -HUGE_VAL;
+  for (const double nx : {-1.0, 1.0}) {
+    for (const double ny : {-1.0, 1.0}) {
+      const double x = (d * (nx - tx) - b * (ny - ty)) / det;
+      const double y = (a * (ny - ty) - c * (nx - tx)) / det;
+      left = std::min(left, x);
+      right = std::max(right, x);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+  }
+  // A view's size to each side: clipped edges that far out are far off screen.
+  const double w = right - left;
+  const double h = bottom - top;
+  batch.shapeReach(left - w, top - h, right + w, bottom + h);
 }
 
 void GLRenderer::fitGameArea() {
@@ -589,6 +618,7 @@ void GLRenderer::applyProjection() {
                          static_cast<float>(drawing_target->getHeight()), -1.0f, 1.0f);
   }
   shader_data.projection = camera_on ? surface * camera_view : surface;
+  updateShapeReach();
   if (projection_ubo == ~0u) {
     return;
   }
