@@ -266,7 +266,12 @@ bool GLRenderer::fitGameArea(int window_w, int window_h, int framebuffer_w, int 
   return true;
 }
 
+// Before init there is no window and no context anywhere: the settings are
+// only stored then, for init to use, on whichever thread.
 void GLRenderer::resizable(bool on) {
+  if (window != nullptr && !onGraphicsThread("resizable")) {
+    return;
+  }
   Renderer::resizable(on);
   if (window != nullptr) {
     glfwSetWindowAttrib(window, GLFW_RESIZABLE, on ? GLFW_TRUE : GLFW_FALSE);
@@ -274,6 +279,10 @@ void GLRenderer::resizable(bool on) {
 }
 
 void GLRenderer::scaleMode(ScaleMode mode) {
+  // Elsewhere the viewport call would be lost while the clip changed.
+  if (window != nullptr && !onGraphicsThread("scaleMode")) {
+    return;
+  }
   Renderer::scaleMode(mode);
   fitGameArea(game_area.window_width, game_area.window_height, game_area.framebuffer_width,
               game_area.framebuffer_height);
