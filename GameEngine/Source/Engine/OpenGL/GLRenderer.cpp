@@ -610,7 +610,17 @@ void GLRenderer::renderCircle(float centre_x, float centre_y, float radius, cons
 
 bool GLRenderer::createTexture(const std::string& name, const unsigned char* rgba,
                                long long byte_count, int width, int height) {
-  return GLTextureCache::getInstance().create(name, rgba, byte_count, width, height) != nullptr;
+  if (!onGraphicsThread("createTexture", name)) {
+    return false;
+  }
+  GLTextureCache& cache = GLTextureCache::getInstance();
+  // Re-filled in place, the open target would change size under its viewport.
+  if (drawing_target != nullptr && cache.find(name) == drawing_target) {
+    DebugPrinter() << "ERROR::TEXTURECACHE: createTexture refused for " << printable(name)
+                   << ": it is being drawn into" << std::endl;
+    return false;
+  }
+  return cache.create(name, rgba, byte_count, width, height) != nullptr;
 }
 
 bool GLRenderer::updateTexture(const std::string& name, int x, int y, int width, int height,
