@@ -297,10 +297,24 @@ void GLSpriteBatch::shapeReach(double left, double top, double right, double bot
     reach[0] = reach[1] = -UNBOUNDED_REACH;
     reach[2] = reach[3] = UNBOUNDED_REACH;
   }
+  for (int i = 0; i < 4; ++i) {
+    float_reach[i] = static_cast<float>(reach[i]);
+  }
+  const double w = reach[2] - reach[0];
+  const double h = reach[3] - reach[1];
+  reach_diagonal = std::sqrt(w * w + h * h);
 }
 
 void GLSpriteBatch::renderRectangle(float x, float y, float width, float height, const Colour& rgb,
                                     float opacity, float z_order) {
+  // The common case first, in floats: a size and well inside the reach (a
+  // NaN fails every comparison, an infinity the reach).
+  if (width > 0.0f && height > 0.0f && x >= float_reach[0] && y >= float_reach[1] &&
+      x + width <= float_reach[2] && y + height <= float_reach[3]) {
+    const float placement[6] = {x, y, width, 0.0f, 0.0f, height};
+    renderShape(GLSpriteRenderer::SOLID_SLOT, placement, rgb, opacity, z_order);
+    return;
+  }
   if (refuseShape(!allFinite(x, y, width, height) || width < 0.0f || height < 0.0f,
                   "renderRectangle") ||
       width == 0.0f || height == 0.0f) {
@@ -359,8 +373,7 @@ void GLSpriteBatch::renderLine(float x1, float y1, float x2, float y2, float wid
   // in reach is lost; the width held to what covers the reach from anywhere
   // in it. FIXME: a band wider than that whose segment passes outside the
   // reach can lose some of its width in reach.
-  const double diagonal = std::hypot(reach[2] - reach[0], reach[3] - reach[1]);
-  const double half = std::min(0.5 * width, 2.0 * diagonal);
+  const double half = std::min(0.5 * width, 2.0 * reach_diagonal);
   const double box[4] = {reach[0] - half, reach[1] - half, reach[2] + half, reach[3] + half};
   if (!clipSegment(ax, ay, bx, by, box)) {
     return;
@@ -392,7 +405,9 @@ void GLSpriteBatch::renderCircle(float centre_x, float centre_y, float radius, c
   const double cx = centre_x;
   const double cy = centre_y;
   const double r = radius;
-  if (cx - r < reach[0] || cy - r < reach[1] || cx + r > reach[2] || cy + r > reach[3]) {
+  const bool in_reach = centre_x - radius >= float_reach[0] && centre_y - radius >= float_reach[1] &&
+                        centre_x + radius <= float_reach[2] && centre_y + radius <= float_reach[3];
+  if (!in_reach) {
     // The disc's edge is drawn from its square, which cannot be cut.
     const double near_x = std::clamp(cx, reach[0], reach[2]) - cx;
     const double near_y = std::clamp(cy, reach[1], reach[3]) - cy;

@@ -125,6 +125,10 @@ private:
   static constexpr double UNBOUNDED_REACH = 1267650600228229401496703205376.0; // 2^100 pixels
   // left, top, right, bottom
   double reach[4] = {-UNBOUNDED_REACH, -UNBOUNDED_REACH, UNBOUNDED_REACH, UNBOUNDED_REACH};
+  // The same as floats, for the common test of a shape well inside.
+  float float_reach[4] = {-static_cast<float>(UNBOUNDED_REACH), -static_cast<float>(UNBOUNDED_REACH),
+                          static_cast<float>(UNBOUNDED_REACH), static_cast<float>(UNBOUNDED_REACH)};
+  double reach_diagonal = 2.0 * 1.4142135623730951 * UNBOUNDED_REACH; // pixels
 };
 
 } // namespace KIVO
