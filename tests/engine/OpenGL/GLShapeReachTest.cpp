@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Engine/Camera2D.h"
 #include "GLTestHarness.h"
 
 namespace kivotest {
@@ -83,6 +84,46 @@ TEST_F(GLShapeReachTest, FarShapesDrawWhereTheyReachTheFrameAndAreNotRefused) {
             "ERROR::RENDERER: renderRectangle was given a negative or non-finite value; not drawn "
             "(reported once)\n");
   EXPECT_TRUE(Frame::grab().litBox(BLACK).empty());
+}
+
+// The reach follows the camera: a zoomed-out, turned view shows world far
+// outside the game area, and a far shape is cut only outside that.
+TEST_F(GLShapeReachTest, TheReachIsWhatTheCameraShows) {
+  KIVO::Camera2D camera(WIDTH, HEIGHT);
+  camera.position(0.0f, 0.0f);
+  camera.zoom(0.25f); // 640 x 480 world pixels in view
+  renderer->preRender();
+  ASSERT_TRUE(renderer->beginCamera(camera));
+  // World (200..280, 100..180): screen (130..150, 85..105).
+  renderer->renderRectangle(200.0f, 100.0f, 80.0f, 80.0f, RED_C);
+  // World y = -200 from far left to far right: screen y = 10, 4 pixels wide.
+  renderer->renderLine(-3e38f, -200.0f, 3e38f, -200.0f, 16.0f, RED_C);
+  // Reaching past the floats, from world (-300, 180): screen (5, 105) on.
+  renderer->renderRectangle(-300.0f, 180.0f, FLT_MAX, FLT_MAX, RED_C);
+  ASSERT_TRUE(renderer->endCamera());
+  renderer->postRender();
+  Frame frame = Frame::grab();
+  for (const auto& [x, y] : {std::pair{131, 86}, {149, 99}, {0, 10}, {80, 9}, {159, 11}, {6, 106},
+                             {159, 119}}) {
+    EXPECT_TRUE(near(frame.at(x, y), RED, 8)) << x << ", " << y << ": " << str(frame.at(x, y));
+  }
+  for (const auto& [x, y] : {std::pair{128, 90}, {152, 90}, {80, 6}, {80, 14}, {3, 110}, {80, 102}}) {
+    EXPECT_TRUE(near(frame.at(x, y), BLACK, 8)) << x << ", " << y << ": " << str(frame.at(x, y));
+  }
+
+  // Turned a quarter: world +x points down the screen, and the line with it.
+  camera.rotation(1.5707963f);
+  renderer->preRender();
+  ASSERT_TRUE(renderer->beginCamera(camera));
+  renderer->renderLine(-3e38f, -200.0f, 3e38f, -200.0f, 16.0f, RED_C);
+  ASSERT_TRUE(renderer->endCamera());
+  renderer->postRender();
+  frame = Frame::grab();
+  // World y = -200 turns to screen x = 80 + 50.
+  for (const int y : {0, 60, 119}) {
+    EXPECT_TRUE(near(frame.at(130, y), RED, 8)) << y << ": " << str(frame.at(130, y));
+    EXPECT_TRUE(near(frame.at(126, y), BLACK, 8)) << y << ": " << str(frame.at(126, y));
+  }
 }
 
 } // namespace
