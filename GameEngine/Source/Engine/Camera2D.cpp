@@ -43,8 +43,8 @@ void Camera2D::zoom(float factor) {
     return;
   }
   if (factor < MIN_ZOOM || factor > MAX_ZOOM) {
-    DebugPrinter() << "ERROR::CAMERA: zoom " << factor << " refused: outside " << MIN_ZOOM
-                   << " .. " << MAX_ZOOM << std::endl;
+    DebugPrinter() << "ERROR::CAMERA: zoom " << factor << " refused: outside " << MIN_ZOOM << " .. "
+                   << MAX_ZOOM << std::endl;
     return;
   }
   magnification = factor;

@@ -32,8 +32,8 @@ TEST_F(GLMeasureTextRangeTest, ABoxBeyondTheFloatsMeasuresNothingWithOneLine) {
   };
   kivotest::TestRenderer recording;
   for (const auto& c : cases) {
-    for (KIVO::Renderer* measuring : {static_cast<KIVO::Renderer*>(renderer.get()),
-                                      static_cast<KIVO::Renderer*>(&recording)}) {
+    for (KIVO::Renderer* measuring :
+         {static_cast<KIVO::Renderer*>(renderer.get()), static_cast<KIVO::Renderer*>(&recording)}) {
       testing::internal::CaptureStdout();
       const KIVO::TextSize size = measuring->measureText(c.text, c.scale);
       const std::string out = testing::internal::GetCapturedStdout();

@@ -63,7 +63,8 @@ TEST_F(GLRenderTargetNameTest, ReplacingTheOpenTargetIsRefusedAndTheTargetKeepsI
   auto sprite = renderer->createUniqueSprite();
   Frame frame = showTarget(*sprite);
   EXPECT_EQ(frame.countColour(GREEN), TARGET * TARGET);
-  EXPECT_TRUE(near(frame.at(TARGET - 1, TARGET - 1), GREEN)) << str(frame.at(TARGET - 1, TARGET - 1));
+  EXPECT_TRUE(near(frame.at(TARGET - 1, TARGET - 1), GREEN))
+      << str(frame.at(TARGET - 1, TARGET - 1));
   EXPECT_TRUE(near(frame.at(TARGET, 0), BLACK)) << str(frame.at(TARGET, 0));
 
   // Closed, the name takes the pixels; drawn into again, the target is the

@@ -25,7 +25,10 @@ TEST_F(GLShapeReachTest, FarShapesDrawWhereTheyReachTheFrameAndAreNotRefused) {
     std::vector<std::pair<int, int>> black; // and some it does not
   };
   const std::vector<Case> cases = {
-      {"a rectangle far off", [&] { renderer->renderRectangle(3e38f, 3e38f, 1, 1, RED_C); }, {}, {}},
+      {"a rectangle far off",
+       [&] { renderer->renderRectangle(3e38f, 3e38f, 1, 1, RED_C); },
+       {},
+       {}},
       {"a rectangle to the end of the floats",
        [&] { renderer->renderRectangle(10, 20, FLT_MAX, 30, RED_C); },
        {{10, 20}, {159, 49}},
@@ -46,7 +49,10 @@ TEST_F(GLShapeReachTest, FarShapesDrawWhereTheyReachTheFrameAndAreNotRefused) {
        [&] { renderer->renderLine(0, 0, 1e20f, 1e20f, 6, RED_C); },
        {{50, 50}, {100, 100}},
        {{50, 70}, {100, 60}}},
-      {"a line far off", [&] { renderer->renderLine(3e38f, 3e38f, FLT_MAX, FLT_MAX, 1, RED_C); }, {}, {}},
+      {"a line far off",
+       [&] { renderer->renderLine(3e38f, 3e38f, FLT_MAX, FLT_MAX, 1, RED_C); },
+       {},
+       {}},
       {"a circle far off", [&] { renderer->renderCircle(3e38f, 3e38f, 1, RED_C); }, {}, {}},
       {"a circle holding everything",
        [&] { renderer->renderCircle(80, 60, FLT_MAX, RED_C); },
@@ -67,12 +73,12 @@ TEST_F(GLShapeReachTest, FarShapesDrawWhereTheyReachTheFrameAndAreNotRefused) {
       continue;
     }
     for (const auto& [x, y] : c.red) {
-      EXPECT_TRUE(near(frame.at(x, y), RED, 8)) << c.what << " at " << x << ", " << y << ": "
-                                                << str(frame.at(x, y));
+      EXPECT_TRUE(near(frame.at(x, y), RED, 8))
+          << c.what << " at " << x << ", " << y << ": " << str(frame.at(x, y));
     }
     for (const auto& [x, y] : c.black) {
-      EXPECT_TRUE(near(frame.at(x, y), BLACK, 8)) << c.what << " at " << x << ", " << y << ": "
-                                                  << str(frame.at(x, y));
+      EXPECT_TRUE(near(frame.at(x, y), BLACK, 8))
+          << c.what << " at " << x << ", " << y << ": " << str(frame.at(x, y));
     }
   }
   // The one report of bad input is still there for the first bad value.
@@ -103,11 +109,12 @@ TEST_F(GLShapeReachTest, TheReachIsWhatTheCameraShows) {
   ASSERT_TRUE(renderer->endCamera());
   renderer->postRender();
   Frame frame = Frame::grab();
-  for (const auto& [x, y] : {std::pair{131, 86}, {149, 99}, {0, 10}, {80, 9}, {159, 11}, {6, 106},
-                             {159, 119}}) {
+  for (const auto& [x, y] :
+       {std::pair{131, 86}, {149, 99}, {0, 10}, {80, 9}, {159, 11}, {6, 106}, {159, 119}}) {
     EXPECT_TRUE(near(frame.at(x, y), RED, 8)) << x << ", " << y << ": " << str(frame.at(x, y));
   }
-  for (const auto& [x, y] : {std::pair{128, 90}, {152, 90}, {80, 6}, {80, 14}, {3, 110}, {80, 102}}) {
+  for (const auto& [x, y] :
+       {std::pair{128, 90}, {152, 90}, {80, 6}, {80, 14}, {3, 110}, {80, 102}}) {
     EXPECT_TRUE(near(frame.at(x, y), BLACK, 8)) << x << ", " << y << ": " << str(frame.at(x, y));
   }
 

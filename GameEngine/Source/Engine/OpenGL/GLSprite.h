@@ -22,7 +22,7 @@ public:
   // texture again. One comparison, so the batch can ask for every sprite.
   bool hasTexture() const { return texture_generation == GLTextureCache::generation(); }
 
-  GLTexture* texture = nullptr;       // owned by the texture cache; see hasTexture
+  GLTexture* texture = nullptr;        // owned by the texture cache; see hasTexture
   unsigned int texture_generation = 0; // the cache's generation when loaded; 0 for none
 };
 

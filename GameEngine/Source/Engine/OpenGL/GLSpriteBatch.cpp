@@ -107,8 +107,9 @@ bool placeRectangle(double x, double y, double w, double h, const double (&reach
     w = right - x;
     h = bottom - y;
   }
-  const float inside[6] = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(w),
-                           0.0f,                  0.0f,                  static_cast<float>(h)};
+  const float inside[6] = {
+      static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), 0.0f, 0.0f,
+      static_cast<float>(h)};
   std::copy_n(inside, 6, placement);
   return true;
 }
@@ -405,7 +406,8 @@ void GLSpriteBatch::renderCircle(float centre_x, float centre_y, float radius, c
   const double cx = centre_x;
   const double cy = centre_y;
   const double r = radius;
-  const bool in_reach = centre_x - radius >= float_reach[0] && centre_y - radius >= float_reach[1] &&
+  const bool in_reach = centre_x - radius >= float_reach[0] &&
+                        centre_y - radius >= float_reach[1] &&
                         centre_x + radius <= float_reach[2] && centre_y + radius <= float_reach[3];
   if (!in_reach) {
     // The disc's edge is drawn from its square, which cannot be cut.

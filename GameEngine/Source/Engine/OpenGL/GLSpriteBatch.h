@@ -126,8 +126,9 @@ private:
   // left, top, right, bottom
   double reach[4] = {-UNBOUNDED_REACH, -UNBOUNDED_REACH, UNBOUNDED_REACH, UNBOUNDED_REACH};
   // The same as floats, for the common test of a shape well inside.
-  float float_reach[4] = {-static_cast<float>(UNBOUNDED_REACH), -static_cast<float>(UNBOUNDED_REACH),
-                          static_cast<float>(UNBOUNDED_REACH), static_cast<float>(UNBOUNDED_REACH)};
+  float float_reach[4] = {-static_cast<float>(UNBOUNDED_REACH),
+                          -static_cast<float>(UNBOUNDED_REACH), static_cast<float>(UNBOUNDED_REACH),
+                          static_cast<float>(UNBOUNDED_REACH)};
   double reach_diagonal = 2.0 * 1.4142135623730951 * UNBOUNDED_REACH; // pixels
 };
 
