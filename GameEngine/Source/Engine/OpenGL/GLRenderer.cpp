@@ -220,7 +220,7 @@ void GLRenderer::updateShapeReach() {
   const double tx = p[3][0], ty = p[3][1];
   const double det = a * d - b * c;
   if (!std::isfinite(det) || det == 0.0 || !std::isfinite(tx) || !std::isfinite(ty)) {
-    batch.shapeReach(0.0, 0.0, 0.0, 0.0); // no region: the whole float range
+    batch.shapeReach(0.0, 0.0, 0.0, 0.0); // no region: as far as is safe
     return;
   }
   double left = HUGE_VAL, top = HUGE_VAL, right = -HUGE_VAL, bottom = -HUGE_VAL;
