@@ -114,4 +114,72 @@ TEST(Camera2DTest, RefusesValuesThatMakeNoView) {
   EXPECT_EQ(fallback.position().x, 320.0f);
 }
 
+TEST(Camera2DTest, ZoomIsKeptWhereTheMappingStaysFinite) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  const float flt_max = std::numeric_limits<float>::max();
+  const std::string not_positive = " refused: not positive and finite\n";
+  const std::string outside = " refused: outside 1e-06 .. 1e+06\n";
+  struct Case {
+    float zoom;
+    std::string log; // empty: accepted
+  } cases[] = {
+      {std::numeric_limits<float>::denorm_min(), "ERROR::CAMERA: zoom 1.4013e-45" + outside},
+      {1e-40f, "ERROR::CAMERA: zoom 9.99995e-41" + outside}, // a denormal
+      {std::numeric_limits<float>::min(), "ERROR::CAMERA: zoom 1.17549e-38" + outside},
+      {9e-7f, "ERROR::CAMERA: zoom 9e-07" + outside},
+      {Camera2D::MIN_ZOOM, ""},
+      {0.5f, ""},
+      {1.0f, ""},
+      {Camera2D::MAX_ZOOM, ""},
+      {1.1e6f, "ERROR::CAMERA: zoom 1.1e+06" + outside},
+      {flt_max, "ERROR::CAMERA: zoom 3.40282e+38" + outside},
+      {inf, "ERROR::CAMERA: zoom inf" + not_positive},
+      {-inf, "ERROR::CAMERA: zoom -inf" + not_positive},
+      {nan, "ERROR::CAMERA: zoom nan" + not_positive},
+      {0.0f, "ERROR::CAMERA: zoom 0" + not_positive},
+      {-0.0f, "ERROR::CAMERA: zoom -0" + not_positive},
+      {-2.0f, "ERROR::CAMERA: zoom -2" + not_positive},
+      {-std::numeric_limits<float>::denorm_min(), "ERROR::CAMERA: zoom -1.4013e-45" + not_positive},
+  };
+  // Screen points from the view's corners to a cursor far outside the window.
+  const Point2D screen_points[] = {{0, 0}, {1056, 672}, {-5000, 20000}, {528, 336}};
+  for (const Case& c : cases) {
+    Camera2D camera = cameraOf(1056, 672, {-1e6f, 3e5f}, 3.0f, 0.7f);
+    testing::internal::CaptureStdout();
+    camera.zoom(c.zoom);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.log) << c.zoom;
+    EXPECT_EQ(camera.zoom(), c.log.empty() ? c.zoom : 3.0f) << c.zoom;
+    for (const Point2D& screen : screen_points) {
+      const Point2D world = camera.screenToWorld(screen);
+      const Point2D back = camera.worldToScreen(world);
+      ASSERT_TRUE(std::isfinite(world.x) && std::isfinite(world.y)) << c.zoom;
+      ASSERT_TRUE(std::isfinite(back.x) && std::isfinite(back.y)) << c.zoom;
+      // Back where it was, to the float step of the world point's size.
+      const float step = 1e-5f * (1.0f + std::abs(world.x) + std::abs(world.y)) * camera.zoom();
+      EXPECT_NEAR(back.x, screen.x, 1e-3f + step) << c.zoom;
+      EXPECT_NEAR(back.y, screen.y, 1e-3f + step) << c.zoom;
+    }
+    float m[6];
+    camera.viewMatrix(m);
+    for (const float value : m) {
+      EXPECT_TRUE(std::isfinite(value)) << c.zoom;
+    }
+  }
+}
+
+TEST(Camera2DTest, AFarPointMapsToInfinityNeverToNaN) {
+  // At the largest zoom, a world point across the float range from the
+  // position lies beyond any screen: infinitely far, with its sign.
+  Camera2D camera = cameraOf(640, 480, {-std::numeric_limits<float>::max(), 0}, 1, 0);
+  camera.zoom(Camera2D::MAX_ZOOM);
+  const Point2D screen = camera.worldToScreen({std::numeric_limits<float>::max(), 0});
+  EXPECT_EQ(screen.x, std::numeric_limits<float>::infinity());
+  EXPECT_EQ(screen.y, 240.0f);
+  camera.zoom(Camera2D::MIN_ZOOM);
+  const Point2D world = camera.screenToWorld({std::numeric_limits<float>::max(), 240});
+  EXPECT_EQ(world.x, std::numeric_limits<float>::infinity());
+  EXPECT_EQ(world.y, 0.0f);
+}
+
 } // namespace

@@ -28,8 +28,15 @@ public:
   void position(Point2D world);
   void position(float world_x, float world_y) { position(Point2D(world_x, world_y)); }
 
+  // The zooms accepted. Past them a view's arithmetic leaves the float range
+  // (a screen point 500 pixels off the centre, divided by the tiniest
+  // zooms, is no float) long before a game could want it.
+  static constexpr float MIN_ZOOM = 1e-6f;
+  static constexpr float MAX_ZOOM = 1e6f;
+
   // 1 shows the world at its own size, 2 twice as large. A zoom that is not
-  // positive and finite is refused (logged), keeping the old one.
+  // positive and finite, or lies outside MIN_ZOOM..MAX_ZOOM, is refused
+  // (logged), keeping the old one.
   float zoom() const { return magnification; }
   void zoom(float factor);
 

@@ -1,10 +1,25 @@
 #include "Engine/Camera2D.h"
 
 #include <cmath>
+#include <limits>
 
 #include "Engine/DebugPrinter.h"
 
 namespace KIVO {
+
+namespace {
+// The nearest float, infinite past the float range (where a plain conversion
+// is undefined): a point that far from the view has no place on it. NaN, from
+// a NaN point, stays NaN.
+float toFloat(double value) {
+  constexpr double LARGEST = std::numeric_limits<float>::max();
+  if (!(std::abs(value) > LARGEST)) {
+    return static_cast<float>(value);
+  }
+  return value > 0.0 ? std::numeric_limits<float>::infinity()
+                     : -std::numeric_limits<float>::infinity();
+}
+} // namespace
 
 Camera2D::Camera2D(float view_width, float view_height) {
   if (viewSize(view_width, view_height)) {
@@ -25,6 +40,11 @@ void Camera2D::zoom(float factor) {
   if (!std::isfinite(factor) || factor <= 0.0f) {
     DebugPrinter() << "ERROR::CAMERA: zoom " << factor << " refused: not positive and finite"
                    << std::endl;
+    return;
+  }
+  if (factor < MIN_ZOOM || factor > MAX_ZOOM) {
+    DebugPrinter() << "ERROR::CAMERA: zoom " << factor << " refused: outside " << MIN_ZOOM << " .. "
+                   << MAX_ZOOM << std::endl;
     return;
   }
   magnification = factor;
@@ -49,31 +69,35 @@ bool Camera2D::viewSize(float width, float height) {
   return true;
 }
 
+// In double: a far position times a large zoom stays a number, and the
+// translation does not lose the view's own pixels to the position's size.
 void Camera2D::viewMatrix(float (&m)[6]) const {
-  const float c = std::cos(angle) * magnification;
-  const float s = std::sin(angle) * magnification;
+  const double c = std::cos(static_cast<double>(angle)) * magnification;
+  const double s = std::sin(static_cast<double>(angle)) * magnification;
   // Turn and scale about the position, then move it to the view's centre.
-  m[0] = c;
-  m[1] = s;
-  m[2] = -s;
-  m[3] = c;
-  m[4] = view_w / 2.0f - (c * centre.x - s * centre.y);
-  m[5] = view_h / 2.0f - (s * centre.x + c * centre.y);
+  m[0] = static_cast<float>(c);
+  m[1] = static_cast<float>(s);
+  m[2] = static_cast<float>(-s);
+  m[3] = static_cast<float>(c);
+  m[4] = toFloat(view_w / 2.0 - (c * centre.x - s * centre.y));
+  m[5] = toFloat(view_h / 2.0 - (s * centre.x + c * centre.y));
 }
 
 Point2D Camera2D::worldToScreen(Point2D world) const {
-  float m[6];
-  viewMatrix(m);
-  return {m[0] * world.x + m[2] * world.y + m[4], m[1] * world.x + m[3] * world.y + m[5]};
+  const double c = std::cos(static_cast<double>(angle)) * magnification;
+  const double s = std::sin(static_cast<double>(angle)) * magnification;
+  const double dx = static_cast<double>(world.x) - centre.x;
+  const double dy = static_cast<double>(world.y) - centre.y;
+  return {toFloat(view_w / 2.0 + c * dx - s * dy), toFloat(view_h / 2.0 + s * dx + c * dy)};
 }
 
 Point2D Camera2D::screenToWorld(Point2D screen) const {
   // The inverse turn, divided by the zoom, about the view's centre.
-  const float dx = (screen.x - view_w / 2.0f) / magnification;
-  const float dy = (screen.y - view_h / 2.0f) / magnification;
-  const float c = std::cos(angle);
-  const float s = std::sin(angle);
-  return {centre.x + c * dx + s * dy, centre.y - s * dx + c * dy};
+  const double dx = (screen.x - view_w / 2.0) / magnification;
+  const double dy = (screen.y - view_h / 2.0) / magnification;
+  const double c = std::cos(static_cast<double>(angle));
+  const double s = std::sin(static_cast<double>(angle));
+  return {toFloat(centre.x + c * dx + s * dy), toFloat(centre.y - s * dx + c * dy)};
 }
 
 } // namespace KIVO

@@ -1,6 +1,7 @@
 #include "Engine/TextLayout.h"
 
 #include <cmath>
+#include <limits>
 
 #include "Engine/DebugPrinter.h"
 
@@ -13,6 +14,21 @@ bool usableScale(const char* call, float scale) {
   DebugPrinter() << call << ": scale " << scale
                  << " is not a size (finite, 0 or more); measured as 0 x 0" << std::endl;
   return false;
+}
+
+TextSize finiteSize(double width, double height, double baseline, float scale) {
+  // Compared before the conversion, which is undefined past the float range.
+  constexpr double LARGEST = std::numeric_limits<float>::max();
+  if (std::abs(width) <= LARGEST && std::abs(height) <= LARGEST && std::abs(baseline) <= LARGEST) {
+    TextSize size;
+    size.width = static_cast<float>(width);
+    size.height = static_cast<float>(height);
+    size.baseline = static_cast<float>(baseline);
+    return size;
+  }
+  DebugPrinter() << "measureText: at scale " << scale
+                 << " the text is too large to measure; measured as 0 x 0" << std::endl;
+  return {};
 }
 
 } // namespace KIVO::TEXT_LAYOUT

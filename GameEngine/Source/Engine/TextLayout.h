@@ -28,9 +28,14 @@ inline int glyphFor(unsigned char byte) {
 // one line naming `call` and the scale.
 bool usableScale(const char* call, float scale);
 
+// The box of the given sides (pixels) when each fits a float; otherwise
+// {0, 0} and one line naming measureText and the scale.
+TextSize finiteSize(double width, double height, double baseline, float scale);
+
 // The layout box of `str` in a font whose pen advance for glyph table entry
-// `code` is advance_of(code), in whole pixels. Allocates nothing. The caller
-// checks the scale with usableScale first.
+// `code` is advance_of(code), in whole pixels: {0, 0}, logged, when a side
+// is too large for a float. Allocates nothing. The caller checks the scale
+// with usableScale first.
 template <class AdvanceOf>
 TextSize measure(const std::string& str, float scale, int line_height, int ascent,
                  AdvanceOf advance_of) {
@@ -53,11 +58,8 @@ TextSize measure(const std::string& str, float scale, int line_height, int ascen
   }
   widest = std::max(widest, line);
   const double s = scale;
-  TextSize size;
-  size.width = static_cast<float>(static_cast<double>(widest) * s);
-  size.height = static_cast<float>(static_cast<double>(lines) * line_height * s);
-  size.baseline = static_cast<float>(static_cast<double>(ascent) * s);
-  return size;
+  return finiteSize(static_cast<double>(widest) * s, static_cast<double>(lines) * line_height * s,
+                    static_cast<double>(ascent) * s, scale);
 }
 
 } // namespace TEXT_LAYOUT

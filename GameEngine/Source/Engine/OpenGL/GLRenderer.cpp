@@ -209,6 +209,35 @@ void GLRenderer::createProjection() {
   KIVO_GL(glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof(glm::mat4),
                           glm::value_ptr(shader_data.projection)));
   KIVO_GL(glBindBuffer(GL_UNIFORM_BUFFER, 0));
+  updateShapeReach();
+}
+
+void GLRenderer::updateShapeReach() {
+  // The world rectangle the projection maps onto -1..1, from its 2-D part:
+  // ndc = A p + t.
+  const glm::mat4& p = shader_data.projection;
+  const double a = p[0][0], b = p[1][0], c = p[0][1], d = p[1][1];
+  const double tx = p[3][0], ty = p[3][1];
+  const double det = a * d - b * c;
+  if (!std::isfinite(det) || det == 0.0 || !std::isfinite(tx) || !std::isfinite(ty)) {
+    batch.shapeReach(0.0, 0.0, 0.0, 0.0); // no region: as far as is safe
+    return;
+  }
+  double left = HUGE_VAL, top = HUGE_VAL, right = -HUGE_VAL, bottom = -HUGE_VAL;
+  for (const double nx : {-1.0, 1.0}) {
+    for (const double ny : {-1.0, 1.0}) {
+      const double x = (d * (nx - tx) - b * (ny - ty)) / det;
+      const double y = (a * (ny - ty) - c * (nx - tx)) / det;
+      left = std::min(left, x);
+      right = std::max(right, x);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+  }
+  // A view's size to each side: clipped edges that far out are far off screen.
+  const double w = right - left;
+  const double h = bottom - top;
+  batch.shapeReach(left - w, top - h, right + w, bottom + h);
 }
 
 void GLRenderer::fitGameArea() {
@@ -237,7 +266,12 @@ bool GLRenderer::fitGameArea(int window_w, int window_h, int framebuffer_w, int 
   return true;
 }
 
+// Before init there is no window and no context anywhere: the settings are
+// only stored then, for init to use, on whichever thread.
 void GLRenderer::resizable(bool on) {
+  if (window != nullptr && !onGraphicsThread("resizable")) {
+    return;
+  }
   Renderer::resizable(on);
   if (window != nullptr) {
     glfwSetWindowAttrib(window, GLFW_RESIZABLE, on ? GLFW_TRUE : GLFW_FALSE);
@@ -245,6 +279,10 @@ void GLRenderer::resizable(bool on) {
 }
 
 void GLRenderer::scaleMode(ScaleMode mode) {
+  // Elsewhere the viewport call would be lost while the clip changed.
+  if (window != nullptr && !onGraphicsThread("scaleMode")) {
+    return;
+  }
   Renderer::scaleMode(mode);
   fitGameArea(game_area.window_width, game_area.window_height, game_area.framebuffer_width,
               game_area.framebuffer_height);
@@ -572,7 +610,17 @@ void GLRenderer::renderCircle(float centre_x, float centre_y, float radius, cons
 
 bool GLRenderer::createTexture(const std::string& name, const unsigned char* rgba,
                                long long byte_count, int width, int height) {
-  return GLTextureCache::getInstance().create(name, rgba, byte_count, width, height) != nullptr;
+  if (!onGraphicsThread("createTexture", name)) {
+    return false;
+  }
+  GLTextureCache& cache = GLTextureCache::getInstance();
+  // Re-filled in place, the open target would change size under its viewport.
+  if (drawing_target != nullptr && cache.find(name) == drawing_target) {
+    DebugPrinter() << "ERROR::TEXTURECACHE: createTexture refused for " << printable(name)
+                   << ": it is being drawn into" << std::endl;
+    return false;
+  }
+  return cache.create(name, rgba, byte_count, width, height) != nullptr;
 }
 
 bool GLRenderer::updateTexture(const std::string& name, int x, int y, int width, int height,
@@ -589,6 +637,7 @@ void GLRenderer::applyProjection() {
                          static_cast<float>(drawing_target->getHeight()), -1.0f, 1.0f);
   }
   shader_data.projection = camera_on ? surface * camera_view : surface;
+  updateShapeReach();
   if (projection_ubo == ~0u) {
     return;
   }

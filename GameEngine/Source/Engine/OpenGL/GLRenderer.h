@@ -137,6 +137,9 @@ private:
   // open render target, times the camera's view when one is on) to the
   // uniform buffer.
   void applyProjection();
+  // Keeps the batch's shapes to a few views around what the projection in
+  // the uniform buffer shows.
+  void updateShapeReach();
   // Clears the bars around a letterboxed game area and clips drawing to it.
   void clearBars();
 

@@ -7,8 +7,10 @@ namespace KIVO {
 bool GLSprite::loadTexture(const std::string& file) {
   texture = GLTextureCache::getInstance().load(file, true);
   if (texture == nullptr) {
+    texture_generation = 0;
     return false;
   }
+  texture_generation = GLTextureCache::generation();
   dims[0] = static_cast<float>(texture->getWidth());
   dims[1] = static_cast<float>(texture->getHeight());
   src_rect[2] = dims[0];
@@ -17,7 +19,7 @@ bool GLSprite::loadTexture(const std::string& file) {
 }
 
 const Texture2D* GLSprite::getTexture() const {
-  return texture;
+  return hasTexture() ? texture : nullptr;
 }
 
 } // namespace KIVO

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <stdexcept>
 #include <typeinfo>
 
@@ -81,6 +82,67 @@ void radixSort(std::vector<Entry>& entries, std::vector<Entry>& scratch) {
     entries.swap(scratch);
   }
 }
+
+// True when every value is a finite number. Tested one by one: a sum of
+// large finite values can overflow.
+template <class... Values> bool allFinite(Values... values) {
+  return (std::isfinite(values) && ...);
+}
+
+// The placement of the rectangle from (x, y), w x h (w, h >= 0), cut to the
+// reach (left, top, right, bottom); false when none of it is in reach. In
+// double: a far rectangle's sides are no float sums.
+bool placeRectangle(double x, double y, double w, double h, const double (&reach)[4],
+                    float (&placement)[6]) {
+  double right = x + w;
+  double bottom = y + h;
+  if (x < reach[0] || y < reach[1] || right > reach[2] || bottom > reach[3]) {
+    x = std::max(x, reach[0]);
+    y = std::max(y, reach[1]);
+    right = std::min(right, reach[2]);
+    bottom = std::min(bottom, reach[3]);
+    if (!(x < right && y < bottom)) {
+      return false;
+    }
+    w = right - x;
+    h = bottom - y;
+  }
+  const float inside[6] = {
+      static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), 0.0f, 0.0f,
+      static_cast<float>(h)};
+  std::copy_n(inside, 6, placement);
+  return true;
+}
+
+// Cuts the segment from a to b to the box (left, top, right, bottom); false
+// when none of it lies inside. A cut end takes the box's side exactly and
+// the other coordinate from the segment's slope, measured from the end
+// inside, so that a far segment keeps its place where it crosses the box.
+bool clipSegment(double& ax, double& ay, double& bx, double& by, const double (&box)[4]) {
+  for (int side = 0; side < 4; ++side) {
+    const bool on_x = side % 2 == 0;
+    const bool low = side < 2;
+    const double edge = box[side];
+    double& a_along = on_x ? ax : ay;
+    double& b_along = on_x ? bx : by;
+    double& a_other = on_x ? ay : ax;
+    double& b_other = on_x ? by : bx;
+    const bool a_out = low ? a_along < edge : a_along > edge;
+    const bool b_out = low ? b_along < edge : b_along > edge;
+    if (a_out && b_out) {
+      return false;
+    }
+    if (a_out || b_out) {
+      double& out_along = a_out ? a_along : b_along;
+      double& out_other = a_out ? a_other : b_other;
+      const double in_along = a_out ? b_along : a_along;
+      const double in_other = a_out ? b_other : a_other;
+      out_other = in_other + (out_other - in_other) * ((edge - in_along) / (out_along - in_along));
+      out_along = edge;
+    }
+  }
+  return true;
+}
 } // namespace
 
 GLSpriteBatch::GLSpriteBatch(unsigned int& shared_texture_ref, unsigned int& shared_shader_ref)
@@ -133,7 +195,8 @@ void GLSpriteBatch::renderSprite(const Sprite& spr, float z_order) {
   // An exact type test: a fraction of the cost of a dynamic_cast per sprite.
   const GLSprite* sprite =
       typeid(spr) == typeid(GLSprite) ? static_cast<const GLSprite*>(&spr) : nullptr;
-  if (sprite == nullptr || sprite->texture == nullptr) {
+  // hasTexture is also false for a texture its cache has since deleted.
+  if (sprite == nullptr || !sprite->hasTexture()) {
     reportSpriteWithoutTexture();
     return;
   }
@@ -225,66 +288,151 @@ bool GLSpriteBatch::refuseShape(bool bad, const char* call) {
   return bad;
 }
 
+void GLSpriteBatch::shapeReach(double left, double top, double right, double bottom) {
+  if (allFinite(left, top, right, bottom) && left < right && top < bottom) {
+    reach[0] = left;
+    reach[1] = top;
+    reach[2] = right;
+    reach[3] = bottom;
+  } else {
+    reach[0] = reach[1] = -UNBOUNDED_REACH;
+    reach[2] = reach[3] = UNBOUNDED_REACH;
+  }
+  for (int i = 0; i < 4; ++i) {
+    float_reach[i] = static_cast<float>(reach[i]);
+  }
+  const double w = reach[2] - reach[0];
+  const double h = reach[3] - reach[1];
+  reach_diagonal = std::sqrt(w * w + h * h);
+}
+
 void GLSpriteBatch::renderRectangle(float x, float y, float width, float height, const Colour& rgb,
                                     float opacity, float z_order) {
-  // One test for all four: the sum is NaN or infinite when any of them is.
-  if (refuseShape(!std::isfinite(x + y + width + height) || width < 0.0f || height < 0.0f,
+  // The common case first, in floats: a size and well inside the reach (a
+  // NaN fails every comparison, an infinity the reach).
+  if (width > 0.0f && height > 0.0f && x >= float_reach[0] && y >= float_reach[1] &&
+      x + width <= float_reach[2] && y + height <= float_reach[3]) {
+    const float placement[6] = {x, y, width, 0.0f, 0.0f, height};
+    renderShape(GLSpriteRenderer::SOLID_SLOT, placement, rgb, opacity, z_order);
+    return;
+  }
+  if (refuseShape(!allFinite(x, y, width, height) || width < 0.0f || height < 0.0f,
                   "renderRectangle") ||
       width == 0.0f || height == 0.0f) {
     return;
   }
-  const float placement[6] = {x, y, width, 0.0f, 0.0f, height};
-  renderShape(GLSpriteRenderer::SOLID_SLOT, placement, rgb, opacity, z_order);
+  float placement[6];
+  if (placeRectangle(x, y, width, height, reach, placement)) {
+    renderShape(GLSpriteRenderer::SOLID_SLOT, placement, rgb, opacity, z_order);
+  }
 }
 
 void GLSpriteBatch::renderRectangleOutline(float x, float y, float width, float height,
                                            float thickness, const Colour& rgb, float opacity,
                                            float z_order) {
-  if (refuseShape(!std::isfinite(x + y + width + height + thickness) || width < 0.0f ||
-                      height < 0.0f || thickness < 0.0f,
+  if (refuseShape(!allFinite(x, y, width, height, thickness) || width < 0.0f || height < 0.0f ||
+                      thickness < 0.0f,
                   "renderRectangleOutline") ||
       width == 0.0f || height == 0.0f || thickness == 0.0f) {
     return;
   }
-  if (2.0f * thickness >= width || 2.0f * thickness >= height) { // no hole left
+  const double left = x;
+  const double top = y;
+  const double w = width;
+  const double h = height;
+  const double t = thickness;
+  if (2.0 * t >= w || 2.0 * t >= h) { // no hole left
     renderRectangle(x, y, width, height, rgb, opacity, z_order);
     return;
   }
   // Four bands that do not overlap, so a translucent outline is even.
-  const float side = height - 2.0f * thickness;
-  const float bands[4][6] = {{x, y, width, 0.0f, 0.0f, thickness},
-                             {x, y + height - thickness, width, 0.0f, 0.0f, thickness},
-                             {x, y + thickness, thickness, 0.0f, 0.0f, side},
-                             {x + width - thickness, y + thickness, thickness, 0.0f, 0.0f, side}};
+  const double side = h - 2.0 * t;
+  const double bands[4][4] = {{left, top, w, t},
+                              {left, top + h - t, w, t},
+                              {left, top + t, t, side},
+                              {left + w - t, top + t, t, side}};
   for (const auto& band : bands) {
-    renderShape(GLSpriteRenderer::SOLID_SLOT, band, rgb, opacity, z_order);
+    float placement[6];
+    if (placeRectangle(band[0], band[1], band[2], band[3], reach, placement)) {
+      renderShape(GLSpriteRenderer::SOLID_SLOT, placement, rgb, opacity, z_order);
+    }
   }
 }
 
 void GLSpriteBatch::renderLine(float x1, float y1, float x2, float y2, float width,
                                const Colour& rgb, float opacity, float z_order) {
-  if (refuseShape(!std::isfinite(x1 + y1 + x2 + y2 + width) || width < 0.0f, "renderLine")) {
+  if (refuseShape(!allFinite(x1, y1, x2, y2, width) || width < 0.0f, "renderLine") ||
+      (x1 == x2 && y1 == y2) || width == 0.0f) {
     return;
   }
-  const float dx = x2 - x1;
-  const float dy = y2 - y1;
-  const float length = std::sqrt(dx * dx + dy * dy);
-  if (length == 0.0f || width == 0.0f) {
+  // In double: the run between two far points, and its square, are no floats.
+  double ax = x1;
+  double ay = y1;
+  double bx = x2;
+  double by = y2;
+  // Cut to the reach grown by half the width, so that no point of the band
+  // in reach is lost; the width held to what covers the reach from anywhere
+  // in it. FIXME: a band wider than that whose segment passes outside the
+  // reach can lose some of its width in reach.
+  const double half = std::min(0.5 * width, 2.0 * reach_diagonal);
+  const double box[4] = {reach[0] - half, reach[1] - half, reach[2] + half, reach[3] + half};
+  if (!clipSegment(ax, ay, bx, by, box)) {
+    return;
+  }
+  const double dx = bx - ax;
+  const double dy = by - ay;
+  const double length = std::sqrt(dx * dx + dy * dy);
+  if (length == 0.0) {
     return;
   }
   // The quad runs along the segment (u) and across it (v), centred on it.
-  const float across_x = -dy / length * width;
-  const float across_y = dx / length * width;
-  const float placement[6] = {
-      x1 - 0.5f * across_x, y1 - 0.5f * across_y, dx, dy, across_x, across_y};
+  const double across_x = -dy / length * 2.0 * half;
+  const double across_y = dx / length * 2.0 * half;
+  const float placement[6] = {static_cast<float>(ax - 0.5 * across_x),
+                              static_cast<float>(ay - 0.5 * across_y),
+                              static_cast<float>(dx),
+                              static_cast<float>(dy),
+                              static_cast<float>(across_x),
+                              static_cast<float>(across_y)};
   renderShape(GLSpriteRenderer::SOLID_SLOT, placement, rgb, opacity, z_order);
 }
 
 void GLSpriteBatch::renderCircle(float centre_x, float centre_y, float radius, const Colour& rgb,
                                  float opacity, float z_order) {
-  if (refuseShape(!std::isfinite(centre_x + centre_y + radius) || radius < 0.0f, "renderCircle") ||
+  if (refuseShape(!allFinite(centre_x, centre_y, radius) || radius < 0.0f, "renderCircle") ||
       radius == 0.0f) {
     return;
+  }
+  const double cx = centre_x;
+  const double cy = centre_y;
+  const double r = radius;
+  const bool in_reach = centre_x - radius >= float_reach[0] &&
+                        centre_y - radius >= float_reach[1] &&
+                        centre_x + radius <= float_reach[2] && centre_y + radius <= float_reach[3];
+  if (!in_reach) {
+    // The disc's edge is drawn from its square, which cannot be cut.
+    const double near_x = std::clamp(cx, reach[0], reach[2]) - cx;
+    const double near_y = std::clamp(cy, reach[1], reach[3]) - cy;
+    if (near_x * near_x + near_y * near_y >= r * r) {
+      return; // nothing of it in reach
+    }
+    const double far_x = std::max(std::abs(reach[0] - cx), std::abs(reach[2] - cx));
+    const double far_y = std::max(std::abs(reach[1] - cy), std::abs(reach[3] - cy));
+    if (far_x * far_x + far_y * far_y <= r * r) { // it holds the whole reach
+      float placement[6];
+      if (placeRectangle(reach[0], reach[1], reach[2] - reach[0], reach[3] - reach[1], reach,
+                         placement)) {
+        renderShape(GLSpriteRenderer::SOLID_SLOT, placement, rgb, opacity, z_order);
+      }
+      return;
+    }
+    // FIXME: an edge crossing the reach from a square far larger is drawn
+    // whole, and clipped only as finely as the GPU does; from a square
+    // beyond the float range it is not drawn.
+    if (std::abs(cx) + r > std::numeric_limits<float>::max() / 2.0 ||
+        std::abs(cy) + r > std::numeric_limits<float>::max() / 2.0) {
+      return;
+    }
   }
   const float diameter = 2.0f * radius;
   const float placement[6] = {centre_x - radius, centre_y - radius, diameter, 0.0f, 0.0f, diameter};

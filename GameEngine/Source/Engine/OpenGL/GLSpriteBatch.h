@@ -37,7 +37,8 @@ public:
                     float opacity);
   // Shapes in game pixels, drawn in the sprites' slots and runs (see
   // GLSpriteRenderer::SOLID_SLOT). A non-finite value or a negative size
-  // draws nothing and is reported once; a zero size draws nothing.
+  // draws nothing and is reported once; a zero size draws nothing. A shape
+  // passing the reach is cut off there, quietly.
   void renderRectangle(float x, float y, float width, float height, const Colour& rgb,
                        float opacity, float z_order);
   void renderRectangleOutline(float x, float y, float width, float height, float thickness,
@@ -46,6 +47,12 @@ public:
                   float opacity, float z_order);
   void renderCircle(float centre_x, float centre_y, float radius, const Colour& rgb, float opacity,
                     float z_order);
+  // The region shapes are kept to, in the pixels they are given in: a few
+  // views around what the projection shows. The GPU clips in floats, and a
+  // shape reaching millions of views away (or past the float range) would
+  // have its clipped edges land pixels off. Bounds that make no region give
+  // a reach as large as is safe.
+  void shapeReach(double left, double top, double right, double bottom);
   // Appends, or merges into the batch whose range it continues.
   void addRenderBatch(RenderBatch&& batch);
   // Draws everything collected and empties both drawers.
@@ -114,6 +121,15 @@ private:
   int latest_text_batch = -1;
   bool reported_missing_texture = false;
   bool reported_bad_shape = false;
+  // Far beyond any view, yet small enough that the shapes' sums stay floats.
+  static constexpr double UNBOUNDED_REACH = 1267650600228229401496703205376.0; // 2^100 pixels
+  // left, top, right, bottom
+  double reach[4] = {-UNBOUNDED_REACH, -UNBOUNDED_REACH, UNBOUNDED_REACH, UNBOUNDED_REACH};
+  // The same as floats, for the common test of a shape well inside.
+  float float_reach[4] = {-static_cast<float>(UNBOUNDED_REACH),
+                          -static_cast<float>(UNBOUNDED_REACH), static_cast<float>(UNBOUNDED_REACH),
+                          static_cast<float>(UNBOUNDED_REACH)};
+  double reach_diagonal = 2.0 * 1.4142135623730951 * UNBOUNDED_REACH; // pixels
 };
 
 } // namespace KIVO

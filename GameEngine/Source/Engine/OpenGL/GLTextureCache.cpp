@@ -254,6 +254,8 @@ bool GLTextureCache::update(const std::string& name, int x, int y, int width, in
 
 void GLTextureCache::reset() {
   cache.clear();
+  // 0 stays the mark of a sprite without a texture.
+  current_generation = current_generation + 1 == 0 ? 1 : current_generation + 1;
   loading_filter = TextureFilter::LINEAR;
 }
 

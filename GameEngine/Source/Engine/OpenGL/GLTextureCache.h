@@ -57,8 +57,15 @@ public:
 
   // Deletes every texture (and its GL object) and empties the cache; the
   // filter returns to LINEAR. The renderer calls it while its context is
-  // still current.
+  // still current. Every pointer handed out before is dangling afterwards,
+  // so the generation moves on.
   void reset();
+
+  // Names the cache's current set of textures: a sprite keeps the
+  // generation its texture came from, and one from an earlier generation
+  // (its renderer is gone) must not touch its pointer. Never 0, which sprites
+  // without a texture keep.
+  static unsigned int generation() { return current_generation; }
 
   // The filter of the textures loaded from now on. Setting it also switches
   // every texture the cache holds (a texture can then be switched on its own).
@@ -74,6 +81,9 @@ private:
 
   std::map<const std::string, std::unique_ptr<GLTexture>> cache;
   TextureFilter loading_filter = TextureFilter::LINEAR;
+  // A plain word, not a member of the instance: the batch reads it for every
+  // sprite, on the graphics thread, as reset() writes it.
+  static inline unsigned int current_generation = 1;
 };
 
 } // namespace KIVO
