@@ -9,6 +9,7 @@ source_dir="$(cd "${2:?source folder}" && pwd)"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/../e2e/lib/xsession.sh"
 source "$here/../e2e/lib/checks.sh"
+source "$here/headers.sh"
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/kivo-debs.XXXXXX")"
 cleanup() {
@@ -105,6 +106,7 @@ check "the CMake package brings kivo_copy_data" \
   grep -q 'include(.*KIVOData.cmake)' "$work/dev/$libdir/cmake/KIVO/KIVOConfig.cmake"
 check "the guide opens with the five-minute path" \
   bash -c "head -n 40 '$work/dev/usr/share/doc/libkivo-dev/engine.md' | grep -q 'find_package(KIVO'"
+check_headers "$work/dev" "$libdir"
 
 if command -v lintian >/dev/null; then
   echo "== lintian =="
