@@ -17,7 +17,8 @@ check_prefix="$example: "
 work="$(mktemp -d "${TMPDIR:-/tmp}/kivo-example.XXXXXX")"
 pid=""
 cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  # A program stopped for the picture checks acts on the signal once continued.
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null && kill -CONT "$pid" 2>/dev/null
   kivo_stop_xvfb
   rm -rf "$work"
 }
@@ -366,7 +367,11 @@ check_example() {
     ;;
   esac
 }
+# Checking only the start needs nothing more from the program until Escape:
+# stopped meanwhile, it leaves the processor to the picture checks.
+interacting || kill -STOP "$pid" 2>/dev/null
 check_example
+kill -CONT "$pid" 2>/dev/null
 
 xdotool key Escape
 status="timeout"
