@@ -127,9 +127,12 @@ check "a missing data folder: the install succeeds" cmake --install "$app/build"
 
 # run_example <name> <kind>: check_example.sh on one build, its output in a
 # log and its status in a file of its own. What it draws at its start is
-# checked, not how it answers input: the example tests do that.
+# checked, not how it answers input (the example tests do that), but for the
+# sound example: its sounds play only when keys are pressed.
 run_example() {
-  KIVO_EXAMPLE_CHECKS=start bash "$here/../examples/check_example.sh" "$work/$1/$2-build/$1" "$1" \
+  local checks=start
+  [ "$1" = sound ] && checks=all
+  KIVO_EXAMPLE_CHECKS=$checks bash "$here/../examples/check_example.sh" "$work/$1/$2-build/$1" "$1" \
     >"$work/$1.$2.run" 2>&1
   echo $? >"$work/$1.$2.status"
 }
