@@ -5,20 +5,22 @@
 # to "data" beside <target>'s program at every build, and installs it beside
 # the installed program: to <dir>/data, where <dir> is the program's install
 # folder (default: CMAKE_INSTALL_BINDIR, or "bin"). A folder that already is
-# the data folder beside the program is left where it is.
+# the data folder beside the program is left where it is. A folder that does
+# not exist is a warning, and nothing is copied or installed: a program that
+# reads no files builds all the same.
 function(kivo_copy_data target folder)
   cmake_parse_arguments(ARG "" "DESTINATION" "" ${ARGN})
   get_filename_component(source "${folder}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
-  if(NOT IS_DIRECTORY "${source}")
-    message(WARNING "kivo_copy_data: ${source} is not a folder; ${target} will find no data")
-  endif()
-
   get_target_property(program_dir ${target} RUNTIME_OUTPUT_DIRECTORY)
   if(NOT program_dir)
     set(program_dir "${CMAKE_CURRENT_BINARY_DIR}")
   endif()
   get_filename_component(beside "${program_dir}/data" ABSOLUTE)
   if(beside STREQUAL source)
+    return()
+  endif()
+  if(NOT IS_DIRECTORY "${source}")
+    message(WARNING "kivo_copy_data: ${source} is not a folder; ${target} will find no data")
     return()
   endif()
 

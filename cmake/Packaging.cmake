@@ -19,6 +19,12 @@ set(KIVO_DEV_DOC_DIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/libkivo-dev)
 install(FILES ${CMAKE_SOURCE_DIR}/docs/engine.md DESTINATION ${KIVO_DEV_DOC_DIR} COMPONENT dev)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/examples/ DESTINATION ${KIVO_DEV_DOC_DIR}/examples
         COMPONENT dev PATTERN "examples/CMakeLists.txt" EXCLUDE)
+# The examples that read pictures or sounds bring a small data folder of their
+# own (made by the asset generator), so they run without the game's package.
+if(TARGET kivo_example_data)
+  install(DIRECTORY ${KIVO_EXAMPLES_DATA_DIR}/ DESTINATION ${KIVO_DEV_DOC_DIR}/examples
+          COMPONENT dev)
+endif()
 
 # kivo.pc names its prefix, which is only known once `cmake --install
 # --prefix` (or the packager) has chosen it: it is written at install time.
@@ -82,6 +88,8 @@ set(CPACK_DEBIAN_DEV_PACKAGE_NAME libkivo-dev)
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS
     "libglfw3-dev, libglew-dev, libgl-dev, libfreetype-dev, libphysfs-dev, libsdl2-dev, libsdl2-mixer-dev, zlib1g-dev, pkgconf | pkg-config")
+# The text example loads a font file from there (and says so when it is missing).
+set(CPACK_DEBIAN_DEV_PACKAGE_SUGGESTS "fonts-hermit")
 set(CPACK_COMPONENT_DEV_DESCRIPTION "small, fast 2-D game engine - development files
 KIVO opens an OpenGL 4.1 window, draws sprites through a batch that can
 sort them by texture or depth into instanced draws, draws text from

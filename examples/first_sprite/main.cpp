@@ -2,7 +2,8 @@
 //
 // The engine reads pictures through its virtual file system, which mounts
 // the folder "data" beside the program; this one draws
-// data/Characters/Orrin.png (the game's bin folder has one). Escape quits.
+// data/Characters/Orrin.png, from the data folder that comes with the
+// example. Escape quits.
 
 #include <cmath>
 #include <memory>

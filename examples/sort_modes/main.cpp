@@ -7,8 +7,8 @@
 // A larger depth is further back: BACK_TO_FRONT paints red first and blue
 // ends on top; FRONT_TO_BACK paints red last, over the others. Sorting by
 // depth also groups the row by picture here, so both need few draws.
-// The pictures come from the game's data folder beside the program. Escape
-// quits.
+// The pictures come from the data folder beside the program (the example's
+// own, a few of the game's pictures). Escape quits.
 
 #include <memory>
 #include <string>

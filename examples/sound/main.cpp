@@ -5,7 +5,8 @@
 // Up and Down change its volume, shown as the bar, P pauses and resumes it.
 // Every play is written to the log with the number of voices the mixer has
 // playing. Escape quits. The sounds come from data/Audio in the data folder
-// beside the program; without a sound device everything plays unheard.
+// beside the program (the example's own: the game's effects and a short
+// loop of its music); without a sound device everything plays unheard.
 
 #include <algorithm>
 #include <array>

@@ -4,7 +4,8 @@
 # input events), then quits it with Escape and expects exit status 0.
 # Usage: check_example.sh <program>
 #          <first_sprite|text|input|sort_modes|sound|breakout|camera|render_target>
-# The game's data folder must lie beside the program.
+# The files the example reads must lie in the data folder beside the program
+# (the game's, or the example's own).
 set -uo pipefail
 program="$(realpath "${1:?usage: check_example.sh <program> <example>}")"
 example="${2:?which example}"
@@ -16,12 +17,17 @@ check_prefix="$example: "
 work="$(mktemp -d "${TMPDIR:-/tmp}/kivo-example.XXXXXX")"
 pid=""
 cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  # A program stopped for the picture checks acts on the signal once continued.
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null && kill -CONT "$pid" 2>/dev/null
   kivo_stop_xvfb
   rm -rf "$work"
 }
 trap cleanup EXIT
 
+# KIVO_EXAMPLE_CHECKS=start checks what the example draws at its start and
+# that it quits, not how it answers input: for checks of a build, not of the
+# engine.
+interacting() { [ "${KIVO_EXAMPLE_CHECKS:-all}" != start ]; }
 
 # Number of pixels in region WxH+X+Y of $1 for which the ImageMagick fx
 # expression $3 (over r, g, b in 0..1) holds.
@@ -90,268 +96,282 @@ done
 sleep 0.5
 shot "$work/shot.png"
 
-case "$example" in
-first_sprite)
-  # Midnight blue (25, 25, 112) where nothing is drawn.
-  check "clear colour in the corner" at_least "$(count_where "$work/shot.png" 10x10+0+0 \
-    'abs(r-25/255)<0.03 && abs(g-25/255)<0.03 && abs(b-112/255)<0.03')" 100
-  # The statue (68 x 98 at x = 380) tinted pure red: red only, no green or blue.
-  check "tinted statue is red" at_least "$(count_where "$work/shot.png" 68x98+380+62 \
-    'r>0.25 && g<0.03 && b<0.03')" 1500
-  # The walker orbits the left part: something that is neither the clear
-  # colour nor red-only is drawn there.
-  check "walker drawn" at_least "$(count_where "$work/shot.png" 340x320+0+0 \
-    '!(abs(r-25/255)<0.03 && abs(g-25/255)<0.03 && abs(b-112/255)<0.03) && (g>0.1 || b>0.5)')" 800
-  ;;
-text)
-  # Built-in font in yellow-green (154, 205, 50) along the first baseline.
-  check "built-in font text" at_least "$(count_where "$work/shot.png" 480x40+0+15 \
-    'abs(r-154/255)<0.08 && abs(g-205/255)<0.08 && abs(b-50/255)<0.08')" 150
-  # The loaded font at 40 pixels, in orange (255, 165, 0): glyphs more than
-  # twice as tall as the built-in font's.
-  check "loaded font text" at_least "$(count_where "$work/shot.png" 480x60+0+175 \
-    'abs(r-1)<0.08 && abs(g-165/255)<0.08 && b<0.08')" 600
-  check "loaded font is the big one" at_least "$(convert "$work/shot.png" -alpha off \
-    -crop 480x60+0+175 +repage -fx '(abs(r-1)<0.08 && abs(g-165/255)<0.08 && b<0.08) ? 1 : 0' \
-    -scale 1x60! -threshold 0 -format '%[fx:int(mean*h+.5)]' info:)" 24
-  check "no font error" bash -c "! grep -q 'cannot load the font' '$work/log'"
-  # The title centred with measureText, in cyan (0, 255, 255): as much room
-  # left of it as right of it, give or take the glyphs' side bearings.
-  convert "$work/shot.png" -alpha off -crop 480x22+0+135 +repage \
-    -fx '(r<0.1 && g>0.8 && b>0.8) ? 1 : 0' -trim -format '%X %w' info: >"$work/title" 2>/dev/null
-  read -r title_left title_width <"$work/title"
-  title_left="${title_left#+}"
-  title_right=$((480 - title_left - title_width))
-  title_off=$((title_left - title_right))
-  check "centred title is centred" at_most "${title_off#-}" 4
-  # The line below it at half opacity: cyan at half strength over black.
-  check "half-opaque text" at_least "$(count_where "$work/shot.png" 480x22+0+157 \
-    'r<0.05 && abs(g-0.5)<0.06 && abs(b-0.5)<0.06')" 30
-  check "half-opaque text is not opaque" at_most "$(count_where "$work/shot.png" 480x22+0+157 \
-    'r<0.1 && g>0.8 && b>0.8')" 0
-  ;;
-input)
-  hero='r>0.1 && b>0.35 && b>r+0.15 && b>g+0.15' # the shirt's blue
-  check "hero starts in the middle" at_least "$(count_where "$work/shot.png" 80x80+200+120 "$hero")" 40
-  # A left click moves him under the pointer.
-  xdotool mousemove --window "$wid" 80 240
-  sleep 0.2
-  xdotool click 1
-  sleep 0.5
-  shot "$work/click.png"
-  check "click moved the hero" at_least "$(count_where "$work/click.png" 80x80+40+200 "$hero")" 40
-  check "the middle is empty after the click" at_most \
-    "$(count_where "$work/click.png" 80x80+200+120 "$hero")" 0
-  # Holding the right arrow walks him right (160 pixels per second).
-  xdotool keydown Right
-  sleep 1
-  xdotool keyup Right
-  sleep 0.3
-  shot "$work/walk.png"
-  check "right arrow walked the hero away" at_most \
-    "$(count_where "$work/walk.png" 80x80+40+200 "$hero")" 5
-  check "the hero is further right" at_least \
-    "$(count_where "$work/walk.png" 300x80+140+200 "$hero")" 40
-  check "the key is reported on screen" at_least "$(count_where "$work/walk.png" 480x20+0+8 \
-    'r>0.9 && g>0.9 && b>0.9')" 30
-  ;;
-sort_modes)
-  check "draw counts per mode" grep -q \
-    "sort modes: IMMEDIATE 9 DEFERRED 7 TEXTURE 4 BACK_TO_FRONT 4 FRONT_TO_BACK 4" "$work/log"
-  # Red (deepest), green and blue (nearest) squares overlap; where all
-  # three meet the one drawn last shows: blue in submission order, by
-  # texture (stable) and back to front; red only front to back, which draws
-  # the deepest last. Columns are 160 pixels wide.
-  for column in 0 1 2 3 4; do
-    case $column in
-    4) want='r>0.9 && g<0.1 && b<0.1' name=red ;;
-    *) want='b>0.9 && r<0.1 && g<0.1' name=blue ;;
-    esac
-    check "column $column: $name on top" at_least \
-      "$(count_where "$work/shot.png" "6x6+$((column * 160 + 72))+72" "$want")" 36
-    check "column $column: a row of pictures" at_least \
-      "$(count_where "$work/shot.png" "150x24+$((column * 160 + 8))+178" 'r+g+b>0.3')" 300
-  done
-  check "labels drawn" at_least "$(count_where "$work/shot.png" 800x50+0+240 'g>0.4')" 300
-  ;;
-sound)
-  # The music starts at 50 %: the green bar (300 x 25 at 90, 150) is drawn
-  # over half the frame's width.
-  bar='g>0.5 && r<0.45 && b<0.45'
-  bar_pixels() { count_where "$1" 300x25+90+150 "$bar"; }
-  half="$(bar_pixels "$work/shot.png")"
-  check "music starts" grep -q "^sound: music playing at 50%" "$work/log"
-  check "half a bar at 50 %" at_least "$half" 1500
-  check "no bar on the right half at 50 %" at_most "$(count_where "$work/shot.png" 140x25+250+150 "$bar")" 0
-  # Axe Man lasts over two seconds: pressed twice, two of its voices play.
-  xdotool key --delay 50 6 6
-  xdotool key --delay 50 Down Down Down
-  # Up to 20 s for the program to answer, then one more frame for the bar.
-  for _ in $(seq 200); do
-    grep -q "^sound: music at 20%" "$work/log" && break
-    sleep 0.1
-  done
-  sleep 0.3
-  shot "$work/quiet.png"
-  check "one key, one voice" grep -q "^sound: Axe Man started, 1 of its voices, 1 in all" "$work/log"
-  check "a second press overlaps the first" grep -q "^sound: Axe Man started, 2 of its voices, 2 in all" "$work/log"
-  check "volume down to 20 %" grep -q "^sound: music at 20%" "$work/log"
-  quiet="$(bar_pixels "$work/quiet.png")"
-  # 20 % of the bar is 40 % of the half bar, within a column or two.
-  check "the bar shrinks with the volume ($half -> $quiet)" \
-    bash -c "[ $((quiet * 100)) -ge $((half * 30)) ] && [ $((quiet * 100)) -le $((half * 50)) ]"
-  xdotool key --delay 50 1 p
-  for _ in $(seq 200); do
-    grep -q "^sound: music paused" "$work/log" && break
-    sleep 0.1
-  done
-  check "a coin on its own voice" grep -q "^sound: Coin started, 1 of its voices, " "$work/log"
-  check "music paused" grep -q "^sound: music paused" "$work/log"
-  check "no load failures" bash -c "! grep -q 'AUDIO: cannot' '$work/log'"
-  ;;
-breakout)
-  # The paddle (217, 77, 217), 80 x 12 at (280, 440), waiting with the ball.
-  paddle='abs(r-0.85)<0.05 && abs(g-0.3)<0.05 && abs(b-0.85)<0.05'
-  check "paddle at its start" at_least "$(count_where "$work/shot.png" 80x12+280+440 "$paddle")" 900
-  # Six rows of bricks in 64 x 24 cells from y = 60, one colour per row;
-  # the middle of the first and the last brick of each row.
-  row=0
-  for colour in '0.9 0.1 0.1' '1 0.5 0' '0.95 0.85 0.1' '0.1 0.8 0.2' '0.1 0.8 0.9' '0.2 0.3 0.95'; do
-    set -- $colour
-    want="abs(r-$1)<0.05 && abs(g-$2)<0.05 && abs(b-$3)<0.05"
-    for x in 12 588; do
-      check "brick row $row colour at x $x" at_least \
-        "$(count_where "$work/shot.png" "40x10+$x+$((67 + row * 24))" "$want")" 400
+# The checks of what the example draws first, then (unless only its start
+# is checked) of how it answers input.
+check_example() {
+  case "$example" in
+  first_sprite)
+    # Midnight blue (25, 25, 112) where nothing is drawn.
+    check "clear colour in the corner" at_least "$(count_where "$work/shot.png" 10x10+0+0 \
+      'abs(r-25/255)<0.03 && abs(g-25/255)<0.03 && abs(b-112/255)<0.03')" 100
+    # The statue (68 x 98 at x = 380) tinted pure red: red only, no green or blue.
+    check "tinted statue is red" at_least "$(count_where "$work/shot.png" 68x98+380+62 \
+      'r>0.25 && g<0.03 && b<0.03')" 1500
+    # The walker orbits the left part: something that is neither the clear
+    # colour nor red-only is drawn there.
+    check "walker drawn" at_least "$(count_where "$work/shot.png" 340x320+0+0 \
+      '!(abs(r-25/255)<0.03 && abs(g-25/255)<0.03 && abs(b-112/255)<0.03) && (g>0.1 || b>0.5)')" 800
+    ;;
+  text)
+    # Built-in font in yellow-green (154, 205, 50) along the first baseline.
+    check "built-in font text" at_least "$(count_where "$work/shot.png" 480x40+0+15 \
+      'abs(r-154/255)<0.08 && abs(g-205/255)<0.08 && abs(b-50/255)<0.08')" 150
+    # The loaded font at 40 pixels, in orange (255, 165, 0): glyphs more than
+    # twice as tall as the built-in font's.
+    check "loaded font text" at_least "$(count_where "$work/shot.png" 480x60+0+175 \
+      'abs(r-1)<0.08 && abs(g-165/255)<0.08 && b<0.08')" 600
+    check "loaded font is the big one" at_least "$(convert "$work/shot.png" -alpha off \
+      -crop 480x60+0+175 +repage -fx '(abs(r-1)<0.08 && abs(g-165/255)<0.08 && b<0.08) ? 1 : 0' \
+      -scale 1x60! -threshold 0 -format '%[fx:int(mean*h+.5)]' info:)" 24
+    check "no font error" bash -c "! grep -q 'cannot load the font' '$work/log'"
+    # The title centred with measureText, in cyan (0, 255, 255): as much room
+    # left of it as right of it, give or take the glyphs' side bearings.
+    convert "$work/shot.png" -alpha off -crop 480x22+0+135 +repage \
+      -fx '(r<0.1 && g>0.8 && b>0.8) ? 1 : 0' -trim -format '%X %w' info: >"$work/title" 2>/dev/null
+    read -r title_left title_width <"$work/title"
+    title_left="${title_left#+}"
+    title_right=$((480 - title_left - title_width))
+    title_off=$((title_left - title_right))
+    check "centred title is centred" at_most "${title_off#-}" 4
+    # The line below it at half opacity: cyan at half strength over black.
+    check "half-opaque text" at_least "$(count_where "$work/shot.png" 480x22+0+157 \
+      'r<0.05 && abs(g-0.5)<0.06 && abs(b-0.5)<0.06')" 30
+    check "half-opaque text is not opaque" at_most "$(count_where "$work/shot.png" 480x22+0+157 \
+      'r<0.1 && g>0.8 && b>0.8')" 0
+    ;;
+  input)
+    hero='r>0.1 && b>0.35 && b>r+0.15 && b>g+0.15' # the shirt's blue
+    check "hero starts in the middle" at_least "$(count_where "$work/shot.png" 80x80+200+120 "$hero")" 40
+    interacting || return 0
+    # A left click moves him under the pointer.
+    xdotool mousemove --window "$wid" 80 240
+    sleep 0.2
+    xdotool click 1
+    sleep 0.5
+    shot "$work/click.png"
+    check "click moved the hero" at_least "$(count_where "$work/click.png" 80x80+40+200 "$hero")" 40
+    check "the middle is empty after the click" at_most \
+      "$(count_where "$work/click.png" 80x80+200+120 "$hero")" 0
+    # Holding the right arrow walks him right (160 pixels per second).
+    xdotool keydown Right
+    sleep 1
+    xdotool keyup Right
+    sleep 0.3
+    shot "$work/walk.png"
+    check "right arrow walked the hero away" at_most \
+      "$(count_where "$work/walk.png" 80x80+40+200 "$hero")" 5
+    check "the hero is further right" at_least \
+      "$(count_where "$work/walk.png" 300x80+140+200 "$hero")" 40
+    check "the key is reported on screen" at_least "$(count_where "$work/walk.png" 480x20+0+8 \
+      'r>0.9 && g>0.9 && b>0.9')" 30
+    ;;
+  sort_modes)
+    check "draw counts per mode" grep -q \
+      "sort modes: IMMEDIATE 9 DEFERRED 7 TEXTURE 4 BACK_TO_FRONT 4 FRONT_TO_BACK 4" "$work/log"
+    # Red (deepest), green and blue (nearest) squares overlap; where all
+    # three meet the one drawn last shows: blue in submission order, by
+    # texture (stable) and back to front; red only front to back, which draws
+    # the deepest last. Columns are 160 pixels wide.
+    for column in 0 1 2 3 4; do
+      case $column in
+      4) want='r>0.9 && g<0.1 && b<0.1' name=red ;;
+      *) want='b>0.9 && r<0.1 && g<0.1' name=blue ;;
+      esac
+      check "column $column: $name on top" at_least \
+        "$(count_where "$work/shot.png" "6x6+$((column * 160 + 72))+72" "$want")" 36
+      check "column $column: a row of pictures" at_least \
+        "$(count_where "$work/shot.png" "150x24+$((column * 160 + 8))+178" 'r+g+b>0.3')" 300
     done
-    row=$((row + 1))
-  done
-  # The title in gold (255, 214, 0), centred by its measured width: the
-  # leftmost and rightmost gold pixels lie as far from the middle (320).
-  gold='r>0.8 && g>0.6 && g<0.95 && b<0.3'
-  bbox="$(convert "$work/shot.png" -alpha off -crop 640x40+0+6 +repage -fx "($gold) ? 1 : 0" \
-    -format '%@' info:)"
-  title_w=0 title_x=0
-  [[ "$bbox" =~ ^([0-9]+)x[0-9]+\+([0-9]+)\+ ]] && title_w="${BASH_REMATCH[1]}" title_x="${BASH_REMATCH[2]}"
-  check "title is wide ($bbox)" at_least "$title_w" 150
-  # Twice the distance of the title's middle from the window's, in pixels.
-  off_centre=$((2 * title_x + title_w - 640))
-  check "title centred ($bbox)" at_most "${off_centre#-}" 4
-  # The background tile made in code: 40 x 40, dark blue (16, 20, 40) with
-  # a lighter line (40, 48, 96) two pixels wide along its top and left.
-  line='abs(r-40/255)<0.02 && abs(g-48/255)<0.02 && abs(b-96/255)<0.02'
-  base='abs(r-16/255)<0.02 && abs(g-20/255)<0.02 && abs(b-40/255)<0.02'
-  check "tile: vertical line at x 40" at_least "$(count_where "$work/shot.png" 2x60+40+222 "$line")" 120
-  check "tile: vertical line at x 600" at_least "$(count_where "$work/shot.png" 2x60+600+222 "$line")" 120
-  check "tile: horizontal line at y 240" at_least "$(count_where "$work/shot.png" 30x2+45+240 "$line")" 60
-  check "tile: inside is plain" at_least "$(count_where "$work/shot.png" 30x30+45+245 "$base")" 900
-  grey='abs(r-0.8)<0.05 && abs(g-0.8)<0.05 && abs(b-0.8)<0.05'
-  check "'press space' shown" at_least "$(count_where "$work/shot.png" 200x20+220+304 "$grey")" 40
+    check "labels drawn" at_least "$(count_where "$work/shot.png" 800x50+0+240 'g>0.4')" 300
+    ;;
+  sound)
+    # The music starts at 50 %: the green bar (300 x 25 at 90, 150) is drawn
+    # over half the frame's width.
+    bar='g>0.5 && r<0.45 && b<0.45'
+    bar_pixels() { count_where "$1" 300x25+90+150 "$bar"; }
+    half="$(bar_pixels "$work/shot.png")"
+    check "music starts" grep -q "^sound: music playing at 50%" "$work/log"
+    check "half a bar at 50 %" at_least "$half" 1500
+    check "no bar on the right half at 50 %" at_most "$(count_where "$work/shot.png" 140x25+250+150 "$bar")" 0
+    interacting || return 0
+    # Axe Man lasts over two seconds: pressed twice, two of its voices play.
+    xdotool key --delay 50 6 6
+    xdotool key --delay 50 Down Down Down
+    # Up to 20 s for the program to answer, then one more frame for the bar.
+    for _ in $(seq 200); do
+      grep -q "^sound: music at 20%" "$work/log" && break
+      sleep 0.1
+    done
+    sleep 0.3
+    shot "$work/quiet.png"
+    check "one key, one voice" grep -q "^sound: Axe Man started, 1 of its voices, 1 in all" "$work/log"
+    check "a second press overlaps the first" grep -q "^sound: Axe Man started, 2 of its voices, 2 in all" "$work/log"
+    check "volume down to 20 %" grep -q "^sound: music at 20%" "$work/log"
+    quiet="$(bar_pixels "$work/quiet.png")"
+    # 20 % of the bar is 40 % of the half bar, within a column or two.
+    check "the bar shrinks with the volume ($half -> $quiet)" \
+      bash -c "[ $((quiet * 100)) -ge $((half * 30)) ] && [ $((quiet * 100)) -le $((half * 50)) ]"
+    xdotool key --delay 50 1 p
+    for _ in $(seq 200); do
+      grep -q "^sound: music paused" "$work/log" && break
+      sleep 0.1
+    done
+    check "a coin on its own voice" grep -q "^sound: Coin started, 1 of its voices, " "$work/log"
+    check "music paused" grep -q "^sound: music paused" "$work/log"
+    check "no load failures" bash -c "! grep -q 'AUDIO: cannot' '$work/log'"
+    ;;
+  breakout)
+    # The paddle (217, 77, 217), 80 x 12 at (280, 440), waiting with the ball.
+    paddle='abs(r-0.85)<0.05 && abs(g-0.3)<0.05 && abs(b-0.85)<0.05'
+    check "paddle at its start" at_least "$(count_where "$work/shot.png" 80x12+280+440 "$paddle")" 900
+    # Six rows of bricks in 64 x 24 cells from y = 60, one colour per row;
+    # the middle of the first and the last brick of each row.
+    row=0
+    for colour in '0.9 0.1 0.1' '1 0.5 0' '0.95 0.85 0.1' '0.1 0.8 0.2' '0.1 0.8 0.9' '0.2 0.3 0.95'; do
+      set -- $colour
+      want="abs(r-$1)<0.05 && abs(g-$2)<0.05 && abs(b-$3)<0.05"
+      for x in 12 588; do
+        check "brick row $row colour at x $x" at_least \
+          "$(count_where "$work/shot.png" "40x10+$x+$((67 + row * 24))" "$want")" 400
+      done
+      row=$((row + 1))
+    done
+    # The title in gold (255, 214, 0), centred by its measured width: the
+    # leftmost and rightmost gold pixels lie as far from the middle (320).
+    gold='r>0.8 && g>0.6 && g<0.95 && b<0.3'
+    bbox="$(convert "$work/shot.png" -alpha off -crop 640x40+0+6 +repage -fx "($gold) ? 1 : 0" \
+      -format '%@' info:)"
+    title_w=0 title_x=0
+    [[ "$bbox" =~ ^([0-9]+)x[0-9]+\+([0-9]+)\+ ]] && title_w="${BASH_REMATCH[1]}" title_x="${BASH_REMATCH[2]}"
+    check "title is wide ($bbox)" at_least "$title_w" 150
+    # Twice the distance of the title's middle from the window's, in pixels.
+    off_centre=$((2 * title_x + title_w - 640))
+    check "title centred ($bbox)" at_most "${off_centre#-}" 4
+    # The background tile made in code: 40 x 40, dark blue (16, 20, 40) with
+    # a lighter line (40, 48, 96) two pixels wide along its top and left.
+    line='abs(r-40/255)<0.02 && abs(g-48/255)<0.02 && abs(b-96/255)<0.02'
+    base='abs(r-16/255)<0.02 && abs(g-20/255)<0.02 && abs(b-40/255)<0.02'
+    check "tile: vertical line at x 40" at_least "$(count_where "$work/shot.png" 2x60+40+222 "$line")" 120
+    check "tile: vertical line at x 600" at_least "$(count_where "$work/shot.png" 2x60+600+222 "$line")" 120
+    check "tile: horizontal line at y 240" at_least "$(count_where "$work/shot.png" 30x2+45+240 "$line")" 60
+    check "tile: inside is plain" at_least "$(count_where "$work/shot.png" 30x30+45+245 "$base")" 900
+    grey='abs(r-0.8)<0.05 && abs(g-0.8)<0.05 && abs(b-0.8)<0.05'
+    check "'press space' shown" at_least "$(count_where "$work/shot.png" 200x20+220+304 "$grey")" 40
 
-  # Holding the right arrow moves the paddle (360 pixels per second) until
-  # it stops at the right edge.
-  xdotool keydown Right
-  for _ in $(seq 100); do
-    shot "$work/right.png"
-    [ "$(count_where "$work/right.png" 80x12+560+440 "$paddle")" -ge 900 ] && break
-    sleep 0.1
-  done
-  xdotool keyup Right
-  check "right arrow moved the paddle to the edge" at_least \
-    "$(count_where "$work/right.png" 80x12+560+440 "$paddle")" 900
-  check "the start position is empty" at_most \
-    "$(count_where "$work/right.png" 80x12+280+440 "$paddle")" 0
-  check "the ball went with the paddle" at_least \
-    "$(count_where "$work/right.png" 20x16+590+424 'r>0.9 && g>0.9 && b>0.9')" 40
+    interacting || return 0
+    # Holding the right arrow moves the paddle (360 pixels per second) until
+    # it stops at the right edge.
+    xdotool keydown Right
+    for _ in $(seq 100); do
+      shot "$work/right.png"
+      [ "$(count_where "$work/right.png" 80x12+560+440 "$paddle")" -ge 900 ] && break
+      sleep 0.1
+    done
+    xdotool keyup Right
+    check "right arrow moved the paddle to the edge" at_least \
+      "$(count_where "$work/right.png" 80x12+560+440 "$paddle")" 900
+    check "the start position is empty" at_most \
+      "$(count_where "$work/right.png" 80x12+280+440 "$paddle")" 0
+    check "the ball went with the paddle" at_least \
+      "$(count_where "$work/right.png" 20x16+590+424 'r>0.9 && g>0.9 && b>0.9')" 40
 
-  # Space launches the ball: the prompt goes and the ball leaves the paddle.
-  xdotool key space
-  for _ in $(seq 50); do
-    sleep 0.1
-    shot "$work/launch.png"
-    [ "$(count_where "$work/launch.png" 200x20+220+304 "$grey")" -le 5 ] && break
-  done
-  check "space launched the ball" at_most \
-    "$(count_where "$work/launch.png" 200x20+220+304 "$grey")" 5
-  # The ball breaks a brick of the lowest (blue) row: fewer blue pixels there.
-  blue='abs(r-0.2)<0.05 && abs(g-0.3)<0.05 && abs(b-0.95)<0.05'
-  blue_before="$(count_where "$work/shot.png" 640x10+0+187 "$blue")"
-  for _ in $(seq 100); do
-    shot "$work/play.png"
-    [ "$(count_where "$work/play.png" 640x10+0+187 "$blue")" -le $((blue_before - 400)) ] && break
-    sleep 0.1
-  done
-  check "the ball broke a brick" at_most \
-    "$(count_where "$work/play.png" 640x10+0+187 "$blue")" $((blue_before - 400))
-  ;;
-camera)
-  # The camera starts on the red 32 x 32 landmark in the middle of the world.
-  red='r>0.9 && g<0.1 && b<0.1'
-  check "landmark at the centre" at_least "$(count_where "$work/shot.png" 32x32+304+224 "$red")" 1000
-  check "tiles around it" at_least "$(count_where "$work/shot.png" 300x200+0+40 \
-    'g>r+0.15 && g>b+0.15')" 30000
-  check "HUD text" at_least "$(count_where "$work/shot.png" 640x28+0+0 'r>0.9 && g>0.9 && b>0.9')" 50
-  # Z zooms in by 1.25 a press: twice is 50 x 50 pixels of landmark.
-  xdotool key --delay 50 z z
-  for _ in $(seq 100); do
-    shot "$work/zoom.png"
-    [ "$(count_where "$work/zoom.png" 64x64+288+208 "$red")" -ge 2300 ] && break
-    sleep 0.1
-  done
-  check "Z zoomed in on the landmark" at_least \
-    "$(count_where "$work/zoom.png" 64x64+288+208 "$red")" 2300
-  # The HUD's band is as it was: 28 pixels high, its text the same size.
-  check "HUD band not zoomed" at_least "$(count_where "$work/zoom.png" 640x3+0+25 \
-    'r<0.2 && g<0.2 && b<0.2')" 1500
-  check "below the HUD, tiles" at_least "$(count_where "$work/zoom.png" 640x3+0+30 \
-    'g>r+0.1 && g>b+0.1')" 1500
-  # Holding the right arrow scrolls the world: the landmark goes left.
-  xdotool keydown Right
-  for _ in $(seq 100); do
-    shot "$work/scroll.png"
-    [ "$(count_where "$work/scroll.png" 64x64+288+208 "$red")" -eq 0 ] &&
-      [ "$(count_where "$work/scroll.png" 288x480+0+0 "$red")" -ge 500 ] && break
-    sleep 0.1
-  done
-  xdotool keyup Right
-  check "the landmark left the centre" at_most \
-    "$(count_where "$work/scroll.png" 64x64+288+208 "$red")" 0
-  check "the landmark is further left" at_least \
-    "$(count_where "$work/scroll.png" 288x480+0+0 "$red")" 500
-  check "the HUD stayed put" at_least "$(count_where "$work/scroll.png" 640x28+0+0 \
-    'r>0.9 && g>0.9 && b>0.9')" 50
-  ;;
-render_target)
-  # The minimap (160 x 120 at 470, 10) shows the world at a quarter size, the
-  # right way up: the lake (bottom-left in the world) low on its left side,
-  # the top-left wood at its top-left.
-  lake='b>0.6 && r<0.3 && g<0.5'
-  wood='g>0.25 && g<0.45 && r<0.2 && b<0.25'
-  yellow='r>0.9 && g>0.8 && b<0.2'
-  check "minimap drawn once" [ "$(grep -c '^render target: minimap drawn, 160 x 120' "$work/log")" = 1 ]
-  check "lake in the world" at_least "$(count_where "$work/shot.png" 60x60+130+310 "$lake")" 3000
-  check "lake on the minimap" at_least "$(count_where "$work/shot.png" 16x16+502+87 "$lake")" 200
-  check "no lake on the minimap's top half" at_most \
-    "$(count_where "$work/shot.png" 160x50+470+10 "$lake")" 0
-  check "wood at the minimap's top-left" at_least \
-    "$(count_where "$work/shot.png" 10x10+485+25 "$wood")" 80
-  check "minimap frame" at_least "$(count_where "$work/shot.png" 164x2+468+8 \
-    'r>0.9 && g>0.9 && b>0.9')" 300
-  check "player's dot on the minimap" at_least \
-    "$(count_where "$work/shot.png" 8x8+541+43 "$yellow")" 12
-  # The right arrow moves the player, and the dot with him.
-  xdotool keydown Right
-  for _ in $(seq 100); do
-    shot "$work/moved.png"
-    [ "$(count_where "$work/moved.png" 8x8+541+43 "$yellow")" -eq 0 ] && break
-    sleep 0.1
-  done
-  xdotool keyup Right
-  check "the dot left its place" at_most "$(count_where "$work/moved.png" 8x8+541+43 "$yellow")" 0
-  check "the dot moved right" at_least \
-    "$(count_where "$work/moved.png" 85x20+549+37 "$yellow")" 12
-  check "still drawn once" [ "$(grep -c '^render target: minimap drawn' "$work/log")" = 1 ]
-  ;;
-esac
+    # Space launches the ball: the prompt goes and the ball leaves the paddle.
+    xdotool key space
+    for _ in $(seq 50); do
+      sleep 0.1
+      shot "$work/launch.png"
+      [ "$(count_where "$work/launch.png" 200x20+220+304 "$grey")" -le 5 ] && break
+    done
+    check "space launched the ball" at_most \
+      "$(count_where "$work/launch.png" 200x20+220+304 "$grey")" 5
+    # The ball breaks a brick of the lowest (blue) row: fewer blue pixels there.
+    blue='abs(r-0.2)<0.05 && abs(g-0.3)<0.05 && abs(b-0.95)<0.05'
+    blue_before="$(count_where "$work/shot.png" 640x10+0+187 "$blue")"
+    for _ in $(seq 100); do
+      shot "$work/play.png"
+      [ "$(count_where "$work/play.png" 640x10+0+187 "$blue")" -le $((blue_before - 400)) ] && break
+      sleep 0.1
+    done
+    check "the ball broke a brick" at_most \
+      "$(count_where "$work/play.png" 640x10+0+187 "$blue")" $((blue_before - 400))
+    ;;
+  camera)
+    # The camera starts on the red 32 x 32 landmark in the middle of the world.
+    red='r>0.9 && g<0.1 && b<0.1'
+    check "landmark at the centre" at_least "$(count_where "$work/shot.png" 32x32+304+224 "$red")" 1000
+    check "tiles around it" at_least "$(count_where "$work/shot.png" 300x200+0+40 \
+      'g>r+0.15 && g>b+0.15')" 30000
+    check "HUD text" at_least "$(count_where "$work/shot.png" 640x28+0+0 'r>0.9 && g>0.9 && b>0.9')" 50
+    interacting || return 0
+    # Z zooms in by 1.25 a press: twice is 50 x 50 pixels of landmark.
+    xdotool key --delay 50 z z
+    for _ in $(seq 100); do
+      shot "$work/zoom.png"
+      [ "$(count_where "$work/zoom.png" 64x64+288+208 "$red")" -ge 2300 ] && break
+      sleep 0.1
+    done
+    check "Z zoomed in on the landmark" at_least \
+      "$(count_where "$work/zoom.png" 64x64+288+208 "$red")" 2300
+    # The HUD's band is as it was: 28 pixels high, its text the same size.
+    check "HUD band not zoomed" at_least "$(count_where "$work/zoom.png" 640x3+0+25 \
+      'r<0.2 && g<0.2 && b<0.2')" 1500
+    check "below the HUD, tiles" at_least "$(count_where "$work/zoom.png" 640x3+0+30 \
+      'g>r+0.1 && g>b+0.1')" 1500
+    # Holding the right arrow scrolls the world: the landmark goes left.
+    xdotool keydown Right
+    for _ in $(seq 100); do
+      shot "$work/scroll.png"
+      [ "$(count_where "$work/scroll.png" 64x64+288+208 "$red")" -eq 0 ] &&
+        [ "$(count_where "$work/scroll.png" 288x480+0+0 "$red")" -ge 500 ] && break
+      sleep 0.1
+    done
+    xdotool keyup Right
+    check "the landmark left the centre" at_most \
+      "$(count_where "$work/scroll.png" 64x64+288+208 "$red")" 0
+    check "the landmark is further left" at_least \
+      "$(count_where "$work/scroll.png" 288x480+0+0 "$red")" 500
+    check "the HUD stayed put" at_least "$(count_where "$work/scroll.png" 640x28+0+0 \
+      'r>0.9 && g>0.9 && b>0.9')" 50
+    ;;
+  render_target)
+    # The minimap (160 x 120 at 470, 10) shows the world at a quarter size, the
+    # right way up: the lake (bottom-left in the world) low on its left side,
+    # the top-left wood at its top-left.
+    lake='b>0.6 && r<0.3 && g<0.5'
+    wood='g>0.25 && g<0.45 && r<0.2 && b<0.25'
+    yellow='r>0.9 && g>0.8 && b<0.2'
+    check "minimap drawn once" [ "$(grep -c '^render target: minimap drawn, 160 x 120' "$work/log")" = 1 ]
+    check "lake in the world" at_least "$(count_where "$work/shot.png" 60x60+130+310 "$lake")" 3000
+    check "lake on the minimap" at_least "$(count_where "$work/shot.png" 16x16+502+87 "$lake")" 200
+    check "no lake on the minimap's top half" at_most \
+      "$(count_where "$work/shot.png" 160x50+470+10 "$lake")" 0
+    check "wood at the minimap's top-left" at_least \
+      "$(count_where "$work/shot.png" 10x10+485+25 "$wood")" 80
+    check "minimap frame" at_least "$(count_where "$work/shot.png" 164x2+468+8 \
+      'r>0.9 && g>0.9 && b>0.9')" 300
+    check "player's dot on the minimap" at_least \
+      "$(count_where "$work/shot.png" 8x8+541+43 "$yellow")" 12
+    interacting || return 0
+    # The right arrow moves the player, and the dot with him.
+    xdotool keydown Right
+    for _ in $(seq 100); do
+      shot "$work/moved.png"
+      [ "$(count_where "$work/moved.png" 8x8+541+43 "$yellow")" -eq 0 ] && break
+      sleep 0.1
+    done
+    xdotool keyup Right
+    check "the dot left its place" at_most "$(count_where "$work/moved.png" 8x8+541+43 "$yellow")" 0
+    check "the dot moved right" at_least \
+      "$(count_where "$work/moved.png" 85x20+549+37 "$yellow")" 12
+    check "still drawn once" [ "$(grep -c '^render target: minimap drawn' "$work/log")" = 1 ]
+    ;;
+  esac
+}
+# Checking only the start needs nothing more from the program until Escape:
+# stopped meanwhile, it leaves the processor to the picture checks.
+interacting || kill -STOP "$pid" 2>/dev/null
+check_example
+kill -CONT "$pid" 2>/dev/null
 
 xdotool key Escape
 status="timeout"

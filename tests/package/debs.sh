@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian packages from a build tree with CPack, checks what they
-# hold and declare, runs lintian on them, and starts the game from the
-# unpacked game package on a private virtual display up to its main menu.
+# hold and declare, compiles the unpacked public headers with warnings as
+# errors, runs lintian on them, and starts the game from the unpacked game
+# package on a private virtual display up to its main menu.
 # Usage: debs.sh <build folder> <source folder>
 set -uo pipefail
 build="$(cd "${1:?usage: debs.sh <build folder> <source folder>}" && pwd)"
@@ -9,6 +10,7 @@ source_dir="$(cd "${2:?source folder}" && pwd)"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/../e2e/lib/xsession.sh"
 source "$here/../e2e/lib/checks.sh"
+source "$here/headers.sh"
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/kivo-debs.XXXXXX")"
 cleanup() {
@@ -83,6 +85,14 @@ for example in "$source_dir"/examples/*/; do
       "usr/share/doc/libkivo-dev/examples/$(basename "$example")/$(basename "$file")"
   done
 done
+# The examples that read files bring their own few, made at build time.
+examples_data="$build/examples-data"
+check "the build made the examples' data" [ -d "$examples_data" ]
+while IFS= read -r file; do
+  check "example data ${file#./}" has "$work/dev.list" \
+    "usr/share/doc/libkivo-dev/examples/${file#./}"
+done < <(cd "$examples_data" 2>/dev/null && find . -type f | sort)
+check "suggests the font the text example loads" field "$dev_deb" Suggests 'fonts-hermit'
 check "depends on the development packages it needs" field "$dev_deb" Depends \
   'libglfw3-dev.*libglew-dev.*libfreetype-dev.*libphysfs-dev.*libsdl2-dev.*libsdl2-mixer-dev.*pkg-?conf'
 check "section" field "$dev_deb" Section '^libdevel$'
@@ -105,6 +115,7 @@ check "the CMake package brings kivo_copy_data" \
   grep -q 'include(.*KIVOData.cmake)' "$work/dev/$libdir/cmake/KIVO/KIVOConfig.cmake"
 check "the guide opens with the five-minute path" \
   bash -c "head -n 40 '$work/dev/usr/share/doc/libkivo-dev/engine.md' | grep -q 'find_package(KIVO'"
+check_headers "$work/dev" "$libdir"
 
 if command -v lintian >/dev/null; then
   echo "== lintian =="

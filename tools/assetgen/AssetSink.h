@@ -2,6 +2,8 @@
 
 #include "Image.h"
 
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,10 +27,22 @@ public:
   const std::vector<Entry>& pictures() const { return written; }
   bool failed() const { return any_failure; }
 
+  // From now on writes only the files named in copies, each into every
+  // folder (below the data folder) it lists, and drops the others: for a
+  // data set that holds a few of the game's files in several places.
+  void keepOnly(std::map<std::string, std::vector<std::string>> copies);
+  // The files keepOnly named that nothing has written yet.
+  std::vector<std::string> notWritten() const;
+
 private:
   std::string prepare(const std::string& relative_path);
+  // The paths below the data folder a file is written to: none when dropped.
+  std::vector<std::string> destinations(const std::string& relative_path) const;
 
   std::string root;
   std::vector<Entry> written;
   bool any_failure = false;
+  bool selective = false;
+  std::map<std::string, std::vector<std::string>> kept;
+  std::set<std::string> kept_written;
 };

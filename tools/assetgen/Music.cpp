@@ -19,6 +19,8 @@ constexpr double BAR = BEAT * BEATS_PER_BAR;
 constexpr int REST = -1;
 constexpr double MUSIC_PEAK = 0.7;
 constexpr int MUSIC_BITRATE = 96; // kilobits per second
+constexpr int LOOP_BITRATE = 64;  // kilobits per second: the examples' copy
+constexpr int VERSE_BARS = 8;
 
 struct Note {
   int midi;    // REST for silence
@@ -156,6 +158,26 @@ Track composeMusic() {
 
 void writeMusic(AssetSink& sink) {
   sink.bytes("Audio/Game Music.mp3", encodeMp3(composeMusic(), MUSIC_BITRATE));
+}
+
+Track composeVerseLoop() {
+  Track track(VERSE_BARS * BAR);
+  const std::vector<Bar> bars = arrangement();
+  // The verse follows the four bars of the intro.
+  for (int i = 0; i < VERSE_BARS; ++i) {
+    const Bar& bar = bars[static_cast<size_t>(4 + i)];
+    const double start = i * BAR;
+    playBass(track, bar.chord, start, false);
+    playArpeggio(track, bar.chord, start, 0.06);
+    playDrums(track, start, bar.section);
+  }
+  playTune(track, VERSE_TUNE, 0, 0, 0.22, 0.25);
+  track.normalise(MUSIC_PEAK);
+  return track;
+}
+
+void writeVerseLoop(AssetSink& sink) {
+  sink.bytes("Audio/Game Music.mp3", encodeMp3(composeVerseLoop(), LOOP_BITRATE));
 }
 
 } // namespace SOUNDART

@@ -10,6 +10,10 @@ void writeEffects(AssetSink& sink);
 // The looping tune: TUNE_SECONDS of music and a short silent tail.
 Track composeMusic();
 void writeMusic(AssetSink& sink);
+// The tune's verse alone, eight bars that loop: the examples' music, a
+// fifth of the size, under the same file name.
+Track composeVerseLoop();
+void writeVerseLoop(AssetSink& sink);
 
 // The game starts the music again after 86 seconds of play (plus a frame),
 // so the tune itself lasts exactly that long and the file ends with a short

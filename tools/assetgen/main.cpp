@@ -1,9 +1,12 @@
 // Draws every picture and synthesises every sound the game loads.
 // Usage: kivo_assetgen <data folder> <font file> <contact sheet png> [icon png]
+//        kivo_assetgen --examples <examples folder> <font file>
+//          (the examples' own small data sets, one data folder per example)
 
 #include "AssetSink.h"
 #include "CharacterArt.h"
 #include "ContactSheet.h"
+#include "ExampleData.h"
 #include "IconArt.h"
 #include "Lettering.h"
 #include "ObjectArt.h"
@@ -13,6 +16,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <thread>
 
 namespace {
@@ -42,9 +46,14 @@ bool drawPictures(AssetSink& sink, const char* font_file, const char* sheet_file
 } // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 4 && std::strcmp(argv[1], "--examples") == 0) {
+    return EXAMPLEDATA::write(argv[2], argv[3]) ? 0 : 1;
+  }
   if (argc != 4 && argc != 5) {
-    std::fprintf(stderr, "usage: %s <data folder> <font file> <contact sheet png> [icon png]\n",
-                 argv[0]);
+    std::fprintf(stderr,
+                 "usage: %s <data folder> <font file> <contact sheet png> [icon png]\n"
+                 "       %s --examples <examples folder> <font file>\n",
+                 argv[0], argv[0]);
     return 2;
   }
   // The icon sits outside the data folder: menus use it, the game never reads it.

@@ -27,10 +27,10 @@ namespace KIVO {
 // name point into the window library's storage and stay valid until the
 // next poll of the same pad, its disconnection or the library's shutdown.
 struct GamePadData {
-  GamePadData(int idx, const char* name, int no_of_axis, const float* axis, int no_of_buttons,
-              const unsigned char* buttons)
-      : idx(idx), no_of_axis(no_of_axis), no_of_buttons(no_of_buttons), axis(axis),
-        buttons(buttons), name(name) {}
+  GamePadData(int pad, const char* pad_name, int axis_count, const float* axes, int button_count,
+              const unsigned char* button_states)
+      : idx(pad), no_of_axis(axis_count), no_of_buttons(button_count), axis(axes),
+        buttons(button_states), name(pad_name) {}
 
   const int idx;
   const int no_of_axis;

@@ -19,7 +19,21 @@ using Uniformv3f = std::array<float, 3>;
 using Uniformv4f = std::array<float, 4>;
 using UniformMat2 = std::array<std::array<float, 2>, 2>; // outer index = column
 using UniformMat4 = std::array<std::array<float, 4>, 4>; // outer index = column
+// The uniforms' common base, under the name programs already spell. A leading
+// underscore and a capital are the implementation's to use, which clang points
+// out; renaming it would break those programs, so the warning is kept off here.
+#ifdef __clang__
+#if __has_warning("-Wreserved-identifier")
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wreserved-identifier"
+#endif
+#endif
 using _UniformB = KIVO::ValueBase;
+#ifdef __clang__
+#if __has_warning("-Wreserved-identifier")
+#pragma clang diagnostic pop
+#endif
+#endif
 
 // A shader program with a name-keyed table of its uniforms.
 class Shader : public KIVO::NonCopyable {

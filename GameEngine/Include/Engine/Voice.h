@@ -29,7 +29,7 @@ public:
 
 private:
   friend class Sound;
-  Voice(int channel, unsigned int serial) : slot(channel), serial(serial) {}
+  Voice(int channel, unsigned int playback) : slot(channel), serial(playback) {}
   bool current() const;
 
   int slot = -1;

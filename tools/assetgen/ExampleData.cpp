@@ -1,0 +1,67 @@
+#include "ExampleData.h"
+
+#include "AssetSink.h"
+#include "CharacterArt.h"
+#include "Lettering.h"
+#include "ObjectArt.h"
+#include "SoundArt.h"
+#include "UiArt.h"
+
+#include <cstdio>
+#include <map>
+#include <vector>
+
+namespace EXAMPLEDATA {
+namespace {
+
+struct Example {
+  const char* name;
+  std::vector<const char*> files; // below the data folder, as the program names them
+};
+
+// What each example's main.cpp loads; the others load nothing.
+const std::vector<Example>& examples() {
+  static const std::vector<Example> list = {
+      {"first_sprite", {"Characters/Orrin.png"}},
+      {"input", {"Characters/Orrin.png"}},
+      {"sort_modes", {"white.png", "Items/coin.png", "Items/heart.png", "Objects/crate2.png"}},
+      {"sound",
+       {"UI/HealthBar.png", "UI/HealthBarBackground.png", "Audio/Coin.mp3", "Audio/Heart.mp3",
+        "Audio/Hit_Hurt.mp3", "Audio/PowerUp.mp3", "Audio/Box.mp3", "Audio/Axe Man.mp3",
+        "Audio/Going Down A Floor.mp3", "Audio/Game Music.mp3"}},
+  };
+  return list;
+}
+
+} // namespace
+
+bool write(const std::string& examples_dir, const char* font_file) {
+  Lettering lettering(font_file);
+  if (!lettering.ready()) {
+    return false;
+  }
+  AssetSink sink(examples_dir);
+  std::map<std::string, std::vector<std::string>> copies;
+  for (const Example& example : examples()) {
+    const std::string folder = std::string(example.name) + "/data";
+    // Nothing from an older build stays behind.
+    sink.clearFolder(folder);
+    for (const char* file : example.files) {
+      copies[file].push_back(folder);
+    }
+  }
+  sink.keepOnly(std::move(copies));
+  // The game's own drawings and effects, of which the sink keeps the few
+  // named above; the music is its shorter loop.
+  CHARACTERART::drawCharacters(sink);
+  OBJECTART::drawObjects(sink);
+  UIART::drawInterface(sink, lettering);
+  SOUNDART::writeEffects(sink);
+  SOUNDART::writeVerseLoop(sink);
+  for (const std::string& missing : sink.notWritten()) {
+    std::fprintf(stderr, "assetgen: no example file %s is made\n", missing.c_str());
+  }
+  return !sink.failed() && sink.notWritten().empty();
+}
+
+} // namespace EXAMPLEDATA
