@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -236,15 +237,18 @@ TEST(OverlapTest, PointInCircle) {
   }
 }
 
-// Random shapes near each other: every overlap's push parts them, and no
-// shorter move in its direction does.
+// Random shapes near each other, around `origin`: every overlap's push parts
+// them, and no shorter move in its direction does. Far from (0, 0) the float
+// grid is coarse, and a push only a step or two long parts them as well.
 template <typename First, typename Second, typename Make1, typename Make2>
-void checkPushesPart(Make1 make_first, Make2 make_second) {
+void checkPushesPart(Make1 make_first, Make2 make_second, float origin) {
   KIVO::Random random(20260102);
+  // Long enough that a thousandth of it is many steps of the grid at origin.
+  const float long_push = std::max(1.0f, origin * 1e-4f);
   int overlaps = 0;
   for (int i = 0; i < 10000; ++i) {
-    const First a = make_first(random);
-    const Second b = make_second(random);
+    const First a = make_first(random, origin);
+    const Second b = make_second(random, origin);
     const Overlap o = KIVO::overlap(a, b);
     if (!o.hit) {
       continue;
@@ -253,47 +257,51 @@ void checkPushesPart(Make1 make_first, Make2 make_second) {
     SCOPED_TRACE(i);
     ASSERT_TRUE(std::isfinite(o.push.x) && std::isfinite(o.push.y));
     EXPECT_FALSE(KIVO::overlap(moved(a, o.push), b).hit);
-    if (o.push.length() > 1.0f) {
+    if (o.push.length() > long_push) {
       EXPECT_TRUE(KIVO::overlap(moved(a, o.push * 0.999f), b).hit);
     }
   }
   EXPECT_GT(overlaps, 400);
 }
 
-Rect someRect(KIVO::Random& random) {
-  return Rect(random.real(0, 100), random.real(0, 100), random.real(-60, 60), random.real(-60, 60));
+Rect someRect(KIVO::Random& random, float origin) {
+  return Rect(origin + random.real(0, 100), origin + random.real(0, 100), random.real(-60, 60),
+              random.real(-60, 60));
 }
-Circle someCircle(KIVO::Random& random) {
-  return Circle(random.real(0, 100), random.real(0, 100), random.real(0, 40));
+Circle someCircle(KIVO::Random& random, float origin) {
+  return Circle(origin + random.real(0, 100), origin + random.real(0, 100), random.real(0, 40));
 }
-Point2D somePoint(KIVO::Random& random) {
-  return Point2D(random.real(0, 100), random.real(0, 100));
+Point2D somePoint(KIVO::Random& random, float origin) {
+  return Point2D(origin + random.real(0, 100), origin + random.real(0, 100));
 }
 
 TEST(OverlapTest, EveryPushPartsTheShapesAndIsNoLongerThanNeeded) {
-  {
-    SCOPED_TRACE("rectangles");
-    checkPushesPart<Rect, Rect>(someRect, someRect);
-  }
-  {
-    SCOPED_TRACE("circles");
-    checkPushesPart<Circle, Circle>(someCircle, someCircle);
-  }
-  {
-    SCOPED_TRACE("circle and rectangle");
-    checkPushesPart<Circle, Rect>(someCircle, someRect);
-  }
-  {
-    SCOPED_TRACE("rectangle and circle");
-    checkPushesPart<Rect, Circle>(someRect, someCircle);
-  }
-  {
-    SCOPED_TRACE("point and rectangle");
-    checkPushesPart<Point2D, Rect>(somePoint, someRect);
-  }
-  {
-    SCOPED_TRACE("point and circle");
-    checkPushesPart<Point2D, Circle>(somePoint, someCircle);
+  for (float origin : {0.0f, -3000.0f, 1e6f}) {
+    SCOPED_TRACE(origin);
+    {
+      SCOPED_TRACE("rectangles");
+      checkPushesPart<Rect, Rect>(someRect, someRect, origin);
+    }
+    {
+      SCOPED_TRACE("circles");
+      checkPushesPart<Circle, Circle>(someCircle, someCircle, origin);
+    }
+    {
+      SCOPED_TRACE("circle and rectangle");
+      checkPushesPart<Circle, Rect>(someCircle, someRect, origin);
+    }
+    {
+      SCOPED_TRACE("rectangle and circle");
+      checkPushesPart<Rect, Circle>(someRect, someCircle, origin);
+    }
+    {
+      SCOPED_TRACE("point and rectangle");
+      checkPushesPart<Point2D, Rect>(somePoint, someRect, origin);
+    }
+    {
+      SCOPED_TRACE("point and circle");
+      checkPushesPart<Point2D, Circle>(somePoint, someCircle, origin);
+    }
   }
 }
 

@@ -156,27 +156,31 @@ Point2D moved(Point2D p, Point2D by) {
   return p + by;
 }
 
-// One step of the float grid at the larger of a coordinate and a move.
-float stepAway(float move, float position) {
+// `move` lengthened by `steps` steps of the float grid at the larger of the
+// move and the coordinate it is added to.
+float lengthened(float move, float position, float steps) {
   if (move == 0.0f) {
     return move;
   }
   const float size = std::max(std::fabs(move), std::fabs(position));
   const float step = std::nextafter(size, std::numeric_limits<float>::infinity()) - size;
-  return move > 0.0f ? move + step : move - step;
+  return move > 0.0f ? move + steps * step : move - steps * step;
 }
 
 // The exact move, rounded to floats, can fall a rounding step short once the
-// caller adds it to the shape's position: lengthen it by grid steps until the
-// moved shape really is clear. Gives up (no overlap) when the move does not
-// fit a float.
-constexpr int MAX_STEPS_AWAY = 8;
+// caller adds it to the shape's position: lengthen it, by 1, 2, 4... grid
+// steps, until the moved shape really is clear. No overlap is reported when
+// the move does not fit a float.
+constexpr int MAX_LENGTHENINGS = 24;
 
 template <typename First, typename Second> Overlap parted(const First& a, const Second& b, Vec v) {
-  Point2D push(static_cast<float>(v.x), static_cast<float>(v.y));
+  const Point2D exact(static_cast<float>(v.x), static_cast<float>(v.y));
   const Point2D at = positionOf(a);
-  for (int i = 0; i < MAX_STEPS_AWAY && finite(push) && hits(moved(a, push), b); ++i) {
-    push = Point2D(stepAway(push.x, at.x), stepAway(push.y, at.y));
+  Point2D push = exact;
+  float steps = 1.0f;
+  for (int i = 0; i < MAX_LENGTHENINGS && finite(push) && hits(moved(a, push), b); ++i) {
+    push = Point2D(lengthened(exact.x, at.x, steps), lengthened(exact.y, at.y, steps));
+    steps *= 2.0f;
   }
   if (!finite(push) || !finite(moved(a, push))) {
     return {};
