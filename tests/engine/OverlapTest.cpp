@@ -237,11 +237,25 @@ TEST(OverlapTest, PointInCircle) {
   }
 }
 
+// A path taken as a body, for the checks below.
+struct Path {
+  Point2D from;
+  Point2D to;
+};
+Path moved(Path p, Point2D by) {
+  return {p.from + by, p.to + by};
+}
+Overlap overlap(const Path& p, const Rect& r) {
+  const SegmentHit hit = KIVO::segmentHit(p.from, p.to, r);
+  return {hit.hit, hit.push};
+}
+
 // Random shapes near each other, around `origin`: every overlap's push parts
 // them, and no shorter move in its direction does. Far from (0, 0) the float
 // grid is coarse, and a push only a step or two long parts them as well.
 template <typename First, typename Second, typename Make1, typename Make2>
 void checkPushesPart(Make1 make_first, Make2 make_second, float origin) {
+  using KIVO::overlap;
   KIVO::Random random(20260102);
   // Long enough that a thousandth of it is many steps of the grid at origin.
   const float long_push = std::max(1.0f, origin * 1e-4f);
@@ -249,16 +263,16 @@ void checkPushesPart(Make1 make_first, Make2 make_second, float origin) {
   for (int i = 0; i < 10000; ++i) {
     const First a = make_first(random, origin);
     const Second b = make_second(random, origin);
-    const Overlap o = KIVO::overlap(a, b);
+    const Overlap o = overlap(a, b);
     if (!o.hit) {
       continue;
     }
     ++overlaps;
     SCOPED_TRACE(i);
     ASSERT_TRUE(std::isfinite(o.push.x) && std::isfinite(o.push.y));
-    EXPECT_FALSE(KIVO::overlap(moved(a, o.push), b).hit);
+    EXPECT_FALSE(overlap(moved(a, o.push), b).hit);
     if (o.push.length() > long_push) {
-      EXPECT_TRUE(KIVO::overlap(moved(a, o.push * 0.999f), b).hit);
+      EXPECT_TRUE(overlap(moved(a, o.push * 0.999f), b).hit);
     }
   }
   EXPECT_GT(overlaps, 400);
@@ -273,6 +287,11 @@ Circle someCircle(KIVO::Random& random, float origin) {
 }
 Point2D somePoint(KIVO::Random& random, float origin) {
   return Point2D(origin + random.real(0, 100), origin + random.real(0, 100));
+}
+
+Path somePath(KIVO::Random& random, float origin) {
+  const Point2D from = somePoint(random, origin);
+  return {from, from + Point2D(random.real(-60, 60), random.real(-60, 60))};
 }
 
 TEST(OverlapTest, EveryPushPartsTheShapesAndIsNoLongerThanNeeded) {
@@ -302,6 +321,10 @@ TEST(OverlapTest, EveryPushPartsTheShapesAndIsNoLongerThanNeeded) {
       SCOPED_TRACE("point and circle");
       checkPushesPart<Point2D, Circle>(somePoint, someCircle, origin);
     }
+    {
+      SCOPED_TRACE("path and rectangle");
+      checkPushesPart<Path, Rect>(somePath, someRect, origin);
+    }
   }
 }
 
@@ -316,18 +339,27 @@ TEST(OverlapTest, SegmentAgainstRectangle) {
     float along;
     Point2D point;
     Point2D normal;
+    Point2D push;
   } cases[] = {
-      {"through the left side", {0, 15}, {30, 15}, box, true, 1.0f / 3, {10, 15}, {-1, 0}},
-      {"through the right side", {30, 15}, {0, 15}, box, true, 1.0f / 3, {20, 15}, {1, 0}},
-      {"through the top", {15, 0}, {15, 30}, box, true, 1.0f / 3, {15, 10}, {0, -1}},
-      {"through the bottom", {15, 30}, {15, 0}, box, true, 1.0f / 3, {15, 20}, {0, 1}},
-      {"slanted into the top", {0, 0}, {20, 15}, box, true, 2.0f / 3, {13.333333f, 10}, {0, -1}},
-      {"into a corner: the side", {0, 0}, {20, 20}, box, true, 0.5f, {10, 10}, {-1, 0}},
-      {"ending just inside", {0, 15}, {11, 15}, box, true, 10.0f / 11, {10, 15}, {-1, 0}},
-      {"starting inside", {15, 15}, {30, 15}, box, true, 0, {15, 15}, {0, 0}},
-      {"wholly inside", {12, 12}, {18, 13}, box, true, 0, {12, 12}, {0, 0}},
-      {"starting on the left edge", {10, 15}, {30, 15}, box, true, 0, {10, 15}, {-1, 0}},
-      {"a point inside", {15, 15}, {15, 15}, box, true, 0, {15, 15}, {0, 0}},
+      {"through the left side", {0, 15}, {30, 15}, box, true, 1.0f / 3, {10, 15}, {-1, 0}, {0, -5}},
+      {"through the right side", {30, 15}, {0, 15}, box, true, 1.0f / 3, {20, 15}, {1, 0}, {0, -5}},
+      {"through the top", {15, 0}, {15, 30}, box, true, 1.0f / 3, {15, 10}, {0, -1}, {-5, 0}},
+      {"through the bottom", {15, 30}, {15, 0}, box, true, 1.0f / 3, {15, 20}, {0, 1}, {-5, 0}},
+      {"slanted into the top",
+       {0, 0},
+       {20, 15},
+       box,
+       true,
+       2.0f / 3,
+       {13.333333f, 10},
+       {0, -1},
+       {2.4f, -3.2f}},
+      {"into a corner: the side", {0, 0}, {20, 20}, box, true, 0.5f, {10, 10}, {-1, 0}, {5, -5}},
+      {"ending just inside", {0, 15}, {11, 15}, box, true, 10.0f / 11, {10, 15}, {-1, 0}, {-1, 0}},
+      {"starting inside", {15, 15}, {30, 15}, box, true, 0, {15, 15}, {0, 0}, {5, 0}},
+      {"wholly inside", {12, 12}, {18, 13}, box, true, 0, {12, 12}, {0, 0}, {0, -3}},
+      {"starting on the left edge", {10, 15}, {30, 15}, box, true, 0, {10, 15}, {-1, 0}, {0, -5}},
+      {"a point inside", {15, 15}, {15, 15}, box, true, 0, {15, 15}, {0, 0}, {-5, 0}},
       {"through a negative-size rectangle",
        {0, 15},
        {30, 15},
@@ -335,21 +367,22 @@ TEST(OverlapTest, SegmentAgainstRectangle) {
        true,
        1.0f / 3,
        {10, 15},
-       {-1, 0}},
-      {"along the top edge", {0, 10}, {30, 10}, box, false, 0, {}, {}},
-      {"along the bottom edge", {0, 20}, {30, 20}, box, false, 0, {}, {}},
-      {"along the left edge", {10, 0}, {10, 30}, box, false, 0, {}, {}},
-      {"touching a corner", {0, 20}, {20, 0}, box, false, 0, {}, {}},
-      {"ending on the left edge", {0, 15}, {10, 15}, box, false, 0, {}, {}},
-      {"leaving from the right edge", {20, 15}, {30, 15}, box, false, 0, {}, {}},
-      {"stopping short", {0, 15}, {5, 15}, box, false, 0, {}, {}},
-      {"passing by", {0, 0}, {5, 30}, box, false, 0, {}, {}},
-      {"a point on the left edge", {10, 15}, {10, 15}, box, false, 0, {}, {}},
-      {"a point outside", {5, 5}, {5, 5}, box, false, 0, {}, {}},
-      {"through a zero-width rectangle", {0, 15}, {30, 15}, {15, 10, 0, 10}, false, 0, {}, {}},
-      {"NaN end", {0, 15}, {NOT_A_NUMBER, 15}, box, false, 0, {}, {}},
-      {"infinite start", {-INF, 15}, {30, 15}, box, false, 0, {}, {}},
-      {"NaN rectangle", {0, 15}, {30, 15}, {10, 10, NOT_A_NUMBER, 10}, false, 0, {}, {}},
+       {-1, 0},
+       {0, -5}},
+      {"along the top edge", {0, 10}, {30, 10}, box, false, 0, {}, {}, {}},
+      {"along the bottom edge", {0, 20}, {30, 20}, box, false, 0, {}, {}, {}},
+      {"along the left edge", {10, 0}, {10, 30}, box, false, 0, {}, {}, {}},
+      {"touching a corner", {0, 20}, {20, 0}, box, false, 0, {}, {}, {}},
+      {"ending on the left edge", {0, 15}, {10, 15}, box, false, 0, {}, {}, {}},
+      {"leaving from the right edge", {20, 15}, {30, 15}, box, false, 0, {}, {}, {}},
+      {"stopping short", {0, 15}, {5, 15}, box, false, 0, {}, {}, {}},
+      {"passing by", {0, 0}, {5, 30}, box, false, 0, {}, {}, {}},
+      {"a point on the left edge", {10, 15}, {10, 15}, box, false, 0, {}, {}, {}},
+      {"a point outside", {5, 5}, {5, 5}, box, false, 0, {}, {}, {}},
+      {"through a zero-width rectangle", {0, 15}, {30, 15}, {15, 10, 0, 10}, false, 0, {}, {}, {}},
+      {"NaN end", {0, 15}, {NOT_A_NUMBER, 15}, box, false, 0, {}, {}, {}},
+      {"infinite start", {-INF, 15}, {30, 15}, box, false, 0, {}, {}, {}},
+      {"NaN rectangle", {0, 15}, {30, 15}, {10, 10, NOT_A_NUMBER, 10}, false, 0, {}, {}, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -361,6 +394,8 @@ TEST(OverlapTest, SegmentAgainstRectangle) {
     EXPECT_NEAR(hit.point.y, c.point.y, 1e-4f);
     EXPECT_EQ(hit.normal.x, c.normal.x);
     EXPECT_EQ(hit.normal.y, c.normal.y);
+    EXPECT_NEAR(hit.push.x, c.push.x, 1e-4f);
+    EXPECT_NEAR(hit.push.y, c.push.y, 1e-4f);
   }
 }
 

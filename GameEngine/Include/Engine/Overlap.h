@@ -41,6 +41,9 @@ struct SegmentHit {
   // (0, 1) for the bottom. A corner counts as its left or right side. (0, 0)
   // when `from` is already inside, with `along` 0.
   Point2D normal;
+  // The shortest move of the whole path out of the rectangle, as for
+  // `overlap`: for a path that is a body (a beam, a pole), not a motion.
+  Point2D push; // pixels
 
   explicit operator bool() const { return hit; }
 };

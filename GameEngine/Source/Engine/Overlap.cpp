@@ -214,6 +214,107 @@ Vec circleOutOfRect(const Circle& c, const Rect& r) {
                           b.top - c.centre.y - radius, b.bottom - c.centre.y + radius);
 }
 
+// Where the path first enters the open inside of the box.
+SegmentHit trace(Point2D from, Point2D to, const Box& b) {
+  const double start[2] = {from.x, from.y};
+  const double delta[2] = {static_cast<double>(to.x) - from.x, static_cast<double>(to.y) - from.y};
+  const double low[2] = {b.left, b.top};
+  const double high[2] = {b.right, b.bottom};
+  // The open span of path fractions inside the rectangle on both axes.
+  double enter = -std::numeric_limits<double>::infinity();
+  double leave = std::numeric_limits<double>::infinity();
+  Point2D normal(0.0f, 0.0f);
+  for (int axis = 0; axis < 2; ++axis) {
+    if (delta[axis] == 0.0) {
+      if (!(low[axis] < start[axis] && start[axis] < high[axis])) {
+        return {};
+      }
+      continue;
+    }
+    const double t_low = (low[axis] - start[axis]) / delta[axis];
+    const double t_high = (high[axis] - start[axis]) / delta[axis];
+    const double axis_enter = std::min(t_low, t_high);
+    if (axis_enter > enter) {
+      enter = axis_enter;
+      const float side = delta[axis] > 0.0 ? -1.0f : 1.0f;
+      normal = axis == 0 ? Point2D(side, 0.0f) : Point2D(0.0f, side);
+    }
+    leave = std::min(leave, std::max(t_low, t_high));
+  }
+  if (!(enter < leave && enter < 1.0 && leave > 0.0)) {
+    return {};
+  }
+  if (enter < 0.0) {
+    enter = 0.0;
+    normal = Point2D(0.0f, 0.0f);
+  }
+  const Point2D point(static_cast<float>(start[0] + delta[0] * enter),
+                      static_cast<float>(start[1] + delta[1] * enter));
+  return {true, static_cast<float>(enter), point, normal, Point2D(0.0f, 0.0f)};
+}
+
+struct Segment {
+  Point2D from;
+  Point2D to;
+};
+
+bool finite(const Segment& s) {
+  return finite(s.from) && finite(s.to);
+}
+
+bool hits(const Segment& s, const Rect& r) {
+  return trace(s.from, s.to, boxOf(r)).hit;
+}
+
+// The larger coordinate of the two ends: the float grid is coarsest there.
+Point2D positionOf(const Segment& s) {
+  return Point2D(std::max(std::fabs(s.from.x), std::fabs(s.to.x)),
+                 std::max(std::fabs(s.from.y), std::fabs(s.to.y)));
+}
+
+Segment moved(Segment s, Point2D by) {
+  return {s.from + by, s.to + by};
+}
+
+// The shortest move of a path out of a box's inside: out past one of the four
+// sides, or sideways across the path until the box is wholly on one side of
+// it (the first of left, right, up, down, then across, on a tie).
+Vec segmentOutOfBox(Point2D from, Point2D to, const Box& b) {
+  const double x0 = std::min(from.x, to.x);
+  const double x1 = std::max(from.x, to.x);
+  const double y0 = std::min(from.y, to.y);
+  const double y1 = std::max(from.y, to.y);
+  const double left = b.left - x1;
+  const double right = b.right - x0;
+  const double up = b.top - y1;
+  const double down = b.bottom - y0;
+  Vec best = shortestAxisMove(left, right, up, down);
+  double best_size = std::max(std::fabs(best.x), std::fabs(best.y));
+  const double dx = static_cast<double>(to.x) - from.x;
+  const double dy = static_cast<double>(to.y) - from.y;
+  const double length = std::sqrt(dx * dx + dy * dy);
+  if (length == 0.0) {
+    return best;
+  }
+  // The unit normal of the path, and how far along it the path and the
+  // box's corners lie.
+  const double nx = -dy / length;
+  const double ny = dx / length;
+  const double path = nx * from.x + ny * from.y;
+  const double corners[4] = {nx * b.left + ny * b.top, nx * b.right + ny * b.top,
+                             nx * b.left + ny * b.bottom, nx * b.right + ny * b.bottom};
+  const double low = *std::min_element(corners, corners + 4);
+  const double high = *std::max_element(corners, corners + 4);
+  const double across[2] = {low - path, high - path};
+  for (double shift : across) {
+    if (std::fabs(shift) < best_size) {
+      best = {nx * shift, ny * shift};
+      best_size = std::fabs(shift);
+    }
+  }
+  return best;
+}
+
 } // namespace
 
 Overlap overlap(const Rect& first, const Rect& second) {
@@ -286,42 +387,13 @@ SegmentHit segmentHit(Point2D from, Point2D to, const Rect& rect) {
   if (!finite(from) || !finite(to) || !finite(rect)) {
     return {};
   }
-  const Box b = boxOf(rect);
-  const double start[2] = {from.x, from.y};
-  const double delta[2] = {static_cast<double>(to.x) - from.x, static_cast<double>(to.y) - from.y};
-  const double low[2] = {b.left, b.top};
-  const double high[2] = {b.right, b.bottom};
-  // The open span of path fractions inside the rectangle on both axes.
-  double enter = -std::numeric_limits<double>::infinity();
-  double leave = std::numeric_limits<double>::infinity();
-  Point2D normal(0.0f, 0.0f);
-  for (int axis = 0; axis < 2; ++axis) {
-    if (delta[axis] == 0.0) {
-      if (!(low[axis] < start[axis] && start[axis] < high[axis])) {
-        return {};
-      }
-      continue;
-    }
-    const double t_low = (low[axis] - start[axis]) / delta[axis];
-    const double t_high = (high[axis] - start[axis]) / delta[axis];
-    const double axis_enter = std::min(t_low, t_high);
-    if (axis_enter > enter) {
-      enter = axis_enter;
-      const float side = delta[axis] > 0.0 ? -1.0f : 1.0f;
-      normal = axis == 0 ? Point2D(side, 0.0f) : Point2D(0.0f, side);
-    }
-    leave = std::min(leave, std::max(t_low, t_high));
+  SegmentHit hit = trace(from, to, boxOf(rect));
+  if (hit.hit) {
+    const Overlap parts = parted(Segment{from, to}, rect, segmentOutOfBox(from, to, boxOf(rect)));
+    hit.hit = parts.hit;
+    hit.push = parts.push;
   }
-  if (!(enter < leave && enter < 1.0 && leave > 0.0)) {
-    return {};
-  }
-  if (enter < 0.0) {
-    enter = 0.0;
-    normal = Point2D(0.0f, 0.0f);
-  }
-  const Point2D point(static_cast<float>(start[0] + delta[0] * enter),
-                      static_cast<float>(start[1] + delta[1] * enter));
-  return {true, static_cast<float>(enter), point, normal};
+  return hit;
 }
 
 } // namespace KIVO
