@@ -156,64 +156,6 @@ Point2D moved(Point2D p, Point2D by) {
   return p + by;
 }
 
-// `move` lengthened by `steps` steps of the float grid at the larger of the
-// move and the coordinate it is added to.
-float lengthened(float move, float position, float steps) {
-  if (move == 0.0f) {
-    return move;
-  }
-  const float size = std::max(std::fabs(move), std::fabs(position));
-  const float step = std::nextafter(size, std::numeric_limits<float>::infinity()) - size;
-  return move > 0.0f ? move + steps * step : move - steps * step;
-}
-
-// The exact move, rounded to floats, can fall a rounding step short once the
-// caller adds it to the shape's position: lengthen it, by 1, 2, 4... grid
-// steps, until the moved shape really is clear. No overlap is reported when
-// the move does not fit a float.
-constexpr int MAX_LENGTHENINGS = 24;
-
-template <typename First, typename Second> Overlap parted(const First& a, const Second& b, Vec v) {
-  const Point2D exact(static_cast<float>(v.x), static_cast<float>(v.y));
-  const Point2D at = positionOf(a);
-  Point2D push = exact;
-  float steps = 1.0f;
-  for (int i = 0; i < MAX_LENGTHENINGS && finite(push) && hits(moved(a, push), b); ++i) {
-    push = Point2D(lengthened(exact.x, at.x, steps), lengthened(exact.y, at.y, steps));
-    steps *= 2.0f;
-  }
-  if (!finite(push) || !finite(moved(a, push))) {
-    return {};
-  }
-  return {true, push};
-}
-
-// Moves a point at (px, py) out of a disc of radius `reach` about (cx, cy):
-// away from the centre, or to the left when it is the centre.
-Vec outOfDisc(double px, double py, double cx, double cy, double reach) {
-  const double dx = px - cx;
-  const double dy = py - cy;
-  const double d = std::sqrt(dx * dx + dy * dy);
-  if (d == 0.0) {
-    return {-reach, 0.0};
-  }
-  const double scale = (reach - d) / d;
-  return {dx * scale, dy * scale};
-}
-
-Vec circleOutOfRect(const Circle& c, const Rect& r) {
-  const Box b = boxOf(r);
-  const double radius = c.radius;
-  double qx = 0.0;
-  double qy = 0.0;
-  if (squaredDistanceToBox(b, c.centre.x, c.centre.y, qx, qy) > 0.0) {
-    return outOfDisc(c.centre.x, c.centre.y, qx, qy, radius);
-  }
-  // The centre is inside (or on the edge): out through the nearest side.
-  return shortestAxisMove(b.left - c.centre.x - radius, b.right - c.centre.x + radius,
-                          b.top - c.centre.y - radius, b.bottom - c.centre.y + radius);
-}
-
 // Where the path first enters the open inside of the box.
 SegmentHit trace(Point2D from, Point2D to, const Box& b) {
   const double start[2] = {from.x, from.y};
@@ -274,6 +216,64 @@ Point2D positionOf(const Segment& s) {
 
 Segment moved(Segment s, Point2D by) {
   return {s.from + by, s.to + by};
+}
+
+// `move` lengthened by `steps` steps of the float grid at the larger of the
+// move and the coordinate it is added to.
+float lengthened(float move, float position, float steps) {
+  if (move == 0.0f) {
+    return move;
+  }
+  const float size = std::max(std::fabs(move), std::fabs(position));
+  const float step = std::nextafter(size, std::numeric_limits<float>::infinity()) - size;
+  return move > 0.0f ? move + steps * step : move - steps * step;
+}
+
+// The exact move, rounded to floats, can fall a rounding step short once the
+// caller adds it to the shape's position: lengthen it, by 1, 2, 4... grid
+// steps, until the moved shape really is clear. No overlap is reported when
+// the move does not fit a float.
+constexpr int MAX_LENGTHENINGS = 24;
+
+template <typename First, typename Second> Overlap parted(const First& a, const Second& b, Vec v) {
+  const Point2D exact(static_cast<float>(v.x), static_cast<float>(v.y));
+  const Point2D at = positionOf(a);
+  Point2D push = exact;
+  float steps = 1.0f;
+  for (int i = 0; i < MAX_LENGTHENINGS && finite(push) && hits(moved(a, push), b); ++i) {
+    push = Point2D(lengthened(exact.x, at.x, steps), lengthened(exact.y, at.y, steps));
+    steps *= 2.0f;
+  }
+  if (!finite(push) || !finite(moved(a, push))) {
+    return {};
+  }
+  return {true, push};
+}
+
+// Moves a point at (px, py) out of a disc of radius `reach` about (cx, cy):
+// away from the centre, or to the left when it is the centre.
+Vec outOfDisc(double px, double py, double cx, double cy, double reach) {
+  const double dx = px - cx;
+  const double dy = py - cy;
+  const double d = std::sqrt(dx * dx + dy * dy);
+  if (d == 0.0) {
+    return {-reach, 0.0};
+  }
+  const double scale = (reach - d) / d;
+  return {dx * scale, dy * scale};
+}
+
+Vec circleOutOfRect(const Circle& c, const Rect& r) {
+  const Box b = boxOf(r);
+  const double radius = c.radius;
+  double qx = 0.0;
+  double qy = 0.0;
+  if (squaredDistanceToBox(b, c.centre.x, c.centre.y, qx, qy) > 0.0) {
+    return outOfDisc(c.centre.x, c.centre.y, qx, qy, radius);
+  }
+  // The centre is inside (or on the edge): out through the nearest side.
+  return shortestAxisMove(b.left - c.centre.x - radius, b.right - c.centre.x + radius,
+                          b.top - c.centre.y - radius, b.bottom - c.centre.y + radius);
 }
 
 // The shortest move of a path out of a box's inside: out past one of the four
