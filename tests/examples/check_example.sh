@@ -3,7 +3,7 @@
 # checks what it draws (and, for input, sound and breakout, how it answers X
 # input events), then quits it with Escape and expects exit status 0.
 # Usage: check_example.sh <program>
-#          <first_sprite|text|input|sort_modes|sound|breakout|camera|render_target>
+#          <first_sprite|text|input|sort_modes|sound|breakout|camera|render_target|marbles>
 # The files the example reads must lie in the data folder beside the program
 # (the game's, or the example's own).
 set -uo pipefail
@@ -58,6 +58,7 @@ sound) title="KIVO sound" ;;
 breakout) title="KIVO breakout" ;;
 camera) title="KIVO camera" ;;
 render_target) title="KIVO render target" ;;
+marbles) title="KIVO marbles" ;;
 *) echo "unknown example $example" >&2; exit 2 ;;
 esac
 
@@ -332,6 +333,33 @@ check_example() {
       "$(count_where "$work/scroll.png" 288x480+0+0 "$red")" 500
     check "the HUD stayed put" at_least "$(count_where "$work/scroll.png" 640x28+0+0 \
       'r>0.9 && g>0.9 && b>0.9')" 50
+    ;;
+  marbles)
+    # The walls and the three blocks in slate, the marbles in orange, and no
+    # marble inside a block: the push-outs hold them off.
+    slate='abs(r-0.35)<0.04 && abs(g-0.45)<0.04 && abs(b-0.6)<0.04'
+    orange='r>0.9 && abs(g-0.55)<0.08 && b<0.2'
+    check "the walls" at_least "$(count_where "$work/shot.png" 640x16+0+0 "$slate")" 9000
+    check "the blocks" at_least "$(count_where "$work/shot.png" 80x60+150+150 "$slate")" 4500
+    check "the marbles" at_least "$(count_where "$work/shot.png" 608x448+16+16 "$orange")" 3000
+    for block in 74x54+153+153 54x134+403+123 134x34+263+323 640x12+0+0 12x480+0+0; do
+      check "no marble inside $block" at_most "$(count_where "$work/shot.png" "$block" "$orange")" 0
+    done
+    interacting || return 0
+    # The run repeats: R starts it again from the same seed, and two seconds of
+    # the game later every position is the same to the bit, although the
+    # frames fell differently (the first run began with the window opening).
+    for _ in $(seq 200); do
+      grep -q '^marbles: step 240, checksum ' "$work/log" && break
+      sleep 0.1
+    done
+    xdotool key R
+    for _ in $(seq 200); do
+      [ "$(grep -c '^marbles: step 240, checksum ' "$work/log")" -ge 2 ] && break
+      sleep 0.1
+    done
+    check "two runs logged" [ "$(grep -c '^marbles: step 240, checksum ' "$work/log")" = 2 ]
+    check "the same checksum twice" [ "$(grep '^marbles: step 240, checksum ' "$work/log" | sort -u | wc -l)" = 1 ]
     ;;
   render_target)
     # The minimap (160 x 120 at 470, 10) shows the world at a quarter size, the
