@@ -1,0 +1,98 @@
+// Music bytes loaded and played: the input is a music file in an archive
+// mounted at /data; Music::load checks it and opens its decoder, and a first
+// play lets the mixer decode a few blocks of it. The device (SDL's disk
+// driver writing to /dev/null without waiting, so the mixer runs as fast as
+// it can) is kept open by a small sound loaded once.
+#include <SDL_mixer.h>
+#include <physfs.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "Engine/Music.h"
+#include "Engine/Sound.h"
+#include "MemoryArchive.h"
+#include "support/ZipWriter.h"
+
+namespace {
+constexpr const char* MOUNT_NAME = "music.zip";
+constexpr const char* KEEPER_MOUNT = "keeper.zip";
+constexpr int BLOCKS = 3; // mixing steps each played input gets
+constexpr auto WAIT_LIMIT = std::chrono::seconds(2);
+
+std::atomic<int> mixed{0};
+
+void SDLCALL countBlocks(void*, Uint8*, int) {
+  mixed.fetch_add(1, std::memory_order_relaxed);
+}
+
+// 10 ms of 8-bit mono silence at 8000 Hz.
+std::string keeperWav() {
+  std::string wav("RIFF\0\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x40\x1f\0\0\x40\x1f\0\0\x01\0\x08\0data",
+                  40);
+  wav += std::string("\x50\0\0\0", 4);
+  wav.append(80, '\x80');
+  const uint32_t riff = static_cast<uint32_t>(wav.size() - 8);
+  for (int i = 0; i < 4; ++i) {
+    wav[4 + static_cast<size_t>(i)] = static_cast<char>(riff >> (8 * i));
+  }
+  return wav;
+}
+} // namespace
+
+// The sound decoders are system libraries built without frame pointers: only
+// the slow unwinder follows a leak's allocation into the library that a
+// suppression names.
+extern "C" const char* __asan_default_options() {
+  return "fast_unwind_on_malloc=0";
+}
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+  setenv("SDL_DISKAUDIODELAY", "0", 1);
+  if (!PHYSFS_init(nullptr)) {
+    abort();
+  }
+  static const std::string keeper_archive = [] {
+    kivotest::ZipWriter zip;
+    zip.add("keeper.wav", keeperWav());
+    return zip.bytes();
+  }();
+  static KIVO::Sound keeper;
+  if (!kivotest::mountMemory(keeper_archive.data(), keeper_archive.size(), KEEPER_MOUNT,
+                             "/keeper") ||
+      !keeper.load("/keeper/keeper.wav")) {
+    abort();
+  }
+  Mix_SetPostMix(countBlocks, nullptr);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  kivotest::ZipWriter zip;
+  zip.add("Audio/music", std::string(reinterpret_cast<const char*>(data), size));
+  const std::string archive = zip.bytes();
+  if (!kivotest::mountMemory(archive.data(), archive.size(), MOUNT_NAME, "/data")) {
+    abort();
+  }
+  KIVO::Music music;
+  if (music.load("/data/Audio/music") && music.play()) {
+    const int start = mixed.load();
+    const auto deadline = std::chrono::steady_clock::now() + WAIT_LIMIT;
+    while (music.isPlaying() && mixed.load() < start + BLOCKS &&
+           std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::yield();
+    }
+  }
+  music.unload();
+  if (!PHYSFS_unmount(MOUNT_NAME)) {
+    abort();
+  }
+  return 0;
+}
