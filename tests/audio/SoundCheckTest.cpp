@@ -165,7 +165,6 @@ TEST_F(SoundCheckTest, HeadersAreCheckedAgainstBoundsAndTheFile) {
        changed(wav.substr(0, 36) + std::string("data\0\0\0\0", 8),
                [](std::string& b) { put32(b, 4, 36); }),
        "without samples"},
-      {"cut MP3", mp3.substr(0, mp3.size() - 10), "last frame is cut"},
       {"MP3 with noise after it", mp3 + std::string(300, 'x'), "something other than a frame"},
       {"MP3 Layer II", changed(mp3, [](std::string& b) { b[1] = static_cast<char>(0xFD); }),
        "not a WAV, Ogg Vorbis or MP3 file"},

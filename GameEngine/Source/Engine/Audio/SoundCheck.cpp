@@ -176,7 +176,7 @@ bool readMp3Frame(const unsigned char* p, Mp3Frame& frame) {
 
 // An optional ID3v2 tag, then MPEG audio Layer III frames back to back up
 // to the end of the file (or an ID3v1 tag there), all of one version, rate
-// and channel count.
+// and channel count. The last frame may be cut short.
 std::string checkMp3(const unsigned char* bytes, size_t length, SoundFacts& facts) {
   constexpr size_t ID3V2_HEADER = 10;
   constexpr size_t ID3V1_TAG = 128;
@@ -225,12 +225,11 @@ std::string checkMp3(const unsigned char* bytes, size_t length, SoundFacts& fact
                frame.mono != first.mono) {
       return reason("an MP3 file whose frame at byte ", at, " changes its rate or channels");
     }
+    ++frames;
     if (frame.bytes > length - at) {
-      return reason("an MP3 file whose last frame is cut (", length - at, " of ", frame.bytes,
-                    " bytes)");
+      break; // a cut download: the decoders drop the partial frame
     }
     at += frame.bytes;
-    ++frames;
   }
   if (frames == 0) {
     return "an MP3 file without frames";
