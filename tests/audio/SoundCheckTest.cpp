@@ -69,8 +69,7 @@ void fixFirstPageChecksum(std::string& bytes) {
   for (size_t i = 0; i < segments; ++i) {
     body += raw[PAGE_HEADER + i];
   }
-  ogg_page page{raw, static_cast<long>(PAGE_HEADER + segments), raw + PAGE_HEADER + segments,
-                body};
+  ogg_page page{raw, static_cast<long>(PAGE_HEADER + segments), raw + PAGE_HEADER + segments, body};
   ogg_page_checksum_set(&page);
 }
 
@@ -155,6 +154,7 @@ TEST_F(SoundCheckTest, HeadersAreCheckedAgainstBoundsAndTheFile) {
       {"data past the end",
        changed(wav, [&](std::string& b) { put32(b, 40, static_cast<uint32_t>(b.size())); }),
        "'data' chunk claims"},
+      {"bytes after the RIFF chunk", wav + std::string(100, 'x'), "100 bytes after its RIFF"},
       {"RIFF past the end", changed(wav, [](std::string& b) { put32(b, 4, 0x7fffffff); }),
        "header claims"},
       {"no data chunk", changed(wav, [](std::string& b) { b.replace(36, 4, "junk"); }),
@@ -169,15 +169,14 @@ TEST_F(SoundCheckTest, HeadersAreCheckedAgainstBoundsAndTheFile) {
       {"MP3 Layer II", changed(mp3, [](std::string& b) { b[1] = static_cast<char>(0xFD); }),
        "not a WAV, Ogg Vorbis or MP3 file"},
       {"cut Ogg", ogg.substr(0, ogg.size() - 10), "is cut"},
-      {"Ogg checksum", changed(ogg, [](std::string& b) { b.back() ^= 1; }),
-       "fails its checksum"},
+      {"Ogg checksum", changed(ogg, [](std::string& b) { b.back() ^= 1; }), "fails its checksum"},
       // The identification header starts at byte 28, after one lacing value.
       {"Ogg, not Vorbis",
        changed(ogg, [](std::string& b) { b[29] = 'V', fixFirstPageChecksum(b); }), "not Vorbis"},
-      {"Ogg, 0 channels",
-       changed(ogg, [](std::string& b) { b[39] = 0, fixFirstPageChecksum(b); }), "0 channels"},
-      {"Ogg, 1 Hz",
-       changed(ogg, [](std::string& b) { put32(b, 40, 1), fixFirstPageChecksum(b); }), "at 1 Hz"},
+      {"Ogg, 0 channels", changed(ogg, [](std::string& b) { b[39] = 0, fixFirstPageChecksum(b); }),
+       "0 channels"},
+      {"Ogg, 1 Hz", changed(ogg, [](std::string& b) { put32(b, 40, 1), fixFirstPageChecksum(b); }),
+       "at 1 Hz"},
       {"noise", std::string(3000, '\x5a'), "not a WAV, Ogg Vorbis or MP3 file"},
   };
   for (const Case& c : cases) {
@@ -255,10 +254,12 @@ TEST_F(SoundCheckTest, NaNVolumesAreRefusedAndTheOldVolumeKept) {
   };
   const float nan = std::nanf("");
   const Case cases[] = {
-      {"masterVolume", [&] { KIVO::AUDIO::masterVolume(nan); }, [] { return Mix_MasterVolume(-1); }},
+      {"masterVolume", [&] { KIVO::AUDIO::masterVolume(nan); },
+       [] { return Mix_MasterVolume(-1); }},
       {"Sound::volume", [&] { tone.volume(nan); },
        [&] { return Mix_GetChunk(voice.channel())->volume; }},
-      {"Voice::volume", [&] { voice.volume(nan); }, [&] { return Mix_Volume(voice.channel(), -1); }},
+      {"Voice::volume", [&] { voice.volume(nan); },
+       [&] { return Mix_Volume(voice.channel(), -1); }},
       {"Music::volume", [&] { music.volume(nan); }, [] { return Mix_VolumeMusic(-1); }},
   };
   for (const Case& c : cases) {

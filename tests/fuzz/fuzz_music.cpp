@@ -33,8 +33,8 @@ void SDLCALL countBlocks(void*, Uint8*, int) {
 
 // 10 ms of 8-bit mono silence at 8000 Hz.
 std::string keeperWav() {
-  std::string wav("RIFF\0\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x40\x1f\0\0\x40\x1f\0\0\x01\0\x08\0data",
-                  40);
+  std::string wav(
+      "RIFF\0\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x40\x1f\0\0\x40\x1f\0\0\x01\0\x08\0data", 40);
   wav += std::string("\x50\0\0\0", 4);
   wav.append(80, '\x80');
   const uint32_t riff = static_cast<uint32_t>(wav.size() - 8);

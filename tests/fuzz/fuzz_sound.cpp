@@ -27,8 +27,8 @@ AudioManager& audio() {
 // 10 ms of 8-bit mono silence at 8000 Hz.
 std::string keeperWav() {
   constexpr uint32_t SAMPLES = 80;
-  std::string wav("RIFF\0\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x40\x1f\0\0\x40\x1f\0\0\x01\0\x08\0data",
-                  40);
+  std::string wav(
+      "RIFF\0\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x40\x1f\0\0\x40\x1f\0\0\x01\0\x08\0data", 40);
   wav += std::string("\x50\0\0\0", 4);
   wav.append(SAMPLES, '\x80');
   const uint32_t riff = static_cast<uint32_t>(wav.size() - 8);

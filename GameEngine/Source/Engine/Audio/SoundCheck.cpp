@@ -56,6 +56,11 @@ std::string checkWav(const unsigned char* bytes, size_t length, SoundFacts& fact
     return reason("a WAV file whose header claims ", riff_end, " bytes, but the file holds ",
                   length);
   }
+  // Some parsers read on past the RIFF chunk to the end of the file: nothing
+  // may lie there unchecked (but a pad byte).
+  if (length - riff_end > 1) {
+    return reason("a WAV file with ", length - riff_end, " bytes after its RIFF chunk");
+  }
   bool have_format = false;
   bool have_data = false;
   uint32_t byte_rate = 0;
@@ -212,8 +217,9 @@ std::string checkMp3(const unsigned char* bytes, size_t length, SoundFacts& fact
     }
     Mp3Frame frame;
     if (length - at < 4 || !readMp3Frame(bytes + at, frame)) {
-      return frames == 0 && !tagged ? std::string("not a WAV, Ogg Vorbis or MP3 file")
-                         : reason("an MP3 file with something other than a frame at byte ", at);
+      return frames == 0 && !tagged
+                 ? std::string("not a WAV, Ogg Vorbis or MP3 file")
+                 : reason("an MP3 file with something other than a frame at byte ", at);
     }
     if (frames == 0) {
       std::string wrong = checkRateAndChannels("an MP3 file", frame.rate, frame.mono ? 1 : 2);
@@ -276,9 +282,9 @@ std::string checkOggVorbis(const unsigned char* bytes, size_t length, SoundFacts
   long half_long_block = 0; // samples: the most one audio packet decodes to
   uint32_t serial = 0;
   uint32_t next_sequence = 0;
-  long packets = 0;           // complete packets so far
-  std::string packet_start;   // the first bytes of the packet under way
-  bool in_packet = false;     // a packet continues onto the next page
+  long packets = 0;         // complete packets so far
+  std::string packet_start; // the first bytes of the packet under way
+  bool in_packet = false;   // a packet continues onto the next page
   uint64_t last_granule = 0;
   size_t at = 0;
   while (at < length) {
@@ -417,8 +423,7 @@ std::string checkSound(const unsigned char* bytes, size_t length, SoundFacts& fa
   if (length == 0) {
     return "an empty file";
   }
-  if (startsWith(bytes, length, "RIFF") && length >= 12 &&
-      std::memcmp(bytes + 8, "WAVE", 4) == 0) {
+  if (startsWith(bytes, length, "RIFF") && length >= 12 && std::memcmp(bytes + 8, "WAVE", 4) == 0) {
     return checkWav(bytes, length, facts);
   }
   if (startsWith(bytes, length, "OggS")) {
