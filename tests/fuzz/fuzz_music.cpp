@@ -1,9 +1,11 @@
-// Music bytes loaded and played: the input is a music file in an archive
-// mounted at /data; Music::load checks it and opens its decoder, and a first
-// play lets the mixer decode a few blocks of it. The device (SDL's disk
-// driver writing to /dev/null without waiting, so the mixer runs as fast as
-// it can) is kept open by a small sound loaded once.
+// Music bytes loaded and played: the input is a music file (its Ogg page
+// checksums set right) in an archive mounted at /data; Music::load checks it
+// and opens its decoder, and a first play lets the mixer decode a few blocks
+// of it. The device (SDL's disk driver writing to /dev/null without waiting,
+// so the mixer runs as fast as it can) is kept open by a small sound loaded
+// once.
 #include <SDL_mixer.h>
+#include <ogg/ogg.h>
 #include <physfs.h>
 
 #include <atomic>
@@ -29,6 +31,32 @@ std::atomic<int> mixed{0};
 
 void SDLCALL countBlocks(void*, Uint8*, int) {
   mixed.fetch_add(1, std::memory_order_relaxed);
+}
+
+// A mutated Ogg page fails its checksum, and the engine refuses it before
+// any decoder runs; the checksums are set again here so that the mutations
+// reach the decoder.
+void setOggChecksums(std::string& bytes) {
+  constexpr size_t PAGE_HEADER = 27;
+  size_t at = 0;
+  while (bytes.size() - at >= PAGE_HEADER && bytes.compare(at, 4, "OggS") == 0) {
+    auto* page = reinterpret_cast<unsigned char*>(&bytes[at]);
+    const size_t segments = page[26];
+    if (bytes.size() - at < PAGE_HEADER + segments) {
+      return;
+    }
+    size_t body = 0;
+    for (size_t i = 0; i < segments; ++i) {
+      body += page[PAGE_HEADER + i];
+    }
+    if (bytes.size() - at - PAGE_HEADER - segments < body) {
+      return;
+    }
+    ogg_page view{page, static_cast<long>(PAGE_HEADER + segments), page + PAGE_HEADER + segments,
+                  static_cast<long>(body)};
+    ogg_page_checksum_set(&view);
+    at += PAGE_HEADER + segments + body;
+  }
 }
 
 // 10 ms of 8-bit mono silence at 8000 Hz.
@@ -75,8 +103,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::string bytes(reinterpret_cast<const char*>(data), size);
+  setOggChecksums(bytes);
   kivotest::ZipWriter zip;
-  zip.add("Audio/music", std::string(reinterpret_cast<const char*>(data), size));
+  zip.add("Audio/music", bytes);
   const std::string archive = zip.bytes();
   if (!kivotest::mountMemory(archive.data(), archive.size(), MOUNT_NAME, "/data")) {
     abort();
