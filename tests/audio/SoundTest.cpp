@@ -147,8 +147,8 @@ TEST_F(AudioTest, VolumesReachTheMixer) {
     float level;
     int mixer; // 0 to 128
   };
-  const Case cases[] = {{1.0f, 128}, {0.5f, 64}, {0.25f, 32},       {0.0f, 0},
-                        {2.0f, 128}, {-1.0f, 0}, {std::nanf(""), 0}};
+  // NaN is refused, keeping the level before it (SoundCheckTest).
+  const Case cases[] = {{1.0f, 128}, {0.5f, 64}, {0.25f, 32}, {0.0f, 0}, {2.0f, 128}, {-1.0f, 0}};
   KIVO::Sound tone;
   KIVO::Music music;
   ASSERT_TRUE(tone.load("/data/Audio/tone.wav"));
@@ -399,17 +399,17 @@ TEST_F(AudioTest, FilesOverTheLimitAreRefusedUnread) {
     const std::string log = logOf([&] {
       EXPECT_FALSE(c.music ? music.load("/data/Audio/big.wav") : sound.load("/data/Audio/big.wav"));
     });
-    EXPECT_EQ(log, "FILEIO: refusing /data/Audio/big.wav: " + std::to_string(c.size) +
-                       " bytes, more than the " + std::to_string(limit) + " allowed\n" +
-                       "AUDIO: cannot decode /data/Audio/big.wav: empty, unreadable or too "
-                       "large file\n")
+    // One refusal, one line.
+    EXPECT_EQ(log, "AUDIO: cannot decode /data/Audio/big.wav: " + std::to_string(c.size) +
+                       " bytes, more than the " + std::to_string(limit) + " allowed\n")
         << c.what;
   }
   // Just under the sound limit is read (and then found not to be a sound).
   std::filesystem::resize_file(big, KIVO::Sound::READ_LIMIT);
   KIVO::Sound sound;
   const std::string log = logOf([&] { EXPECT_FALSE(sound.load("/data/Audio/big.wav")); });
-  EXPECT_EQ(log.find("FILEIO: refusing"), std::string::npos) << log;
+  EXPECT_EQ(log.find("more than the"), std::string::npos) << log;
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
 }
 
 using kivotest::ScopedAudioDriver;

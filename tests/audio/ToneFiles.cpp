@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace kivotest {
@@ -47,6 +48,56 @@ std::string wavTone(double seconds, double frequency) {
     little(wav, static_cast<uint16_t>(static_cast<int16_t>(sample * 32767.0f)), 2);
   }
   return wav;
+}
+
+std::string wavSilence(double seconds, int rate) {
+  const uint32_t data_bytes = static_cast<uint32_t>(seconds * rate);
+  std::string wav = "RIFF";
+  little(wav, 36 + data_bytes, 4);
+  wav += "WAVEfmt ";
+  little(wav, 16, 4);
+  little(wav, 1, 2); // PCM
+  little(wav, 1, 2); // mono
+  little(wav, static_cast<uint32_t>(rate), 4);
+  little(wav, static_cast<uint32_t>(rate), 4);
+  little(wav, 1, 2); // bytes per frame
+  little(wav, 8, 2); // bits per sample
+  wav += "data";
+  little(wav, data_bytes, 4);
+  wav.append(data_bytes, static_cast<char>(0x80)); // unsigned silence
+  return wav;
+}
+
+std::string mp3Silence(double seconds, int rate) {
+  constexpr int KBPS = 8;
+  const std::vector<short> pcm(static_cast<size_t>(rate) * 2, 0);
+  lame_t encoder = lame_init();
+  lame_set_in_samplerate(encoder, rate);
+  lame_set_out_samplerate(encoder, rate);
+  lame_set_num_channels(encoder, 1);
+  lame_set_mode(encoder, MONO);
+  lame_set_brate(encoder, KBPS);
+  lame_set_bWriteVbrTag(encoder, 0);
+  lame_init_params(encoder);
+  const int frame_samples = lame_get_framesize(encoder);
+  std::vector<unsigned char> mp3(pcm.size() * 2 + 7200);
+  int bytes = lame_encode_buffer(encoder, pcm.data(), pcm.data(), static_cast<int>(pcm.size()),
+                                 mp3.data(), static_cast<int>(mp3.size()));
+  bytes += lame_encode_flush(encoder, mp3.data() + bytes, static_cast<int>(mp3.size()) - bytes);
+  lame_close(encoder);
+  // Constant bit rate without padding at these rates: every frame has one size.
+  const size_t frame_bytes = static_cast<size_t>(frame_samples / 8 * KBPS * 1000 / rate);
+  const size_t middle = (static_cast<size_t>(bytes) / frame_bytes / 2) * frame_bytes;
+  const std::string frame(reinterpret_cast<const char*>(mp3.data()) + middle, frame_bytes);
+  // An ID3v2.3 tag of ten bytes of padding, as encoders write before the frames.
+  std::string out("ID3\x03\x00\x00\x00\x00\x00\x0a", 10);
+  out.append(10, '\0');
+  const size_t frames = static_cast<size_t>(seconds * rate / frame_samples);
+  out.reserve(out.size() + frames * frame_bytes);
+  for (size_t i = 0; i < frames; ++i) {
+    out += frame;
+  }
+  return out;
 }
 
 std::string mp3Tone(double seconds, double frequency) {
@@ -128,6 +179,80 @@ std::string oggTone(double seconds, double frequency) {
     takePage();
   }
 
+  ogg_stream_clear(&stream);
+  vorbis_block_clear(&block);
+  vorbis_dsp_clear(&dsp);
+  vorbis_comment_clear(&comment);
+  vorbis_info_clear(&info);
+  return ogg;
+}
+} // namespace kivotest
+
+namespace kivotest {
+std::string oggSilence(double seconds, int rate) {
+  vorbis_info info;
+  vorbis_info_init(&info);
+  vorbis_encode_init_vbr(&info, 1, rate, 0.0f);
+  vorbis_comment comment;
+  vorbis_comment_init(&comment);
+  vorbis_dsp_state dsp;
+  vorbis_analysis_init(&dsp, &info);
+  vorbis_block block;
+  vorbis_block_init(&dsp, &block);
+  ogg_stream_state stream;
+  ogg_stream_init(&stream, 1);
+  std::string ogg;
+  ogg_page page;
+  auto takePage = [&] {
+    ogg.append(reinterpret_cast<const char*>(page.header), static_cast<size_t>(page.header_len));
+    ogg.append(reinterpret_cast<const char*>(page.body), static_cast<size_t>(page.body_len));
+  };
+  ogg_packet header, comments, codebooks;
+  vorbis_analysis_headerout(&dsp, &comment, &header, &comments, &codebooks);
+  ogg_stream_packetin(&stream, &header);
+  ogg_stream_packetin(&stream, &comments);
+  ogg_stream_packetin(&stream, &codebooks);
+  while (ogg_stream_flush(&stream, &page) != 0) {
+    takePage();
+  }
+  // Encodes four seconds of silence and keeps a packet from the middle.
+  std::vector<std::string> packets;
+  const int total = rate * 4;
+  for (int at = 0; at <= total; at += 1024) {
+    const int n = at < total ? 1024 : 0;
+    if (n > 0) {
+      float** buffer = vorbis_analysis_buffer(&dsp, n);
+      std::memset(buffer[0], 0, sizeof(float) * static_cast<size_t>(n));
+    }
+    vorbis_analysis_wrote(&dsp, n);
+    while (vorbis_analysis_blockout(&dsp, &block) == 1) {
+      vorbis_analysis(&block, nullptr);
+      vorbis_bitrate_addblock(&block);
+      ogg_packet packet;
+      while (vorbis_bitrate_flushpacket(&dsp, &packet) != 0) {
+        packets.emplace_back(reinterpret_cast<const char*>(packet.packet),
+                             static_cast<size_t>(packet.bytes));
+      }
+    }
+  }
+  std::string middle = packets[packets.size() / 2];
+  const long step = vorbis_info_blocksize(&info, 1) / 2; // samples a long block adds
+  const long count = static_cast<long>(seconds * rate) / step;
+  for (long i = 0; i < count; ++i) {
+    ogg_packet packet{};
+    packet.packet = reinterpret_cast<unsigned char*>(middle.data());
+    packet.bytes = static_cast<long>(middle.size());
+    packet.granulepos = (i + 1) * step;
+    packet.packetno = i + 3;
+    packet.e_o_s = i + 1 == count ? 1 : 0;
+    ogg_stream_packetin(&stream, &packet);
+    while (ogg_stream_pageout(&stream, &page) != 0) {
+      takePage();
+    }
+  }
+  while (ogg_stream_flush(&stream, &page) != 0) {
+    takePage();
+  }
   ogg_stream_clear(&stream);
   vorbis_block_clear(&block);
   vorbis_dsp_clear(&dsp);

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Crafted files beside the program must cost neither gigabytes nor minutes:
 # a small archive claiming a 1 GiB sound, a small valid 16384 x 16384 picture,
-# and an archive nested 2000 folders deep. Each is made here, at test time,
+# and an archive nested 2000 folders deep. Sound files that the mixer's own
+# parsers choke on (tests/audio/hostile), in place of the coin's MP3, must
+# stop the start as any broken sound does. Each is made here, at test time,
 # in a copy of the bin folder; the real program runs on it under GNU time.
 # Checks the log line, that the start was refused (or, for the deep archive,
 # completed and ended by Escape), the peak memory, and that nothing crashed.
@@ -60,7 +62,16 @@ refused_case() {
 new_case
 "$bin/hostile_file" zeros-zip "$work/case/extra.dat" "data/Audio/Coin.mp3" 1024
 refused_case "1 GiB sound in a $(($(stat -c %s "$work/case/extra.dat") / 1024)) KB archive" \
-  "FILEIO: refusing /data/Audio/Coin.mp3: 1073741824 bytes"
+  "AUDIO: cannot decode /data/Audio/Coin.mp3: 1073741824 bytes"
+
+for sound in "$here"/../audio/hostile/*; do
+  new_case
+  cp "$sound" "$work/case/data/Audio/Coin.mp3"
+  refused_case "$(basename "$sound") as the coin's sound" "AUDIO: cannot decode /data/Audio/Coin.mp3: "
+  if ! grep -qx "KIVO Game could not start" "$work/case/log"; then
+    report "$(basename "$sound") as the coin's sound" " no closing line;" "$work/case/log"
+  fi
+done
 
 new_case
 "$bin/hostile_file" png "$work/case/data/Characters/Orrin.png" 16384 16384

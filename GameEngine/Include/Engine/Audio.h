@@ -21,6 +21,7 @@ bool isOpen();
 int playingVoices();
 
 // Scales every voice and the music, 0 to 1; kept across device openings.
+// NaN is refused with a log line, keeping the level.
 void masterVolume(float level);
 float masterVolume();
 

@@ -16,9 +16,11 @@ public:
   Music& operator=(Music&& other) noexcept;
 
   // Reads the file through the virtual file system (up to
-  // FILEIO::File::READ_LIMIT bytes) and checks that it decodes. Opens the
-  // audio device on first use. False, with one log line naming the file,
-  // when it is missing, too large or damaged; the music is then empty.
+  // FILEIO::File::READ_LIMIT bytes), checks it as Sound::load does (the same
+  // formats, no length limit) and opens its decoder. Opens the audio device
+  // on first use. False, with one log line naming the file, when it is
+  // missing, too large, damaged or in another format; the music is then
+  // empty.
   bool load(const std::string& path);
   bool isLoaded() const { return stream != nullptr; }
   // Stops the music if it plays and releases it.
@@ -36,6 +38,7 @@ public:
   bool isPaused() const;
 
   // 0 to 1; kept while the music is stopped and applied whenever it plays.
+  // NaN is refused with a log line, keeping the volume.
   float volume() const { return own_volume; }
   void volume(float level);
 

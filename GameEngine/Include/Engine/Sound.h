@@ -16,6 +16,10 @@ public:
   // Largest file load() reads, in bytes: a decoded sound takes several times
   // its file size, so a bigger file is refused before a byte is read.
   static constexpr size_t READ_LIMIT = size_t{64} << 20;
+  // Longest sound load() decodes, in seconds (at the device's 44100 Hz
+  // stereo, about 100 MiB of samples). Found from the file's structure
+  // before decoding; longer pieces play as Music.
+  static constexpr double LENGTH_LIMIT = 600.0;
 
   Sound() = default;
   ~Sound();
@@ -24,10 +28,13 @@ public:
   Sound(Sound&& other) noexcept;
   Sound& operator=(Sound&& other) noexcept;
 
-  // Reads the file through the virtual file system and decodes it (WAV, MP3,
-  // OGG and whatever else the mixer knows). Opens the audio device on first
-  // use. False, with one log line naming the file, when it is missing,
-  // larger than READ_LIMIT or damaged; the sound is then empty.
+  // Reads the file through the virtual file system, checks it and decodes
+  // it: PCM WAV, Ogg Vorbis or MP3 (Layer III), mono or stereo, 8000 to
+  // 96000 Hz, told apart by their bytes, never by the file's name. Opens the
+  // audio device on first use. False, with one log line naming the file,
+  // when it is missing, larger than READ_LIMIT, longer than LENGTH_LIMIT,
+  // damaged or in another format; the sound is then empty and nothing of it
+  // is kept.
   bool load(const std::string& path);
   bool isLoaded() const { return chunk != nullptr; }
   // Stops the sound's voices and releases it.
@@ -44,6 +51,7 @@ public:
   int voices() const;
 
   // The sound's own volume, 0 to 1 (1 unless set): scales all its voices.
+  // NaN is refused with a log line, keeping the volume.
   float volume() const { return own_volume; }
   void volume(float level);
 

@@ -192,10 +192,9 @@ TEST_F(AudioManagerTest, SoundsOverTheSizeLimitAreRefusedUnread) {
     AudioManager audio;
     std::string log;
     EXPECT_FALSE(setUp(audio, log)) << size;
-    EXPECT_EQ(log, "FILEIO: refusing /data/Audio/Coin.mp3: " + std::to_string(size) +
-                       " bytes, more than the " + std::to_string(SOUND_LIMIT) + " allowed\n" +
-                       "AUDIO: cannot decode /data/Audio/Coin.mp3: empty, unreadable or too "
-                       "large file\n");
+    // One refusal, one line.
+    EXPECT_EQ(log, "AUDIO: cannot decode /data/Audio/Coin.mp3: " + std::to_string(size) +
+                       " bytes, more than the " + std::to_string(SOUND_LIMIT) + " allowed\n");
   }
   // Reading the gibibyte file would have taken a gibibyte.
   EXPECT_LT(kivotest::peakResidentBytes() - peak_before, uint64_t{200} << 20);

@@ -4,6 +4,8 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <string>
 
 #include "Engine/Audio.h"
@@ -110,6 +112,22 @@ float clampPan(float position) {
   return position == position ? std::clamp(position, -1.0f, 1.0f) : 0.0f;
 }
 
+bool acceptLevel(float level, const char* call, float kept) {
+  if (std::isnan(level)) {
+    DebugPrinter() << "AUDIO: " << call << ": refusing NaN; the volume stays " << kept << std::endl;
+    return false;
+  }
+  return true;
+}
+
+int mixerPlays(int repeats) {
+  if (repeats == LOOP_FOREVER) {
+    return -1;
+  }
+  // The mixer counts plays, not repeats, and plays once for both 0 and 1.
+  return repeats <= 0 ? 0 : (repeats == INT_MAX ? INT_MAX : repeats + 1);
+}
+
 int mixerVolume(float level) {
   return static_cast<int>(clampLevel(level) * MIX_MAX_VOLUME + 0.5f);
 }
@@ -140,6 +158,9 @@ int playingVoices() {
 }
 
 void masterVolume(float level) {
+  if (!acceptLevel(level, "masterVolume", master_level)) {
+    return;
+  }
   master_level = clampLevel(level);
   if (device_open) {
     Mix_MasterVolume(mixerVolume(master_level));

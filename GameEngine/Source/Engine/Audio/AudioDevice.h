@@ -20,6 +20,12 @@ VoiceSlot& voiceSlot(int channel);
 int mixerVolume(float level);
 float clampLevel(float level);
 float clampPan(float position);
+// False, with one log line naming `call` and the level kept, for a NaN
+// level: it would silence the voice without a word.
+bool acceptLevel(float level, const char* call, float kept);
+// The mixer's play count for a number of repeats (AUDIO::LOOP_FOREVER for
+// ever); the largest repeat counts stay within int.
+int mixerPlays(int repeats);
 // Sets the stereo position of a channel; the centre registers nothing.
 void applyPan(int channel, float position);
 

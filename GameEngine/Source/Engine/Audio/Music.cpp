@@ -8,12 +8,27 @@
 
 #include "Engine/Audio.h"
 #include "Engine/Audio/AudioDevice.h"
+#include "Engine/Audio/SoundCheck.h"
 #include "Engine/DebugPrinter.h"
 #include "Engine/FileIO.h"
 
 namespace KIVO {
 static_assert(FILEIO::File::READ_LIMIT <= static_cast<size_t>(INT_MAX),
               "the mixer takes an int length");
+
+namespace {
+Mix_MusicType mixerType(AUDIO::SoundFormat format) {
+  switch (format) {
+  case AUDIO::SoundFormat::WAV:
+    return MUS_WAV;
+  case AUDIO::SoundFormat::OGG_VORBIS:
+    return MUS_OGG;
+  case AUDIO::SoundFormat::MP3:
+    return MUS_MP3;
+  }
+  return MUS_NONE;
+}
+} // namespace
 
 // The compressed bytes, the mixer's view of them and its decoder. The
 // decoder reads the bytes while the music plays, so all three live together.
@@ -60,29 +75,20 @@ Music& Music::operator=(Music&& other) noexcept {
 
 bool Music::load(const std::string& path) {
   unload();
-  if (!AUDIO::acquireDevice()) {
-    return false;
-  }
   auto loaded = std::make_unique<Stream>();
-  FILEIO::File source;
-  if (!source.open(path, FILEIO::File::READ)) {
-    DebugPrinter() << "AUDIO: cannot open " << printable(path) << std::endl;
-    AUDIO::releaseDevice();
+  AUDIO::SoundFacts facts;
+  if (!AUDIO::readSound(path, FILEIO::File::READ_LIMIT, loaded->bytes, facts)) {
     return false;
   }
-  loaded->bytes = source.read();
-  source.close();
-  if (loaded->bytes.length == 0) {
-    DebugPrinter() << "AUDIO: cannot decode " << printable(path)
-                   << ": empty, unreadable or too large file" << std::endl;
-    AUDIO::releaseDevice();
+  if (!AUDIO::acquireDevice()) {
     return false;
   }
   loaded->source =
       SDL_RWFromConstMem(loaded->bytes.as_void(), static_cast<int>(loaded->bytes.length));
-  // The decoder is opened on the bytes now, so a damaged file fails here
-  // rather than when it is played.
-  loaded->music = Mix_LoadMUS_RW(loaded->source, 0);
+  // The decoder is the one for the format the bytes were checked as, and it
+  // is opened on them now, so a damaged file fails here rather than when it
+  // is played.
+  loaded->music = Mix_LoadMUSType_RW(loaded->source, mixerType(facts.format), 0);
   if (loaded->music == nullptr) {
     DebugPrinter() << "AUDIO: cannot decode " << printable(path) << ": " << Mix_GetError()
                    << std::endl;
@@ -108,8 +114,7 @@ bool Music::play(int repeats) {
   if (stream == nullptr) {
     return false;
   }
-  // The mixer counts plays, not repeats, and plays once for both 0 and 1.
-  const int plays = repeats == AUDIO::LOOP_FOREVER ? -1 : (repeats <= 0 ? 0 : repeats + 1);
+  const int plays = AUDIO::mixerPlays(repeats);
   Mix_VolumeMusic(AUDIO::mixerVolume(own_volume));
   if (Mix_PlayMusic(stream->music, plays) != 0) {
     DebugPrinter() << "AUDIO: cannot play " << printable(file) << ": " << Mix_GetError()
@@ -148,6 +153,9 @@ void Music::resume() {
 }
 
 void Music::volume(float level) {
+  if (!AUDIO::acceptLevel(level, "Music::volume", own_volume)) {
+    return;
+  }
   own_volume = AUDIO::clampLevel(level);
   if (isPlaying()) {
     Mix_VolumeMusic(AUDIO::mixerVolume(own_volume));

@@ -8,6 +8,7 @@
 
 #include "Engine/Audio.h"
 #include "Engine/Audio/AudioDevice.h"
+#include "Engine/Audio/SoundCheck.h"
 #include "Engine/DebugPrinter.h"
 #include "Engine/FileIO.h"
 
@@ -34,21 +35,21 @@ Sound& Sound::operator=(Sound&& other) noexcept {
 
 bool Sound::load(const std::string& path) {
   unload();
+  FILEIO::IOBuffer bytes;
+  AUDIO::SoundFacts facts;
+  if (!AUDIO::readSound(path, READ_LIMIT, bytes, facts)) {
+    return false;
+  }
+  // Every format states or bounds its length before decoding, so a long
+  // file is refused before any of it is decoded.
+  if (facts.seconds > LENGTH_LIMIT) {
+    DebugPrinter() << "AUDIO: cannot decode " << printable(path) << ": " << formatName(facts.format)
+                   << " of up to " << static_cast<long>(facts.seconds) << " s, more than the "
+                   << static_cast<long>(LENGTH_LIMIT) << " s a sound may last (stream it as Music)"
+                   << std::endl;
+    return false;
+  }
   if (!AUDIO::acquireDevice()) {
-    return false;
-  }
-  FILEIO::File source;
-  if (!source.open(path, FILEIO::File::READ)) {
-    DebugPrinter() << "AUDIO: cannot open " << printable(path) << std::endl;
-    AUDIO::releaseDevice();
-    return false;
-  }
-  FILEIO::IOBuffer bytes = source.read(READ_LIMIT);
-  source.close();
-  if (bytes.length == 0) {
-    DebugPrinter() << "AUDIO: cannot decode " << printable(path)
-                   << ": empty, unreadable or too large file" << std::endl;
-    AUDIO::releaseDevice();
     return false;
   }
   SDL_RWops* memory = SDL_RWFromConstMem(bytes.as_void(), static_cast<int>(bytes.length));
@@ -123,6 +124,9 @@ int Sound::voices() const {
 }
 
 void Sound::volume(float level) {
+  if (!AUDIO::acceptLevel(level, "Sound::volume", own_volume)) {
+    return;
+  }
   own_volume = AUDIO::clampLevel(level);
   if (chunk != nullptr) {
     Mix_VolumeChunk(chunk, AUDIO::mixerVolume(own_volume));

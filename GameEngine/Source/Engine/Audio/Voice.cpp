@@ -43,7 +43,7 @@ float Voice::volume() const {
 }
 
 void Voice::volume(float level) {
-  if (current()) {
+  if (current() && AUDIO::acceptLevel(level, "Voice::volume", volume())) {
     Mix_Volume(slot, AUDIO::mixerVolume(level));
   }
 }
