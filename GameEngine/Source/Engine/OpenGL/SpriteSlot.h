@@ -90,9 +90,10 @@ inline void generateUvData(const Sprite& sprite, const Texture2D& texture, float
   if (slot >= MAX_BATCH_COUNT || texture == nullptr) {
     return -1;
   }
-  generateMatrixData(sprite, model_matrices[slot]);
-  generateColourData(sprite, sprite_colours[slot]);
-  generateUvData(sprite, *texture, &uvs[slot * UVS_PER_QUAD]);
+  openSlots();
+  generateMatrixData(sprite, matrix_out[slot]);
+  generateColourData(sprite, colour_out[slot]);
+  generateUvData(sprite, *texture, &uv_out[slot * UVS_PER_QUAD]);
   buffer_usage_count = slot + 1;
   return slot;
 }
