@@ -59,8 +59,9 @@ public:
   // The same data kept in a request instead of a slot.
   FutureRenderBatch createFutureRenderBatch(const GLSprite& sprite) const;
   // The same, written into a sprite request already in place (no move, no
-  // allocation). A sprite without a texture leaves `out` as it is.
-  void writeFutureRenderBatch(const GLSprite& sprite, FutureRenderBatch& out) const;
+  // allocation). A sprite without a texture leaves `out` as it is. Defined
+  // in SpriteSlot.h.
+  inline void writeFutureRenderBatch(const GLSprite& sprite, FutureRenderBatch& out) const;
   // Copies a sprite request into the next free slot. Needs a free slot.
   RenderBatch createRenderBatch(const FutureRenderBatch& future);
   // The same copy, returning the slot it filled (or -1 when none is free);

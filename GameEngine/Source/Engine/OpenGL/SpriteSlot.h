@@ -98,4 +98,21 @@ inline void generateUvData(const Sprite& sprite, const Texture2D& texture, float
   return slot;
 }
 
+// Inlined where sorting modes hold a sprite, for the same reason.
+inline void GLSpriteRenderer::writeFutureRenderBatch(const GLSprite& sprite,
+                                                     FutureRenderBatch& out) const {
+  static_assert(UVS_PER_QUAD <= FutureRenderBatch::VertexData::INLINE_FLOATS,
+                "a sprite's UVs must fit inside its request");
+  const GLTexture* texture = sprite.texture;
+  if (texture == nullptr) {
+    return;
+  }
+  generateMatrixData(sprite, out.model_matrix);
+  generateColourData(sprite, out.render_colour);
+  generateUvData(sprite, *texture, out.vertex_data.useInline());
+  out.vertex_data_count = UVS_PER_QUAD;
+  out.texture_id = texture->id;
+  out.any_texture = false;
+}
+
 } // namespace KIVO
