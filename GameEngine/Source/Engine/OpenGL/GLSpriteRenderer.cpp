@@ -144,6 +144,12 @@ bool GLSpriteRenderer::init() {
   colour_location = colour_loc;
   matrix_location = matrix_loc;
   attribute_base = 0;
+  // Where the context has it, a draw starts at its first slot by itself;
+  // pointing eight attributes elsewhere makes the driver check the arrays
+  // again, which costs more than a short draw.
+  has_base_instance =
+      (GLEW_VERSION_4_2 || GLEW_ARB_base_instance) && glDrawArraysInstancedBaseInstance != nullptr;
+  use_base_instance = has_base_instance;
 
   KIVO_GL(glGenBuffers(1, &vertex_buffer));
   KIVO_GL(glBindBuffer(GL_ARRAY_BUFFER, vertex_buffer));
@@ -240,11 +246,21 @@ void GLSpriteRenderer::flush(const RenderBatch& range) {
   if (from_memory < end) {
     uploadSlots(from_memory, end - from_memory);
   }
-  pointAttributesAt(range.start_idx);
 
   // The vertex array stays bound for the next draw (rebinding it makes the
   // driver check the arrays again); the frame's end unbinds it.
-  KIVO_GL(glDrawArraysInstanced(GL_TRIANGLES, 0, 6, range.count));
+  if (use_base_instance) {
+    pointAttributesAt(0);
+    KIVO_GL(glDrawArraysInstancedBaseInstance(GL_TRIANGLES, 0, 6, range.count,
+                                              static_cast<GLuint>(range.start_idx)));
+  } else {
+    pointAttributesAt(range.start_idx);
+    KIVO_GL(glDrawArraysInstanced(GL_TRIANGLES, 0, 6, range.count));
+  }
+}
+
+void GLSpriteRenderer::useBaseInstance(bool on) {
+  use_base_instance = on && has_base_instance;
 }
 
 void GLSpriteRenderer::pointAtMemory() {

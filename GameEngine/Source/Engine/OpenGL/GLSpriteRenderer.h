@@ -149,6 +149,12 @@ public:
         shader_id == default_shader && sprites_only_shader != 0 ? sprites_only_shader : shader_id;
   }
 
+  // Whether a draw from a slot past the first starts there through the
+  // context's base instance (on where the context has it) or by pointing
+  // the per-instance attributes at it. Off only to test the second way.
+  void useBaseInstance(bool on);
+  bool usesBaseInstance() const { return use_base_instance; }
+
   int slotsInUse() const { return buffer_usage_count; }
   // Slot data, for inspection: read back from the GL buffers when the slot
   // was written into them. Slow, and the slots after it go through memory.
@@ -229,6 +235,8 @@ private:
   int colour_location = -1;
   int matrix_location = -1; // first of four columns
   int attribute_base = 0;   // slot the per-instance attributes start at
+  bool has_base_instance = false;
+  bool use_base_instance = false;
 
   // Where the slots are written. While the buffers are mapped, straight into
   // them: the data is in place when drawn, with no copy per sprite. Otherwise
