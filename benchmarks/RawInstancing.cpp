@@ -30,18 +30,24 @@ GLuint compileStage(GLenum type, const char* source) {
   return shader;
 }
 
-// As the engine uploads: the buffer mapped with its old contents discarded.
-void orphanAndUpload(GLuint buffer, GLsizeiptr capacity, GLsizeiptr bytes, const void* data) {
+// As the engine writes its slots: straight into the buffer, mapped whole with
+// its old contents discarded. Null when the map fails.
+float* mapWhole(GLuint buffer, GLsizeiptr capacity) {
   glBindBuffer(GL_ARRAY_BUFFER, buffer);
-  void* mapped =
-      glMapBufferRange(GL_ARRAY_BUFFER, 0, bytes, GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT);
-  if (mapped != nullptr) {
-    std::memcpy(mapped, data, static_cast<size_t>(bytes));
-    glUnmapBuffer(GL_ARRAY_BUFFER);
-  } else {
-    glBufferData(GL_ARRAY_BUFFER, capacity, nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, data);
-  }
+  return static_cast<float*>(glMapBufferRange(GL_ARRAY_BUFFER, 0, capacity,
+                                              GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT));
+}
+
+void unmapBuffer(GLuint buffer) {
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  glUnmapBuffer(GL_ARRAY_BUFFER);
+}
+
+// The fallback when a map fails: the instances written in memory, copied in.
+void upload(GLuint buffer, GLsizeiptr capacity, GLsizeiptr bytes, const void* data) {
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  glBufferData(GL_ARRAY_BUFFER, capacity, nullptr, GL_STREAM_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, data);
 }
 } // namespace
 
@@ -143,19 +149,39 @@ FrameSample RawInstancing::frame(GLFWwindow* window, bool measured) {
   glBindVertexArray(vao);
   for (int first = 0; first < count; first += INSTANCES) {
     const int n = std::min(INSTANCES, count - first);
+    float* colour_out = mapWhole(buffers[2], INSTANCES * 16);
+    float* uv_out = colour_out != nullptr ? mapWhole(buffers[1], INSTANCES * 48) : nullptr;
+    float* matrix_out = uv_out != nullptr ? mapWhole(buffers[3], INSTANCES * 64) : nullptr;
+    const bool mapped = matrix_out != nullptr;
+    if (!mapped) {
+      if (uv_out != nullptr) {
+        unmapBuffer(buffers[1]);
+      }
+      if (colour_out != nullptr) {
+        unmapBuffer(buffers[2]);
+      }
+      colour_out = colours.data();
+      uv_out = uvs.data();
+      matrix_out = matrices.data();
+    }
     for (int i = 0; i < n; ++i) {
       const Mover& m = movers[static_cast<size_t>(first + i)];
-      float* mat = &matrices[static_cast<size_t>(i) * 16];
-      mat[0] = size;
-      mat[5] = size;
-      mat[10] = 1.0f;
-      mat[12] = m.x;
-      mat[13] = m.y;
-      mat[15] = 1.0f;
+      float* mat = &matrix_out[static_cast<size_t>(i) * 16];
+      const float matrix[16] = {size, 0, 0, 0, 0, size, 0, 0, 0, 0, 1, 0, m.x, m.y, 0, 1};
+      std::copy(std::begin(matrix), std::end(matrix), mat);
+      float* colour = &colour_out[static_cast<size_t>(i) * 4];
+      colour[0] = colour[1] = colour[2] = colour[3] = 1.0f;
+      std::copy(std::begin(FULL_UVS), std::end(FULL_UVS), &uv_out[static_cast<size_t>(i) * 12]);
     }
-    orphanAndUpload(buffers[2], INSTANCES * 16, n * 16, colours.data());
-    orphanAndUpload(buffers[1], INSTANCES * 48, n * 48, uvs.data());
-    orphanAndUpload(buffers[3], INSTANCES * 64, n * 64, matrices.data());
+    if (mapped) {
+      unmapBuffer(buffers[2]);
+      unmapBuffer(buffers[1]);
+      unmapBuffer(buffers[3]);
+    } else {
+      upload(buffers[2], INSTANCES * 16, n * 16, colours.data());
+      upload(buffers[1], INSTANCES * 48, n * 48, uvs.data());
+      upload(buffers[3], INSTANCES * 64, n * 64, matrices.data());
+    }
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glDrawArraysInstanced(GL_TRIANGLES, 0, 6, n);
     ++sample.draws;

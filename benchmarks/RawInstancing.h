@@ -11,7 +11,8 @@ namespace kivo_bench {
 // The floor to compare the engine with: the same sprites drawn by a minimal
 // program of its own with the same method (the same shader, per-instance
 // matrix, colour and six UV pairs, 1000-instance draws from stream buffers
-// mapped with their contents discarded) and nothing else.
+// mapped with their contents discarded and written in place) and nothing
+// else.
 class RawInstancing {
  public:
   static constexpr int INSTANCES = 1000;

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <vector>
 
 #include <GL/glew.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -306,6 +307,80 @@ TEST_F(GLSpriteRendererTest, FlushWithAnUnknownProgramDrawsNothing) {
   renderer->postRender();
   EXPECT_TRUE(Frame::grab().litBox(BLACK).empty());
   drawer().setRequestedShader(own);
+}
+
+// Slots go straight into the mapped instance buffers until the fill is drawn
+// from or inspected; the ones after that go through memory. However a fill
+// is written and drawn (in parts, out of order, across both), every slot is
+// drawn where it was written, whether a draw starts at its slot through the
+// context's base instance or with the attributes pointed there. Each case
+// draws on its own row, so that what an earlier case left in the buffers
+// cannot pass for it.
+TEST_F(GLSpriteRendererTest, AFillDrawnInPartsDrawsEverySlot) {
+  auto sprite = spriteOf("white.png", Picture::filled(8, 8, WHITE));
+  auto& gl_sprite = static_cast<GLSprite&>(*sprite);
+  const Rgba colours[3] = {RED, GREEN, BLUE};
+  enum Step { WRITE, DRAW_ALL, DRAW_0, DRAW_1, DRAW_2, DRAW_12, DRAW_01, INSPECT_0 };
+  const struct {
+    const char* name;
+    std::vector<Step> steps;
+  } cases[] = {
+      {"whole", {WRITE, WRITE, WRITE, DRAW_ALL}},
+      {"slot by slot", {WRITE, WRITE, WRITE, DRAW_0, DRAW_1, DRAW_2}},
+      {"out of order", {WRITE, WRITE, WRITE, DRAW_2, DRAW_01}},
+      {"written after a draw", {WRITE, DRAW_0, WRITE, WRITE, DRAW_12}},
+      {"inspected midway", {WRITE, INSPECT_0, WRITE, WRITE, DRAW_ALL}},
+      {"inspected, drawn twice", {WRITE, WRITE, INSPECT_0, WRITE, DRAW_01, DRAW_12}},
+  };
+  const bool had_base_instance = drawer().usesBaseInstance();
+  for (bool base_instance : {true, false}) {
+    drawer().useBaseInstance(base_instance);
+    const std::string way = base_instance && drawer().usesBaseInstance() ? ", base instance" : "";
+    int row = 0;
+    for (const auto& c : cases) {
+      const float y = 10.0f + 12.0f * static_cast<float>(row++);
+      renderer->preRender();
+      drawer().emptyBuffers();
+      int written = 0;
+      KIVO::RenderBatch range{0, 0, 0, glm::vec3(1.0f), KIVO::RenderBatch::SPRITE};
+      auto draw = [&](int first, int count) {
+        range.start_idx = first;
+        range.count = count;
+        drawer().flush(range);
+      };
+      for (Step step : c.steps) {
+        switch (step) {
+          case WRITE: {
+            const Rgba colour = colours[written];
+            sprite->xPos(20.0f * static_cast<float>(written));
+            sprite->yPos(y);
+            sprite->colour(
+                KIVO::Colour(colour[0] / 255.0f, colour[1] / 255.0f, colour[2] / 255.0f));
+            range.texture_id = drawer().createRenderBatch(gl_sprite).texture_id;
+            ++written;
+            break;
+          }
+          case DRAW_ALL: draw(0, 3); break;
+          case DRAW_0: draw(0, 1); break;
+          case DRAW_1: draw(1, 1); break;
+          case DRAW_2: draw(2, 1); break;
+          case DRAW_12: draw(1, 2); break;
+          case DRAW_01: draw(0, 2); break;
+          case INSPECT_0:
+            EXPECT_FLOAT_EQ(drawer().modelMatrix(0)[3][1], y) << c.name << way;
+            break;
+        }
+      }
+      renderer->postRender();
+      const Frame frame = Frame::grab();
+      const int pixel_row = static_cast<int>(y) + 4;
+      for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(near(frame.at(20 * i + 4, pixel_row), colours[i]))
+            << c.name << way << ", slot " << i << str(frame.at(20 * i + 4, pixel_row));
+      }
+    }
+  }
+  drawer().useBaseInstance(had_base_instance);
 }
 
 } // namespace

@@ -174,26 +174,43 @@ void GLRenderTest::beginFrameWithSpriteProgram() {
 namespace {
 DrawRecorder* active_recorder = nullptr;
 PFNGLDRAWARRAYSINSTANCEDPROC real_draw = nullptr;
+PFNGLDRAWARRAYSINSTANCEDBASEINSTANCEPROC real_draw_from = nullptr;
 
-void GLAPIENTRY recordDraw(GLenum mode, GLint first, GLsizei count, GLsizei instances) {
+void record(GLsizei instances) {
   GLint texture = 0;
   glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
   active_recorder->draws.push_back({instances, static_cast<unsigned int>(texture)});
   GLint program = 0;
   glGetIntegerv(GL_CURRENT_PROGRAM, &program);
   active_recorder->programs.push_back(static_cast<unsigned int>(program));
+}
+
+void GLAPIENTRY recordDraw(GLenum mode, GLint first, GLsizei count, GLsizei instances) {
+  record(instances);
   real_draw(mode, first, count, instances);
+}
+
+// The same draw starting at instance `base`, where the context has it.
+void GLAPIENTRY recordDrawFrom(GLenum mode, GLint first, GLsizei count, GLsizei instances,
+                               GLuint base) {
+  record(instances);
+  real_draw_from(mode, first, count, instances, base);
 }
 } // namespace
 
 DrawRecorder::DrawRecorder() {
   real_draw = __glewDrawArraysInstanced;
+  real_draw_from = __glewDrawArraysInstancedBaseInstance;
   active_recorder = this;
   __glewDrawArraysInstanced = recordDraw;
+  if (real_draw_from != nullptr) {
+    __glewDrawArraysInstancedBaseInstance = recordDrawFrom;
+  }
 }
 
 DrawRecorder::~DrawRecorder() {
   __glewDrawArraysInstanced = real_draw;
+  __glewDrawArraysInstancedBaseInstance = real_draw_from;
   active_recorder = nullptr;
 }
 

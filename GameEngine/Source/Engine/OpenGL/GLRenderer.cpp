@@ -349,11 +349,23 @@ void GLRenderer::renderText(std::string str, int x, int y, float scale, const Co
   renderText(std::move(str), x, y, scale, rgb, z_order, 1.0f);
 }
 
-void GLRenderer::renderSprite(const Sprite& sprite, float z_order) {
-  if (!drawingThread("renderSprite")) {
-    return;
+namespace {
+// renderSprite when this thread did not make the context current itself:
+// out of line, so that the common case is a test and a jump.
+[[gnu::cold, gnu::noinline]] void renderSpriteAsked(GLSpriteBatch& batch, const Sprite& sprite,
+                                                    float z_order) {
+  if (onGraphicsThreadAsked("renderSprite")) {
+    batch.renderSprite(sprite, z_order);
   }
-  batch.renderSprite(sprite, z_order);
+}
+} // namespace
+
+void GLRenderer::renderSprite(const Sprite& sprite, float z_order) {
+  if (made_context_current) {
+    batch.renderSprite(sprite, z_order);
+  } else {
+    renderSpriteAsked(batch, sprite, z_order);
+  }
 }
 
 void GLRenderer::textureFilter(TextureFilter filter) {

@@ -200,11 +200,27 @@ void GLSpriteBatch::renderSprite(const Sprite& spr, float z_order) {
     reportSpriteWithoutTexture();
     return;
   }
-  if (render_mode == DEFERRED && sprite_renderer->programCurrent(current_loaded_shader)) {
-    deferSprite(*sprite);
-  } else {
-    renderSpriteOtherwise(*sprite, z_order);
+  if (sprite_renderer->programCurrent(current_loaded_shader)) {
+    if (render_mode == DEFERRED) {
+      deferSprite(*sprite);
+      return;
+    }
+    if (render_mode != IMMEDIATE) { // the sorting modes
+      holdSprite(*sprite, z_order);
+      return;
+    }
   }
+  renderSpriteOtherwise(*sprite, z_order);
+}
+
+inline void GLSpriteBatch::holdSprite(const GLSprite& sprite, float z_order) {
+  // Written where it is kept: a request is too big to move for nothing.
+  const auto index = static_cast<uint32_t>(sort_entries.size());
+  FutureRenderBatch& future = nextRequest();
+  future.render_type = FutureRenderBatch::SPRITE;
+  sprite_renderer->writeFutureRenderBatch(sprite, future);
+  future.z_order = z_order;
+  sort_entries.push_back(SortEntry{sortKey(future.texture_id, z_order), index});
 }
 
 inline void GLSpriteBatch::deferSprite(const GLSprite& sprite) {
@@ -234,8 +250,7 @@ inline void GLSpriteBatch::deferSprite(const GLSprite& sprite) {
   addRenderBatch(RenderBatch{slot, 1, texture_id, glm::vec3(1.0f), RenderBatch::SPRITE});
 }
 
-[[gnu::noinline]] void GLSpriteBatch::renderSpriteOtherwise(const GLSprite& sprite,
-                                                          float z_order) {
+[[gnu::noinline]] void GLSpriteBatch::renderSpriteOtherwise(const GLSprite& sprite, float z_order) {
   // Another program is current (text was drawn, a pixel shader was picked, or
   // the frame just began): this sprite is drawn at once, whatever the mode.
   if (!sprite_renderer->programCurrent(current_loaded_shader)) {
@@ -258,16 +273,9 @@ inline void GLSpriteBatch::deferSprite(const GLSprite& sprite) {
   case DEFERRED:
     deferSprite(sprite);
     break;
-  default: {
-    // Written where it is kept: a request is too big to move for nothing.
-    const auto index = static_cast<uint32_t>(sort_entries.size());
-    FutureRenderBatch& future = nextRequest();
-    future.render_type = FutureRenderBatch::SPRITE;
-    sprite_renderer->writeFutureRenderBatch(sprite, future);
-    future.z_order = z_order;
-    sort_entries.push_back(SortEntry{sortKey(future.texture_id, z_order), index});
+  default:
+    holdSprite(sprite, z_order);
     break;
-  }
   }
 }
 

@@ -74,9 +74,11 @@ private:
   };
 
   bool isSorting() const;
-  // renderSprite's paths: the common one (DEFERRED, the sprite program
-  // current) is kept apart from the rest so that it stays short.
+  // renderSprite's paths: the common ones (DEFERRED or a sorting mode, the
+  // sprite program current) are kept apart from the rest so that they stay
+  // short.
   void deferSprite(const GLSprite& sprite);
+  void holdSprite(const GLSprite& sprite, float z_order);
   void renderSpriteOtherwise(const GLSprite& sprite, float z_order);
   void reportSpriteWithoutTexture();
   // The request's place in the current sorting mode's order.

@@ -12,8 +12,8 @@
 #include "Engine/OpenGL/GLSprite.h"
 #include "Engine/OpenGL/GLTexture.h"
 #include "Engine/OpenGL/ScopedTextureBinding.h"
-#include "Engine/OpenGL/SpriteSlot.h"
 #include "Engine/OpenGL/Shaders/InstancingShaders.h"
+#include "Engine/OpenGL/SpriteSlot.h"
 
 namespace KIVO {
 
@@ -28,22 +28,38 @@ constexpr GLsizeiptr UV_BYTES = sizeof(float) * GLSpriteRenderer::UVS_PER_QUAD; 
 constexpr GLsizeiptr MATRIX_BYTES = sizeof(glm::mat4);                          // per slot
 constexpr GLsizeiptr SLOTS = GLSpriteRenderer::MAX_BATCH_COUNT;
 
-// Uploads `bytes` from `data` into a stream buffer whose old contents are
-// discarded, so GL need not wait for earlier draws. Mapping it costs the
-// driver less than re-specifying it and copying in (no new allocation per
-// draw); re-specifying is the fallback if the map fails.
-void orphanAndUpload(GLuint buffer, GLsizeiptr capacity, GLsizeiptr bytes, const void* data) {
+// Maps `bytes` of `buffer` at `offset` for writing; `whole` discards the old
+// contents of the whole buffer (so GL need not wait for earlier draws),
+// otherwise only of the range. Null when the map fails.
+void* mapForWriting(GLuint buffer, GLsizeiptr offset, GLsizeiptr bytes, bool whole) {
   KIVO_GL(glBindBuffer(GL_ARRAY_BUFFER, buffer));
   void* mapped = nullptr;
-  KIVO_GL(mapped = glMapBufferRange(GL_ARRAY_BUFFER, 0, bytes,
-                                    GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT));
-  if (mapped != nullptr) {
+  const GLbitfield discard = whole ? GL_MAP_INVALIDATE_BUFFER_BIT : GL_MAP_INVALIDATE_RANGE_BIT;
+  KIVO_GL(mapped = glMapBufferRange(GL_ARRAY_BUFFER, offset, bytes, GL_MAP_WRITE_BIT | discard));
+  KIVO_GL(glBindBuffer(GL_ARRAY_BUFFER, 0));
+  return mapped;
+}
+
+void unmap(GLuint buffer) {
+  KIVO_GL(glBindBuffer(GL_ARRAY_BUFFER, buffer));
+  KIVO_GL(glUnmapBuffer(GL_ARRAY_BUFFER));
+  KIVO_GL(glBindBuffer(GL_ARRAY_BUFFER, 0));
+}
+
+// Copies `bytes` from `data` into `buffer` at `offset`; `whole` as above.
+// Re-specifying the buffer is the fallback if the map fails.
+void upload(GLuint buffer, GLsizeiptr capacity, GLsizeiptr offset, GLsizeiptr bytes,
+            const void* data, bool whole) {
+  if (void* mapped = mapForWriting(buffer, offset, bytes, whole)) {
     std::memcpy(mapped, data, static_cast<size_t>(bytes));
-    KIVO_GL(glUnmapBuffer(GL_ARRAY_BUFFER));
-  } else {
-    KIVO_GL(glBufferData(GL_ARRAY_BUFFER, capacity, nullptr, GL_STREAM_DRAW));
-    KIVO_GL(glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, data));
+    unmap(buffer);
+    return;
   }
+  KIVO_GL(glBindBuffer(GL_ARRAY_BUFFER, buffer));
+  if (whole) {
+    KIVO_GL(glBufferData(GL_ARRAY_BUFFER, capacity, nullptr, GL_STREAM_DRAW));
+  }
+  KIVO_GL(glBufferSubData(GL_ARRAY_BUFFER, offset, bytes, data));
   KIVO_GL(glBindBuffer(GL_ARRAY_BUFFER, 0));
 }
 
@@ -52,7 +68,9 @@ void orphanAndUpload(GLuint buffer, GLsizeiptr capacity, GLsizeiptr bytes, const
 GLSpriteRenderer::GLSpriteRenderer(unsigned int& shared_texture_ref,
                                    unsigned int& shared_shader_ref, GLShaderList& programs)
     : shader_list(programs), current_loaded_texture(shared_texture_ref),
-      current_loaded_shader(shared_shader_ref) {}
+      current_loaded_shader(shared_shader_ref) {
+  pointAtMemory();
+}
 
 GLSpriteRenderer::~GLSpriteRenderer() {
   releaseBuffers();
@@ -60,6 +78,10 @@ GLSpriteRenderer::~GLSpriteRenderer() {
 
 void GLSpriteRenderer::releaseBuffers() {
   const GLuint buffers[] = {vertex_buffer, uvs_buffer, colour_buffer, model_matrix_buffer};
+  // Deleting a mapped buffer unmaps it.
+  slots_mapped = false;
+  slots_open = false;
+  pointAtMemory();
   if (vertex_buffer != 0) {
     KIVO_GL(glDeleteBuffers(4, buffers));
   }
@@ -118,6 +140,16 @@ bool GLSpriteRenderer::init() {
   const GLint uvs_loc = shader->getLocation("uvs");
   const GLint colour_loc = shader->getLocation("colour");
   const GLint matrix_loc = shader->getLocation("model_matrix");
+  uvs_location = uvs_loc;
+  colour_location = colour_loc;
+  matrix_location = matrix_loc;
+  attribute_base = 0;
+  // Where the context has it, a draw starts at its first slot by itself;
+  // pointing eight attributes elsewhere makes the driver check the arrays
+  // again, which costs more than a short draw.
+  has_base_instance =
+      (GLEW_VERSION_4_2 || GLEW_ARB_base_instance) && glDrawArraysInstancedBaseInstance != nullptr;
+  use_base_instance = has_base_instance;
 
   KIVO_GL(glGenBuffers(1, &vertex_buffer));
   KIVO_GL(glBindBuffer(GL_ARRAY_BUFFER, vertex_buffer));
@@ -179,22 +211,6 @@ FutureRenderBatch GLSpriteRenderer::createFutureRenderBatch(const GLSprite& spri
   return future;
 }
 
-void GLSpriteRenderer::writeFutureRenderBatch(const GLSprite& sprite,
-                                              FutureRenderBatch& out) const {
-  static_assert(UVS_PER_QUAD <= FutureRenderBatch::VertexData::INLINE_FLOATS,
-                "a sprite's UVs must fit inside its request");
-  const GLTexture* texture = sprite.texture;
-  if (texture == nullptr) {
-    return;
-  }
-  generateMatrixData(sprite, out.model_matrix);
-  generateColourData(sprite, out.render_colour);
-  generateUvData(sprite, *texture, out.vertex_data.useInline());
-  out.vertex_data_count = UVS_PER_QUAD;
-  out.texture_id = texture->id;
-  out.any_texture = false;
-}
-
 RenderBatch GLSpriteRenderer::createRenderBatch(const FutureRenderBatch& future) {
   const int slot = copyToSlot(future);
   if (slot < 0) {
@@ -222,17 +238,158 @@ void GLSpriteRenderer::flush(const RenderBatch& range) {
     current_loaded_texture = range.texture_id;
   }
 
-  const GLsizeiptr first = range.start_idx;
-  const GLsizeiptr count = range.count;
-  orphanAndUpload(colour_buffer, COLOUR_BYTES * SLOTS, COLOUR_BYTES * count,
-                  &sprite_colours[first]);
-  orphanAndUpload(uvs_buffer, UV_BYTES * SLOTS, UV_BYTES * count, &uvs[first * UVS_PER_QUAD]);
-  orphanAndUpload(model_matrix_buffer, MATRIX_BYTES * SLOTS, MATRIX_BYTES * count,
-                  &model_matrices[first]);
+  // Slots written straight into the buffers are in place; the rest of the
+  // range is copied in from memory.
+  closeSlots();
+  const int end = range.start_idx + range.count;
+  const int from_memory = std::max(range.start_idx, in_buffer);
+  if (from_memory < end) {
+    uploadSlots(from_memory, end - from_memory);
+  }
 
   // The vertex array stays bound for the next draw (rebinding it makes the
   // driver check the arrays again); the frame's end unbinds it.
-  KIVO_GL(glDrawArraysInstanced(GL_TRIANGLES, 0, 6, range.count));
+  if (use_base_instance) {
+    pointAttributesAt(0);
+    KIVO_GL(glDrawArraysInstancedBaseInstance(GL_TRIANGLES, 0, 6, range.count,
+                                              static_cast<GLuint>(range.start_idx)));
+  } else {
+    pointAttributesAt(range.start_idx);
+    KIVO_GL(glDrawArraysInstanced(GL_TRIANGLES, 0, 6, range.count));
+  }
+}
+
+void GLSpriteRenderer::useBaseInstance(bool on) {
+  use_base_instance = on && has_base_instance;
+}
+
+void GLSpriteRenderer::pointAtMemory() {
+  matrix_out = model_matrices;
+  colour_out = sprite_colours;
+  uv_out = uvs;
+}
+
+void GLSpriteRenderer::openSlotsFirst() {
+  slots_open = true;
+  // Mapped only from a fill's first slot: a fill already drawn from keeps
+  // its slots in memory until it ends.
+  if (buffer_usage_count == 0 && mapSlots()) {
+    return;
+  }
+  pointAtMemory();
+}
+
+bool GLSpriteRenderer::mapSlots() {
+  if (model_matrix_buffer == 0) {
+    return false;
+  }
+  void* matrices = mapForWriting(model_matrix_buffer, 0, MATRIX_BYTES * SLOTS, true);
+  void* colours =
+      matrices != nullptr ? mapForWriting(colour_buffer, 0, COLOUR_BYTES * SLOTS, true) : nullptr;
+  void* slot_uvs =
+      colours != nullptr ? mapForWriting(uvs_buffer, 0, UV_BYTES * SLOTS, true) : nullptr;
+  if (slot_uvs == nullptr) {
+    if (colours != nullptr) {
+      unmap(colour_buffer);
+    }
+    if (matrices != nullptr) {
+      unmap(model_matrix_buffer);
+    }
+    return false;
+  }
+  matrix_out = static_cast<glm::mat4*>(matrices);
+  colour_out = static_cast<glm::vec4*>(colours);
+  uv_out = static_cast<float*>(slot_uvs);
+  slots_mapped = true;
+  storage_renewed = true;
+  return true;
+}
+
+void GLSpriteRenderer::closeSlots() {
+  if (!slots_mapped) {
+    return;
+  }
+  // An unmap can report the data lost (the display changed mode): those
+  // slots then draw wrongly for this one fill; nothing can bring them back.
+  unmap(model_matrix_buffer);
+  unmap(colour_buffer);
+  unmap(uvs_buffer);
+  slots_mapped = false;
+  in_buffer = buffer_usage_count;
+  pointAtMemory();
+}
+
+void GLSpriteRenderer::uploadSlots(int first, int count) {
+  // The fill's first upload discards the storage earlier fills were drawn from.
+  const bool whole = !storage_renewed;
+  upload(model_matrix_buffer, MATRIX_BYTES * SLOTS, MATRIX_BYTES * first, MATRIX_BYTES * count,
+         &model_matrices[first], whole);
+  upload(colour_buffer, COLOUR_BYTES * SLOTS, COLOUR_BYTES * first, COLOUR_BYTES * count,
+         &sprite_colours[first], whole);
+  upload(uvs_buffer, UV_BYTES * SLOTS, UV_BYTES * first, UV_BYTES * count,
+         &uvs[first * UVS_PER_QUAD], whole);
+  storage_renewed = true;
+}
+
+void GLSpriteRenderer::pointAttributesAt(int slot) {
+  if (slot == attribute_base) {
+    return;
+  }
+  const auto offset = [slot](GLsizeiptr slot_bytes, GLsizeiptr column_bytes) {
+    return reinterpret_cast<void*>(slot * slot_bytes + column_bytes);
+  };
+  KIVO_GL(glBindBuffer(GL_ARRAY_BUFFER, uvs_buffer));
+  for (GLint column = 0; column < 3; ++column) {
+    KIVO_GL(glVertexAttribPointer(static_cast<GLuint>(uvs_location + column), 4, GL_FLOAT, GL_FALSE,
+                                  static_cast<GLsizei>(UV_BYTES),
+                                  offset(UV_BYTES, column * 4 * sizeof(float))));
+  }
+  KIVO_GL(glBindBuffer(GL_ARRAY_BUFFER, colour_buffer));
+  KIVO_GL(glVertexAttribPointer(static_cast<GLuint>(colour_location), 4, GL_FLOAT, GL_FALSE, 0,
+                                offset(COLOUR_BYTES, 0)));
+  KIVO_GL(glBindBuffer(GL_ARRAY_BUFFER, model_matrix_buffer));
+  for (GLint column = 0; column < 4; ++column) {
+    KIVO_GL(glVertexAttribPointer(static_cast<GLuint>(matrix_location + column), 4, GL_FLOAT,
+                                  GL_FALSE, static_cast<GLsizei>(MATRIX_BYTES),
+                                  offset(MATRIX_BYTES, column * sizeof(glm::vec4))));
+  }
+  KIVO_GL(glBindBuffer(GL_ARRAY_BUFFER, 0));
+  attribute_base = slot;
+}
+
+void GLSpriteRenderer::readBack(unsigned int buffer, long offset, long bytes, void* out) {
+  KIVO_GL(glBindBuffer(GL_ARRAY_BUFFER, buffer));
+  KIVO_GL(glGetBufferSubData(GL_ARRAY_BUFFER, offset, bytes, out));
+  KIVO_GL(glBindBuffer(GL_ARRAY_BUFFER, 0));
+}
+
+glm::mat4 GLSpriteRenderer::modelMatrix(int slot) {
+  closeSlots();
+  if (slot >= in_buffer) {
+    return model_matrices[slot];
+  }
+  glm::mat4 m(0.0f);
+  readBack(model_matrix_buffer, MATRIX_BYTES * slot, MATRIX_BYTES, &m);
+  return m;
+}
+
+glm::vec4 GLSpriteRenderer::colour(int slot) {
+  closeSlots();
+  if (slot >= in_buffer) {
+    return sprite_colours[slot];
+  }
+  glm::vec4 c(0.0f);
+  readBack(colour_buffer, COLOUR_BYTES * slot, COLOUR_BYTES, &c);
+  return c;
+}
+
+const float* GLSpriteRenderer::slotUVs(int slot) {
+  closeSlots();
+  if (slot >= in_buffer) {
+    return &uvs[slot * UVS_PER_QUAD];
+  }
+  readBack(uvs_buffer, UV_BYTES * slot, UV_BYTES, inspected_uvs);
+  return inspected_uvs;
 }
 
 bool GLSpriteRenderer::bindProgram(unsigned int wanted) {
@@ -255,7 +412,7 @@ unsigned int GLSpriteRenderer::programFor(const RenderBatch& range) const {
   }
   if (shape_slots > 0) {
     for (int slot = range.start_idx; slot < range.start_idx + range.count; ++slot) {
-      if (model_matrices[slot][2][0] != SPRITE_SLOT) {
+      if (shape_at[slot] != 0) {
         return default_shader;
       }
     }
@@ -264,8 +421,16 @@ unsigned int GLSpriteRenderer::programFor(const RenderBatch& range) const {
 }
 
 void GLSpriteRenderer::emptyBuffers() {
+  if (shape_slots > 0) {
+    std::memset(shape_at, 0, static_cast<size_t>(buffer_usage_count));
+  }
   buffer_usage_count = 0;
   shape_slots = 0;
+  if (!slots_mapped) { // a mapping still open takes the next fill's slots
+    slots_open = false;
+    in_buffer = 0;
+    storage_renewed = false;
+  }
 }
 
 std::unique_ptr<unsigned char[]> GLSpriteRenderer::getPixelData(GLTexture* texture) {

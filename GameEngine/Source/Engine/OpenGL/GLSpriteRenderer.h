@@ -59,8 +59,9 @@ public:
   // The same data kept in a request instead of a slot.
   FutureRenderBatch createFutureRenderBatch(const GLSprite& sprite) const;
   // The same, written into a sprite request already in place (no move, no
-  // allocation). A sprite without a texture leaves `out` as it is.
-  void writeFutureRenderBatch(const GLSprite& sprite, FutureRenderBatch& out) const;
+  // allocation). A sprite without a texture leaves `out` as it is. Defined
+  // in SpriteSlot.h.
+  inline void writeFutureRenderBatch(const GLSprite& sprite, FutureRenderBatch& out) const;
   // Copies a sprite request into the next free slot. Needs a free slot.
   RenderBatch createRenderBatch(const FutureRenderBatch& future);
   // The same copy, returning the slot it filled (or -1 when none is free);
@@ -70,10 +71,13 @@ public:
     if (slot >= MAX_BATCH_COUNT) {
       return -1;
     }
-    std::memcpy(&model_matrices[slot], &future.model_matrix, sizeof(glm::mat4));
-    shape_slots += future.model_matrix[2][0] != SPRITE_SLOT;
-    std::memcpy(&sprite_colours[slot], &future.render_colour, sizeof(glm::vec4));
-    float* slot_uvs = &uvs[slot * UVS_PER_QUAD];
+    openSlots();
+    std::memcpy(&matrix_out[slot], &future.model_matrix, sizeof(glm::mat4));
+    if (future.model_matrix[2][0] != SPRITE_SLOT) {
+      markShape(slot);
+    }
+    std::memcpy(&colour_out[slot], &future.render_colour, sizeof(glm::vec4));
+    float* slot_uvs = &uv_out[slot * UVS_PER_QUAD];
     if (future.vertex_data && future.vertex_data_count == UVS_PER_QUAD) {
       std::memcpy(slot_uvs, future.vertex_data.get(), sizeof(float) * UVS_PER_QUAD);
     } else if (future.vertex_data) {
@@ -92,10 +96,11 @@ public:
     if (slot >= MAX_BATCH_COUNT) {
       return -1;
     }
-    shapeMatrix(kind, placement, model_matrices[slot]);
-    ++shape_slots;
-    sprite_colours[slot] = colour;
-    std::memcpy(&uvs[slot * UVS_PER_QUAD], SHAPE_UVS, sizeof(SHAPE_UVS));
+    openSlots();
+    shapeMatrix(kind, placement, matrix_out[slot]);
+    markShape(slot);
+    colour_out[slot] = colour;
+    std::memcpy(&uv_out[slot * UVS_PER_QUAD], SHAPE_UVS, sizeof(SHAPE_UVS));
     buffer_usage_count = slot + 1;
     return slot;
   }
@@ -124,7 +129,8 @@ public:
     }
     return buffer_usage_count == MAX_BATCH_COUNT;
   }
-  // Frees every slot (no GL call).
+  // Frees every slot. No GL call: buffers mapped for writing stay mapped for
+  // the next slots.
   void emptyBuffers();
 
   // Level 0 of the texture read back in its own channel layout; null for no texture.
@@ -143,11 +149,18 @@ public:
         shader_id == default_shader && sprites_only_shader != 0 ? sprites_only_shader : shader_id;
   }
 
+  // Whether a draw from a slot past the first starts there through the
+  // context's base instance (on where the context has it) or by pointing
+  // the per-instance attributes at it. Off only to test the second way.
+  void useBaseInstance(bool on);
+  bool usesBaseInstance() const { return use_base_instance; }
+
   int slotsInUse() const { return buffer_usage_count; }
-  // Slot data, for inspection.
-  const glm::mat4& modelMatrix(int slot) const { return model_matrices[slot]; }
-  const glm::vec4& colour(int slot) const { return sprite_colours[slot]; }
-  const float* slotUVs(int slot) const { return &uvs[slot * UVS_PER_QUAD]; }
+  // Slot data, for inspection: read back from the GL buffers when the slot
+  // was written into them. Slow, and the slots after it go through memory.
+  glm::mat4 modelMatrix(int slot);
+  glm::vec4 colour(int slot);
+  const float* slotUVs(int slot);
 
 private:
   // The quad's corners (u, v) in 0..1, in the sprites' vertex order: the
@@ -162,6 +175,32 @@ private:
     m[2] = glm::vec4(kind, 0.0f, 1.0f, 0.0f);
     m[3] = glm::vec4(p[0], p[1], 0.0f, 1.0f);
   }
+
+  // Sets where this fill's slots go (see matrix_out); called before each
+  // slot is written, so past a fill's first slot it is one test of a flag.
+  void openSlots() {
+    if (!slots_open) {
+      openSlotsFirst();
+    }
+  }
+  void openSlotsFirst();
+  // Maps the three per-instance buffers whole for writing; false (nothing
+  // mapped) when any map fails.
+  bool mapSlots();
+  // Unmaps the buffers if mapped: the slots written so far stay in them,
+  // the rest of the fill is written to memory.
+  void closeSlots();
+  void pointAtMemory();
+  // Copies slots [first, first + count) from memory into the buffers.
+  void uploadSlots(int first, int count);
+  // Makes instance 0 of the next draw read slot `slot` of the buffers.
+  void pointAttributesAt(int slot);
+  void markShape(int slot) {
+    shape_at[slot] = 1;
+    ++shape_slots;
+  }
+  // Reads `bytes` of `buffer` at `offset` back into `out`.
+  void readBack(unsigned int buffer, long offset, long bytes, void* out);
 
   void releaseBuffers();
   // Binds the program with that id unless it is bound; false when there is none.
@@ -192,9 +231,30 @@ private:
   unsigned int& current_loaded_texture;
   unsigned int& current_loaded_shader;
 
+  int uvs_location = -1; // first of the attribute's three columns
+  int colour_location = -1;
+  int matrix_location = -1; // first of four columns
+  int attribute_base = 0;   // slot the per-instance attributes start at
+  bool has_base_instance = false;
+  bool use_base_instance = false;
+
+  // Where the slots are written. While the buffers are mapped, straight into
+  // them: the data is in place when drawn, with no copy per sprite. Otherwise
+  // (mapping failed, or the fill was drawn or inspected before it ended)
+  // into the arrays below, copied in when drawn.
+  glm::mat4* matrix_out;
+  glm::vec4* colour_out;
+  float* uv_out;
+  bool slots_open = false;      // the pointers are set for this fill
+  bool slots_mapped = false;    // they point into the mapped buffers
+  bool storage_renewed = false; // this fill has discarded the storage earlier fills drew from
+  int in_buffer = 0;            // slots [0, in_buffer) of this fill are in the buffers
+
   glm::mat4 model_matrices[MAX_BATCH_COUNT];
   glm::vec4 sprite_colours[MAX_BATCH_COUNT];
   float uvs[MAX_BATCH_COUNT * UVS_PER_QUAD];
+  unsigned char shape_at[MAX_BATCH_COUNT] = {}; // 1 where a slot holds a shape
+  float inspected_uvs[UVS_PER_QUAD] = {};
   int buffer_usage_count = 0;
 };
 

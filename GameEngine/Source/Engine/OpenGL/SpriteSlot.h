@@ -90,11 +90,29 @@ inline void generateUvData(const Sprite& sprite, const Texture2D& texture, float
   if (slot >= MAX_BATCH_COUNT || texture == nullptr) {
     return -1;
   }
-  generateMatrixData(sprite, model_matrices[slot]);
-  generateColourData(sprite, sprite_colours[slot]);
-  generateUvData(sprite, *texture, &uvs[slot * UVS_PER_QUAD]);
+  openSlots();
+  generateMatrixData(sprite, matrix_out[slot]);
+  generateColourData(sprite, colour_out[slot]);
+  generateUvData(sprite, *texture, &uv_out[slot * UVS_PER_QUAD]);
   buffer_usage_count = slot + 1;
   return slot;
+}
+
+// Inlined where sorting modes hold a sprite, for the same reason.
+inline void GLSpriteRenderer::writeFutureRenderBatch(const GLSprite& sprite,
+                                                     FutureRenderBatch& out) const {
+  static_assert(UVS_PER_QUAD <= FutureRenderBatch::VertexData::INLINE_FLOATS,
+                "a sprite's UVs must fit inside its request");
+  const GLTexture* texture = sprite.texture;
+  if (texture == nullptr) {
+    return;
+  }
+  generateMatrixData(sprite, out.model_matrix);
+  generateColourData(sprite, out.render_colour);
+  generateUvData(sprite, *texture, out.vertex_data.useInline());
+  out.vertex_data_count = UVS_PER_QUAD;
+  out.texture_id = texture->id;
+  out.any_texture = false;
 }
 
 } // namespace KIVO
