@@ -1,7 +1,5 @@
 #include "map/Map.h"
 
-#include <utility>
-
 #include <Engine/Renderer.h>
 #include <Engine/Sprite.h>
 
@@ -61,52 +59,7 @@ void Map::generateRooms(KIVO::Renderer* renderer, int game_width, int game_heigh
   setupGates(renderer);
   current_room = STARTING_ROOM;
   generator.generateFloor(renderer, game_width, game_height);
-  setupMinimap(renderer, game_width, game_height);
-}
-
-void Map::generateStartingRoom(KIVO::Renderer* renderer) {
-  current_room = STARTING_ROOM;
-  generator.generateStartingRoom(renderer);
-}
-
-void Map::generateNewRoom(KIVO::Renderer* renderer, int x_index, int y_index) {
-  generator.generateNewRoom(renderer, x_index, y_index);
-}
-
-std::string Map::needNorthDoor(int x_pos, int y_pos) {
-  return generator.needDoor(DoorSide::NORTH, x_pos, y_pos);
-}
-
-std::string Map::needEastDoor(int x_pos, int y_pos) {
-  return generator.needDoor(DoorSide::EAST, x_pos, y_pos);
-}
-
-std::string Map::needSouthDoor(int x_pos, int y_pos) {
-  return generator.needDoor(DoorSide::SOUTH, x_pos, y_pos);
-}
-
-std::string Map::needWestDoor(int x_pos, int y_pos) {
-  return generator.needDoor(DoorSide::WEST, x_pos, y_pos);
-}
-
-bool Map::checkRoomName(std::string name, std::string required_doors) {
-  return FloorGenerator::checkRoomName(std::move(name), std::move(required_doors));
-}
-
-bool Map::isRoomPictureName(const std::string& name) {
-  return FloorGenerator::isRoomPictureName(name);
-}
-
-std::vector<std::string> Map::roomPictureNames() {
-  return FloorGenerator::roomPictureNames();
-}
-
-void Map::generateItemRooms(KIVO::Renderer* renderer, int game_width, int game_height) {
-  generator.generateItemRooms(renderer, game_width, game_height);
-}
-
-void Map::generateEnemies(KIVO::Renderer* renderer, int game_width, int game_height) {
-  generator.generateEnemies(renderer, game_width, game_height);
+  minimap.setup(renderer, game_width, game_height, current_room);
 }
 
 Room* Map::getRoom(int id) {
@@ -123,20 +76,12 @@ void Map::setupRoomCollision(int width, int height) {
   releaseCollisionBoxes();
   for (int i = 0; i < WALL_COUNT; ++i) {
     room_wall_collision[i] = new CollisionComponent();
-    setupBoundingBox(room_wall_collision[i], WALL_BOXES[i][0], WALL_BOXES[i][1], WALL_BOXES[i][2],
-                     WALL_BOXES[i][3]);
+    room_wall_collision[i]->updateBoundingBox(WALL_BOXES[i]);
   }
   for (int i = 0; i < DOOR_COUNT; ++i) {
     room_door_collision[i] = new CollisionComponent();
-    setupBoundingBox(room_door_collision[i], DOOR_BOXES[i][0], DOOR_BOXES[i][1], DOOR_BOXES[i][2],
-                     DOOR_BOXES[i][3]);
+    room_door_collision[i]->updateBoundingBox(DOOR_BOXES[i]);
   }
-}
-
-void Map::setupBoundingBox(CollisionComponent* component, float x_pos, float y_pos, float width,
-                           float height) {
-  const float rect[4] = {x_pos, y_pos, width, height};
-  component->updateBoundingBox(rect);
 }
 
 void Map::releaseCollisionBoxes() {
@@ -160,7 +105,7 @@ void Map::handlePlayerCollision(Player* player) {
 
   for (CollisionComponent* wall : room_wall_collision) {
     if (player_box->hasCollided(*wall)) {
-      fixCollision(player, wall, player_box->getCollisionSide(*wall));
+      pushOut(player, wall, player_box->getCollisionSide(*wall));
     }
   }
 
@@ -177,7 +122,7 @@ void Map::handlePlayerCollision(Player* player) {
         !(crate_box->hasCollided(*player_box) || player_box->hasCollided(*crate_box))) {
       continue;
     }
-    fixCollision(player, crate_box, player_box->getCollisionSide(*crate_box));
+    pushOut(player, crate_box, player_box->getCollisionSide(*crate_box));
     if (crate->isGrabbed() && crate->canDamage()) {
       player->takeDamage(crate->damage());
       crate->canDamage(false);
@@ -185,7 +130,7 @@ void Map::handlePlayerCollision(Player* player) {
   }
 
   for (int side = 0; side < DoorSide::COUNT; ++side) {
-    checkDoor(DoorSide::Index(side), player);
+    passage.checkDoor(DoorSide::Index(side), player, room_door_collision[DOOR_SIDES[side].door_box]);
   }
 }
 
@@ -202,13 +147,13 @@ void Map::handleObjectCollision(std::vector<GameObject*> colliders) {
     }
     for (CollisionComponent* wall : room_wall_collision) {
       if (box->hasCollided(*wall)) {
-        fixCollision(collider, wall, box->getCollisionSide(*wall));
+        pushOut(collider, wall, box->getCollisionSide(*wall));
       }
     }
     // Enemies and crates never pass through door gaps, open or not.
     for (CollisionComponent* door : room_door_collision) {
       if (box->hasCollided(*door)) {
-        fixCollision(collider, door, box->getCollisionSide(*door));
+        pushOut(collider, door, box->getCollisionSide(*door));
       }
     }
     // A beaten axe psycho walks straight back to its door; were crates to
@@ -220,51 +165,10 @@ void Map::handleObjectCollision(std::vector<GameObject*> colliders) {
     for (InteractableObjects* crate : crates) {
       CollisionComponent* crate_box = crate->collisionComponent();
       if (crate_box && (box->hasCollided(*crate_box) || crate_box->hasCollided(*box))) {
-        fixCollision(collider, crate_box, box->getCollisionSide(*crate_box));
+        pushOut(collider, crate_box, box->getCollisionSide(*crate_box));
       }
     }
   }
-}
-
-void Map::fixCollision(GameObject* object, CollisionComponent* collided,
-                       CollisionComponent::CollisionSide side) {
-  pushOut(object, collided, side);
-}
-
-void Map::checkDoor(DoorSide::Index side, Player* player) {
-  passage.checkDoor(side, player, room_door_collision[DOOR_SIDES[side].door_box]);
-}
-
-void Map::checkNorthDoorCollision(Player* player) {
-  checkDoor(DoorSide::NORTH, player);
-}
-
-void Map::checkEastDoorCollision(Player* player) {
-  checkDoor(DoorSide::EAST, player);
-}
-
-void Map::checkSouthDoorCollision(Player* player) {
-  checkDoor(DoorSide::SOUTH, player);
-}
-
-void Map::checkWestDoorCollision(Player* player) {
-  checkDoor(DoorSide::WEST, player);
-}
-
-bool Map::moveNorth() {
-  return passage.move(DoorSide::NORTH);
-}
-
-bool Map::moveEast() {
-  return passage.move(DoorSide::EAST);
-}
-
-bool Map::moveSouth() {
-  return passage.move(DoorSide::SOUTH);
-}
-
-bool Map::moveWest() {
-  return passage.move(DoorSide::WEST);
 }
 
 std::vector<GameObject*> Map::getEnemies(bool include_objects) {
@@ -375,16 +279,4 @@ void Map::renderCurrentRoom(KIVO::Renderer* renderer) {
       axe_psycho.hitFlash().drawTinted(axe_sprite, [&] { renderer->renderSprite(*axe_sprite); });
     }
   }
-}
-
-void Map::setupMinimap(KIVO::Renderer* renderer, int width, int height) {
-  minimap.setup(renderer, width, height, current_room);
-}
-
-void Map::updateMiniMap() {
-  minimap.update(current_room);
-}
-
-void Map::renderMiniMap(KIVO::Renderer* renderer) {
-  minimap.render(renderer);
 }

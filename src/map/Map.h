@@ -23,7 +23,7 @@ class Renderer;
 // and door boxes, the floor's axe psycho and the gates, and handles collisions
 // and the current room's frame. Building the floor, passing through doors and
 // the minimap are done by the generator, the door passage and the minimap it
-// holds; its methods for those forward to them.
+// holds, which callers reach directly.
 class Map {
 public:
   Map();
@@ -31,51 +31,23 @@ public:
   Map(const Map&) = delete;
   Map& operator=(const Map&) = delete;
 
-  // Floor generation. All randomness comes from rand(), in a fixed order:
-  // the starting room's crates, then per created room its picture and its
-  // crates, then the item rooms, then the enemies.
+  // A whole new floor: the axe psycho and the gates set up, the player back in
+  // the starting room, the rooms built by the generator and the minimap made.
   void generateRooms(KIVO::Renderer* renderer, int game_width, int game_height);
-  void generateStartingRoom(KIVO::Renderer* renderer);
-  void generateNewRoom(KIVO::Renderer* renderer, int x_index, int y_index);
-  // One-character door requirement of a side of cell (row, column):
-  // the side's letter (door needed), "_" (no door) or "*" (either).
-  std::string needNorthDoor(int x_pos, int y_pos);
-  std::string needEastDoor(int x_pos, int y_pos);
-  std::string needSouthDoor(int x_pos, int y_pos);
-  std::string needWestDoor(int x_pos, int y_pos);
-  // Whether a room picture name satisfies a four-character requirement
-  // (north, east, south, west).
-  static bool checkRoomName(std::string name, std::string required_doors);
-  // Whether a file name of the room folder names a room picture: its first
-  // four characters are a door pattern, "N" or "_", "E" or "_", "S" or "_",
-  // "W" or "_". Anything else there (notes, thumbnails, folders) is ignored.
-  static bool isRoomPictureName(const std::string& name);
-  // The room folder's room picture names, byte-wise sorted.
-  static std::vector<std::string> roomPictureNames();
-  void generateItemRooms(KIVO::Renderer* renderer, int game_width, int game_height);
-  void generateEnemies(KIVO::Renderer* renderer, int game_width, int game_height);
+  // The room folder's picture names and the test for one, as the start-up
+  // picture check asks the floor for them.
+  static bool isRoomPictureName(const std::string& name) {
+    return FloorGenerator::isRoomPictureName(name);
+  }
+  static std::vector<std::string> roomPictureNames() { return FloorGenerator::roomPictureNames(); }
   // The cell with flat index id (0 to 24).
   Room* getRoom(int id);
   Room* getCurrentRoom();
 
   // Collision and room transitions.
   void setupRoomCollision(int game_width, int game_height);
-  void setupBoundingBox(CollisionComponent* component, float x_pos, float y_pos, float width,
-                        float height);
   void handlePlayerCollision(Player* player);
   void handleObjectCollision(std::vector<GameObject*> colliders);
-  // Pushes an object's sprite out of a box on the given side.
-  static void fixCollision(GameObject* object, CollisionComponent* collided,
-                           CollisionComponent::CollisionSide side);
-  void checkNorthDoorCollision(Player* player);
-  void checkEastDoorCollision(Player* player);
-  void checkSouthDoorCollision(Player* player);
-  void checkWestDoorCollision(Player* player);
-  // Change the current room if it has an open door on that side.
-  bool moveNorth();
-  bool moveEast();
-  bool moveSouth();
-  bool moveWest();
   // The current room's opponents, plus the axe psycho while it is coming or
   // present (which also closes the room's doors).
   std::vector<GameObject*> getEnemies(bool include_objects);
@@ -93,16 +65,16 @@ public:
   // The gate of door gap `door` (0 north, 1 east, 2 south, 3 west).
   GameObject* gate(int door) { return &gates[door]; }
 
-  // Minimap.
-  void setupMinimap(KIVO::Renderer* renderer, int game_width, int game_height);
-  void updateMiniMap();
-  void renderMiniMap(KIVO::Renderer* renderer);
+  // The floor's collaborators: the generator that builds it, the way through
+  // its doors and the plan in the corner.
+  FloorGenerator& floorGenerator() { return generator; }
+  DoorPassage& doorPassage() { return passage; }
+  MiniMap& miniMap() { return minimap; }
+  const MiniMap& miniMap() const { return minimap; }
 
   // Read-only views for the game and for tests.
   int currentRoomId() const { return current_room; }
   int lastRoomId() const { return last_room; }
-  const std::vector<GameObject*>& miniMap() const { return minimap.cells(); }
-  const std::vector<int>& miniMapIds() const { return minimap.ids(); }
   CollisionComponent* wallBox(int index) const { return room_wall_collision[index]; }
   CollisionComponent* doorBox(int index) const { return room_door_collision[index]; }
 
@@ -111,7 +83,6 @@ public:
 
 private:
   void releaseCollisionBoxes();
-  void checkDoor(DoorSide::Index side, Player* player);
 
   const int STARTING_ROOM = CENTRE_ROOM;
   int map_size = GRID_SIZE;

@@ -389,14 +389,14 @@ TEST_F(MapCollisionTest, EnteringARoomClearsThePlayersProjectiles) {
   }
   weapon->hasReset(false);
   weapon->Fire(&renderer, 500.0f, 300.0f, 1.0f, 0.0f);
-  ASSERT_TRUE(map->moveSouth());
+  ASSERT_TRUE(map->doorPassage().move(DoorSide::SOUTH));
   map->updateCurrentRoom(&renderer, &audio, FRAME, &player, GAME_WIDTH, GAME_HEIGHT);
   EXPECT_TRUE(weapon->getProjectiles().empty());
   EXPECT_TRUE(weapon->hasReset());
 }
 
 TEST_F(MapCollisionTest, SpawnTimerDecidesAfterOneAndAHalfSecondsInANewRoom) {
-  ASSERT_TRUE(map->moveWest());
+  ASSERT_TRUE(map->doorPassage().move(DoorSide::WEST));
   EXPECT_TRUE(map->roomChanged());
   int frames = 0;
   while (map->roomChanged() && frames < 200) {
@@ -424,7 +424,7 @@ TEST_F(MapCollisionTest, AxePsychoComesToAboutOneRoomInFive) {
     map->setupRoomCollision(GAME_WIDTH, GAME_HEIGHT);
     std::srand(1000 + t);
     map->generateRooms(&renderer, GAME_WIDTH, GAME_HEIGHT);
-    ASSERT_TRUE(map->moveEast());
+    ASSERT_TRUE(map->doorPassage().move(DoorSide::EAST));
     for (int i = 0; i < 95 && map->roomChanged(); ++i) {
       placeAt(&player, 500.0f, 300.0f);
       player.addHealth(100);
@@ -437,19 +437,19 @@ TEST_F(MapCollisionTest, AxePsychoComesToAboutOneRoomInFive) {
 
 TEST_F(MapCollisionTest, MovesNeedADoorOpenDoorsAndARoomBehind) {
   useStartRoom(true, false, true, false);
-  EXPECT_FALSE(map->moveEast());
-  EXPECT_FALSE(map->moveWest());
+  EXPECT_FALSE(map->doorPassage().move(DoorSide::EAST));
+  EXPECT_FALSE(map->doorPassage().move(DoorSide::WEST));
   map->getCurrentRoom()->canMove(false);
-  EXPECT_FALSE(map->moveNorth());
+  EXPECT_FALSE(map->doorPassage().move(DoorSide::NORTH));
   map->getCurrentRoom()->canMove(true);
-  EXPECT_TRUE(map->moveNorth());
+  EXPECT_TRUE(map->doorPassage().move(DoorSide::NORTH));
   EXPECT_EQ(map->currentRoomId(), 7);
 
   // A hand-made room whose door leads off the grid stays where it is.
   *map->getRoom(7) = Room(7, Room::NORMAL, true, false, true, false);
   map->getRoom(7)->canMove(true);
   *map->getRoom(2) = Room();
-  EXPECT_FALSE(map->moveNorth());
+  EXPECT_FALSE(map->doorPassage().move(DoorSide::NORTH));
   EXPECT_EQ(map->currentRoomId(), 7);
 }
 

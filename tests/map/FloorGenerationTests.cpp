@@ -252,9 +252,9 @@ int checkFloor(Map& map, unsigned seed) {
   }
 
   // The minimap holds one cell per room in increasing ID order.
-  const std::vector<int>& ids = map.miniMapIds();
+  const std::vector<int>& ids = map.miniMap().ids();
   EXPECT_EQ(static_cast<int>(ids.size()), room_count);
-  EXPECT_EQ(map.miniMap().size(), ids.size());
+  EXPECT_EQ(map.miniMap().cells().size(), ids.size());
   for (size_t i = 1; i < ids.size(); ++i) {
     EXPECT_LT(ids[i - 1], ids[i]);
   }
@@ -269,7 +269,7 @@ protected:
 
 TEST(RoomNameTest, MatchesRequirementCharacterByCharacter) {
   for (const RoomNameCase& c : ROOM_NAME_CASES) {
-    EXPECT_EQ(Map::checkRoomName(c.name, c.required), c.matches)
+    EXPECT_EQ(FloorGenerator::checkRoomName(c.name, c.required), c.matches)
         << c.name << " against " << c.required;
   }
 }
@@ -285,7 +285,7 @@ TEST(RoomNameTest, OnlyNamesStartingWithADoorPatternAreRoomPictures) {
       {"nesw.png", false},   {"ENSW.png", false},  {"NESX.png", false},  {"N_S-.png", false},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(Map::isRoomPictureName(c.name), c.picture) << c.name;
+    EXPECT_EQ(FloorGenerator::isRoomPictureName(c.name), c.picture) << c.name;
   }
 }
 
@@ -300,7 +300,7 @@ TEST_F(FloorGenerationTest, StrayFilesInTheRoomFolderAreNeverChosen) {
     ASSERT_TRUE(strays.writePng(name, 4, 4));
   }
   ASSERT_TRUE(strays.mount(false));
-  ASSERT_GT(KIVO::FILEIO::enumerateFiles("data/Rooms").size(), Map::roomPictureNames().size());
+  ASSERT_GT(KIVO::FILEIO::enumerateFiles("data/Rooms").size(), FloorGenerator::roomPictureNames().size());
 
   CachingRenderer fast_renderer;
   for (unsigned seed = 1; seed <= 200; ++seed) {
@@ -313,30 +313,30 @@ TEST_F(FloorGenerationTest, StrayFilesInTheRoomFolderAreNeverChosen) {
       }
       const std::string picture = picturePath(room);
       ASSERT_EQ(picture.rfind("data/Rooms/", 0), 0u) << "seed " << seed << ": " << picture;
-      EXPECT_TRUE(Map::isRoomPictureName(picture.substr(11))) << "seed " << seed << ": " << picture;
+      EXPECT_TRUE(FloorGenerator::isRoomPictureName(picture.substr(11))) << "seed " << seed << ": " << picture;
     }
   }
 }
 
 TEST_F(FloorGenerationTest, SideRequirementsFollowTheBorderAndTheNeighbours) {
-  map->generateStartingRoom(&renderer);
+  map->floorGenerator().generateStartingRoom(&renderer);
   // Around the centre every side must have a door facing the start.
-  EXPECT_EQ(map->needSouthDoor(1, 2), "S");
-  EXPECT_EQ(map->needNorthDoor(3, 2), "N");
-  EXPECT_EQ(map->needEastDoor(2, 1), "E");
-  EXPECT_EQ(map->needWestDoor(2, 3), "W");
+  EXPECT_EQ(map->floorGenerator().needDoor(DoorSide::SOUTH, 1, 2), "S");
+  EXPECT_EQ(map->floorGenerator().needDoor(DoorSide::NORTH, 3, 2), "N");
+  EXPECT_EQ(map->floorGenerator().needDoor(DoorSide::EAST, 2, 1), "E");
+  EXPECT_EQ(map->floorGenerator().needDoor(DoorSide::WEST, 2, 3), "W");
   // Empty neighbours leave a side free; the border never has a door.
-  EXPECT_EQ(map->needNorthDoor(1, 2), "*");
-  EXPECT_EQ(map->needNorthDoor(0, 3), "_");
-  EXPECT_EQ(map->needWestDoor(3, 0), "_");
-  EXPECT_EQ(map->needEastDoor(3, 4), "_");
-  EXPECT_EQ(map->needSouthDoor(4, 1), "_");
+  EXPECT_EQ(map->floorGenerator().needDoor(DoorSide::NORTH, 1, 2), "*");
+  EXPECT_EQ(map->floorGenerator().needDoor(DoorSide::NORTH, 0, 3), "_");
+  EXPECT_EQ(map->floorGenerator().needDoor(DoorSide::WEST, 3, 0), "_");
+  EXPECT_EQ(map->floorGenerator().needDoor(DoorSide::EAST, 3, 4), "_");
+  EXPECT_EQ(map->floorGenerator().needDoor(DoorSide::SOUTH, 4, 1), "_");
 
   // A neighbour without the facing door forbids one.
   *map->getRoom(6) = Room(6, Room::NORMAL, true, false, false, false);
-  EXPECT_EQ(map->needWestDoor(1, 2), "_");
-  EXPECT_EQ(map->needSouthDoor(0, 1), "S");
-  EXPECT_EQ(map->needEastDoor(1, 0), "_");
+  EXPECT_EQ(map->floorGenerator().needDoor(DoorSide::WEST, 1, 2), "_");
+  EXPECT_EQ(map->floorGenerator().needDoor(DoorSide::SOUTH, 0, 1), "S");
+  EXPECT_EQ(map->floorGenerator().needDoor(DoorSide::EAST, 1, 0), "_");
 }
 
 TEST_F(FloorGenerationTest, TenThousandSeedsFollowEveryRule) {
@@ -404,7 +404,7 @@ TEST_F(FloorGenerationTest, SameSeedGivesTheSameFloorDrawForDraw) {
                               need(row + 1, column, 0, 'S'), need(row, column - 1, 1, 'W')};
       std::vector<std::string> possible;
       for (const std::string& name : listing) {
-        if (Map::checkRoomName(name, required)) {
+        if (FloorGenerator::checkRoomName(name, required)) {
           possible.push_back(name);
         }
       }
@@ -504,13 +504,13 @@ TEST_F(FloorGenerationTest, FewerOrdinaryRoomsThanWantedMakesFewerItemRooms) {
   // must not search forever.
   int capped = 0;
   for (unsigned seed = 1; seed <= 60; ++seed) {
-    map->generateStartingRoom(&renderer);
-    map->generateNewRoom(&renderer, 2, 1);
-    map->generateNewRoom(&renderer, 2, 3);
+    map->floorGenerator().generateStartingRoom(&renderer);
+    map->floorGenerator().generateNewRoom(&renderer, 2, 1);
+    map->floorGenerator().generateNewRoom(&renderer, 2, 3);
     std::srand(seed);
     const int wanted = std::rand() % 3 + 2;
     std::srand(seed);
-    map->generateItemRooms(&renderer, GAME_WIDTH / 2, GAME_HEIGHT / 2);
+    map->floorGenerator().generateItemRooms(&renderer, GAME_WIDTH / 2, GAME_HEIGHT / 2);
     int item_rooms = 0;
     for (int id = 0; id < 25; ++id) {
       item_rooms += map->getRoom(id)->getType() == Room::ITEM ? 1 : 0;
@@ -551,7 +551,7 @@ TEST_F(FloorGenerationTest, CellWithoutMatchingPictureGetsOnlyItsRequiredDoors) 
       }
     }
     EXPECT_EQ(rooms, (std::vector<int>{7, 11, 12, 13, 17}));
-    EXPECT_EQ(map->miniMapIds(), (std::vector<int>{7, 11, 12, 13, 17}));
+    EXPECT_EQ(map->miniMap().ids(), (std::vector<int>{7, 11, 12, 13, 17}));
     EXPECT_EQ(map->getRoom(17)->getType(), Room::EXIT);
 
     Room* east = map->getRoom(13);
