@@ -104,14 +104,14 @@ void Map::handlePlayerCollision(Player* player) {
   }
 
   for (CollisionComponent* wall : room_wall_collision) {
-    if (player_box->hasCollided(*wall)) {
+    if (player_box->hits(*wall)) {
       pushOut(player, wall, player_box->getCollisionSide(*wall));
     }
   }
 
   CollisionComponent* axe_box = axe_psycho.collisionComponent();
   if (axe_psycho.inRoom() && !axe_psycho.isPaused() && axe_box && spriteOf(&axe_psycho) &&
-      (player_box->hasCollided(*axe_box) || axe_box->hasCollided(*player_box))) {
+      player_box->hits(*axe_box)) {
     player->takeDamage(axe_psycho.attackDamage());
     axe_psycho.isPaused(true);
   }
@@ -119,7 +119,7 @@ void Map::handlePlayerCollision(Player* player) {
   for (InteractableObjects* crate : getCurrentRoom()->getObjectsInRoom()) {
     CollisionComponent* crate_box = crate->collisionComponent();
     if (crate_box == nullptr ||
-        !(crate_box->hasCollided(*player_box) || player_box->hasCollided(*crate_box))) {
+        !player_box->hits(*crate_box)) {
       continue;
     }
     pushOut(player, crate_box, player_box->getCollisionSide(*crate_box));
@@ -146,13 +146,13 @@ void Map::handleObjectCollision(std::vector<GameObject*> colliders) {
       continue;
     }
     for (CollisionComponent* wall : room_wall_collision) {
-      if (box->hasCollided(*wall)) {
+      if (box->hits(*wall)) {
         pushOut(collider, wall, box->getCollisionSide(*wall));
       }
     }
     // Enemies and crates never pass through door gaps, open or not.
     for (CollisionComponent* door : room_door_collision) {
-      if (box->hasCollided(*door)) {
+      if (box->hits(*door)) {
         pushOut(collider, door, box->getCollisionSide(*door));
       }
     }
@@ -164,7 +164,7 @@ void Map::handleObjectCollision(std::vector<GameObject*> colliders) {
     }
     for (InteractableObjects* crate : crates) {
       CollisionComponent* crate_box = crate->collisionComponent();
-      if (crate_box && (box->hasCollided(*crate_box) || crate_box->hasCollided(*box))) {
+      if (crate_box && box->hits(*crate_box)) {
         pushOut(collider, crate_box, box->getCollisionSide(*crate_box));
       }
     }

@@ -2,19 +2,17 @@
 
 CollisionComponent::CollisionComponent() : bounding_box{0.0f, 0.0f, 0.0f, 0.0f} {}
 
-bool CollisionComponent::hasCollided(const CollisionComponent& collided) const {
+bool CollisionComponent::hits(const CollisionComponent& other) const {
   const float x = bounding_box[0];
   const float y = bounding_box[1];
   const float w = bounding_box[2];
   const float h = bounding_box[3];
-  const float ox = collided.bounding_box[0];
-  const float oy = collided.bounding_box[1];
-  const float ow = collided.bounding_box[2];
-  const float oh = collided.bounding_box[3];
-
-  const bool horizontal = (x >= ox && x <= ox + ow) || (x + w >= ox && x + w <= ox + ow);
-  const bool vertical = (y >= oy && y <= oy + oh) || (y + h >= oy && y + h <= oy + oh);
-  return horizontal && vertical;
+  const float ox = other.bounding_box[0];
+  const float oy = other.bounding_box[1];
+  const float ow = other.bounding_box[2];
+  const float oh = other.bounding_box[3];
+  // The spans overlap on each axis; the same comparisons in either order.
+  return x <= ox + ow && ox <= x + w && y <= oy + oh && oy <= y + h;
 }
 
 CollisionComponent::CollisionSide

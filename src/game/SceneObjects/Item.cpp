@@ -32,7 +32,7 @@ bool Item::hasCollidedWithPlayer(Player* player) {
   }
   const CollisionComponent& own = *collision_component;
   const CollisionComponent& other = *player->collisionComponent();
-  if (other.hasCollided(own) || own.hasCollided(other)) {
+  if (own.hits(other)) {
     return visibility;
   }
   return false;

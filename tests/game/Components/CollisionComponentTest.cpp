@@ -34,7 +34,9 @@ TEST_P(CollisionCases, HitAndSide) {
   const CollisionCase& c = GetParam();
   const CollisionComponent tested = box(c.tested.x, c.tested.y, c.tested.w, c.tested.h);
   const CollisionComponent other = box(c.other.x, c.other.y, c.other.w, c.other.h);
-  EXPECT_EQ(tested.hasCollided(other), c.collided);
+  // The hit test is symmetric: both orders give the same answer.
+  EXPECT_EQ(tested.hits(other), c.collided);
+  EXPECT_EQ(other.hits(tested), c.collided);
   EXPECT_EQ(tested.getCollisionSide(other), c.side);
 }
 
@@ -67,8 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Identical boxes: left = right and top = bottom, no unique minimum.
         CollisionCase{
             "Identical", {5, 5, 20, 20}, {5, 5, 20, 20}, true, CollisionComponent::SIDE_NONE},
-        // The small box inside the large one collides; the large one, containing
-        // the other on both axes, does not.
+        // A box inside another hits it, whichever of the two is tested.
         CollisionCase{"SmallInsideLarge",
                       {40, 40, 10, 10},
                       {0, 0, 100, 100},
@@ -77,8 +78,23 @@ INSTANTIATE_TEST_SUITE_P(
         CollisionCase{"LargeAroundSmall",
                       {0, 0, 100, 100},
                       {40, 40, 10, 10},
-                      false,
+                      true,
                       CollisionComponent::SIDE_NONE},
+        // A wide flat box across a tall narrow one: no edge of either lies
+        // inside the other's span on both axes, yet they overlap.
+        CollisionCase{
+            "Crossing", {0, 40, 100, 20}, {40, 0, 20, 100}, true, CollisionComponent::SIDE_NONE},
+        // Inside on one axis, apart on the other.
+        CollisionCase{"InsideAcrossApartAlong",
+                      {0, 0, 100, 10},
+                      {40, 11, 10, 10},
+                      false,
+                      CollisionComponent::SIDE_TOP},
+        // Corners touching at a single point.
+        CollisionCase{
+            "CornersTouch", {0, 0, 10, 10}, {10, 10, 10, 10}, true, CollisionComponent::SIDE_NONE},
+        CollisionCase{
+            "OneApartBelow", {0, 0, 10, 10}, {0, 11, 10, 10}, false, CollisionComponent::SIDE_TOP},
         CollisionCase{
             "OverlapFromAbove", {0, 0, 10, 10}, {2, 8, 10, 10}, true, CollisionComponent::SIDE_TOP},
         CollisionCase{
@@ -93,8 +109,10 @@ TEST(CollisionComponent, FreshBoxIsZero) {
     EXPECT_EQ(value, 0.0f);
   }
   // A zero box at the origin is hit by a box whose edge passes through it.
-  EXPECT_TRUE(fresh.hasCollided(box(0, 0, 10, 10)));
-  EXPECT_FALSE(fresh.hasCollided(box(5, 5, 10, 10)));
+  EXPECT_TRUE(fresh.hits(box(0, 0, 10, 10)));
+  EXPECT_TRUE(box(0, 0, 10, 10).hits(fresh));
+  EXPECT_FALSE(fresh.hits(box(5, 5, 10, 10)));
+  EXPECT_FALSE(box(5, 5, 10, 10).hits(fresh));
 }
 
 TEST(CollisionComponent, BoxRoundTrips) {
