@@ -9,42 +9,16 @@
 #include "SceneObjects/InteractableObjects.h"
 #include "SceneObjects/Player.h"
 #include "map/PushOut.h"
+#include "map/RoomLayout.h"
 
 namespace {
 // The axe psycho's size on every floor, pixels.
 constexpr float AXE_PSYCHO_SIZE = 92.0f;
 
-// Every room picture shares one layout: 96-pixel walls with a 96-pixel door
-// gap in the middle of each; x, y, width, height.
-constexpr float WALL_BOXES[Map::WALL_COUNT][4] = {
-    {0, 0, 96, 288},     // west wall, upper
-    {0, 0, 480, 96},     // north wall, left
-    {576, 0, 480, 96},   // north wall, right
-    {960, 0, 96, 288},   // east wall, upper
-    {0, 384, 96, 288},   // west wall, lower
-    {0, 576, 480, 96},   // south wall, left
-    {576, 576, 480, 96}, // south wall, right
-    {960, 384, 96, 288}, // east wall, lower
-};
-constexpr float DOOR_BOXES[Map::DOOR_COUNT][4] = {
-    {480, 0, 96, 96},   // north
-    {960, 288, 96, 96}, // east
-    {480, 576, 96, 96}, // south
-    {0, 288, 96, 96},   // west
-};
-
-// A closed door's gate lies in the outer part of its gap, where a player
-// walking into it stops; x, y of its top-left corner. The pictures are drawn
-// for the north and west gaps and mirrored for the south and east ones.
+// The pictures of the gates are drawn for the north and west gaps and
+// mirrored for the south and east ones.
 const char* const GATE_ACROSS_IMAGE = "data/Objects/gate.png";
 const char* const GATE_SIDE_IMAGE = "data/Objects/gate_side.png";
-constexpr float GATE_DEPTH = 32.0f;
-constexpr float GATE_PLACES[Map::DOOR_COUNT][2] = {
-    {480, 0},                 // north
-    {1056 - GATE_DEPTH, 288}, // east
-    {480, 672 - GATE_DEPTH},  // south
-    {0, 288},                 // west
-};
 } // namespace
 
 Map::Map() = default;
@@ -76,11 +50,11 @@ void Map::setupRoomCollision(int width, int height) {
   releaseCollisionBoxes();
   for (int i = 0; i < WALL_COUNT; ++i) {
     room_wall_collision[i] = new CollisionComponent();
-    room_wall_collision[i]->updateBoundingBox(WALL_BOXES[i]);
+    room_wall_collision[i]->updateBoundingBox(ROOM_LAYOUT.walls[i]);
   }
   for (int i = 0; i < DOOR_COUNT; ++i) {
     room_door_collision[i] = new CollisionComponent();
-    room_door_collision[i]->updateBoundingBox(DOOR_BOXES[i]);
+    room_door_collision[i]->updateBoundingBox(ROOM_LAYOUT.doors[i]);
   }
 }
 
@@ -242,8 +216,8 @@ void Map::setupGates(KIVO::Renderer* renderer) {
       continue;
     }
     KIVO::Sprite* sprite = spriteOf(&gate_object);
-    sprite->xPos(GATE_PLACES[door][0]);
-    sprite->yPos(GATE_PLACES[door][1]);
+    sprite->xPos(ROOM_LAYOUT.gates[door][0]);
+    sprite->yPos(ROOM_LAYOUT.gates[door][1]);
     if (door == DoorSide::SOUTH) {
       sprite->setFlipFlags(KIVO::Sprite::FLIP_Y);
     } else if (door == DoorSide::EAST) {

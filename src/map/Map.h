@@ -11,6 +11,7 @@
 #include "map/FloorGrid.h"
 #include "map/MiniMap.h"
 #include "map/Room.h"
+#include "map/RoomLayout.h"
 
 class AudioManager;
 class Player;
@@ -78,8 +79,8 @@ public:
   CollisionComponent* wallBox(int index) const { return room_wall_collision[index]; }
   CollisionComponent* doorBox(int index) const { return room_door_collision[index]; }
 
-  static constexpr int WALL_COUNT = 8;
-  static constexpr int DOOR_COUNT = 4;
+  static constexpr int WALL_COUNT = RoomLayout::WALL_COUNT;
+  static constexpr int DOOR_COUNT = RoomLayout::DOOR_COUNT;
 
 private:
   void releaseCollisionBoxes();

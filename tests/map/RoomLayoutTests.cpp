@@ -1,3 +1,5 @@
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include <Engine/Sprite.h>
@@ -5,6 +7,7 @@
 #include "Components/CollisionComponent.h"
 #include "WorldTestSupport.h"
 #include "map/Map.h"
+#include "map/RoomLayout.h"
 #include "support/GameDataTest.h"
 
 using namespace kivotest;
@@ -63,6 +66,42 @@ TEST_F(RoomLayoutTest, GatesLieInTheOuterPartOfTheirDoorGaps) {
     EXPECT_EQ(sprite->yPos(), GATES[door].y) << "gate " << door;
     EXPECT_EQ(sprite->width(), GATES[door].w) << "gate " << door;
     EXPECT_EQ(sprite->height(), GATES[door].h) << "gate " << door;
+  }
+}
+
+// For any room size the walls and door gaps cover the band round the edge:
+// all inside the room, the door gaps overlapping nothing, the walls only in
+// the four corners, which two walls each cover.
+TEST(RoomLayout, WallsAndDoorsTileTheBandRoundTheEdge) {
+  const float sizes[][2] = {{ROOM_WIDTH, ROOM_HEIGHT}, {640, 480}, {800, 600}};
+  for (const auto& size : sizes) {
+    const RoomLayout layout = roomLayout(size[0], size[1]);
+    std::vector<const float*> boxes;
+    for (const auto& wall : layout.walls) {
+      boxes.push_back(wall);
+    }
+    for (const auto& door : layout.doors) {
+      boxes.push_back(door);
+    }
+    float area = 0;
+    for (size_t i = 0; i < boxes.size(); ++i) {
+      const float* a = boxes[i];
+      EXPECT_GE(a[0], 0);
+      EXPECT_GE(a[1], 0);
+      EXPECT_LE(a[0] + a[2], size[0]);
+      EXPECT_LE(a[1] + a[3], size[1]);
+      area += a[2] * a[3];
+      for (size_t j = i + 1; j < boxes.size(); ++j) {
+        const float* b = boxes[j];
+        const bool overlap =
+            a[0] < b[0] + b[2] && b[0] < a[0] + a[2] && a[1] < b[1] + b[3] && b[1] < a[1] + a[3];
+        const bool corner = i < RoomLayout::WALL_COUNT && j < RoomLayout::WALL_COUNT;
+        EXPECT_TRUE(!overlap || corner) << size[0] << "x" << size[1] << ": boxes " << i << " and " << j;
+      }
+    }
+    const float t = RoomLayout::WALL_THICKNESS;
+    EXPECT_EQ(area, size[0] * size[1] - (size[0] - 2 * t) * (size[1] - 2 * t) + 4 * t * t)
+        << size[0] << "x" << size[1];
   }
 }
 } // namespace
