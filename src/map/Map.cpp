@@ -189,7 +189,9 @@ bool Map::updateCurrentRoom(KIVO::Renderer* renderer, AudioManager* audio, doubl
     if (AxePsycho::spawnTimerEnd(delta_time, axe_psycho.flashAimTime(),
                                  *axe_psycho.currentFlashTime())) {
       last_room = current_room;
-      const bool coming = room->axeManPresent(&axe_psycho, width, height);
+      const bool doors[DoorSide::COUNT] = {room->getNorth(), room->getEast(), room->getSouth(),
+                                           room->getWest()};
+      const bool coming = axe_psycho.rollArrival(doors, width, height);
       if (flash) {
         flash->isFlashing(coming);
       }

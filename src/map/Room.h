@@ -8,7 +8,6 @@
 #include "SceneObjects/Item.h"
 
 class AudioManager;
-class AxePsycho;
 class Demon;
 class Ghost;
 class InteractableObjects;
@@ -16,7 +15,6 @@ class Player;
 
 namespace KIVO {
 class Renderer;
-class Sprite;
 } // namespace KIVO
 
 // One cell of a floor: a background picture with up to four doors and the
@@ -86,11 +84,6 @@ public:
   // Takes ownership of an item that is already set up.
   void addItemToRoom(Item* new_item);
 
-  // Rolls whether the axe psycho comes now (1 in 5) and, if so, through which
-  // door; moves it to its entry point.
-  bool axeManPresent(AxePsycho* axe_man, int game_width, int game_height);
-  // The random drop of a broken crate, placed at the crate's top-left corner.
-  void chanceForItem(KIVO::Renderer* renderer, KIVO::Sprite* sprite);
 
   // Read-only views for the map and for tests.
   const std::vector<Demon*>& getDemons() const { return demons; }

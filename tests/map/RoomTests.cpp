@@ -9,6 +9,7 @@
 #include "SceneObjects/Enemies/AxePsycho.h"
 #include "SceneObjects/Enemies/Demon.h"
 #include "SceneObjects/Enemies/Ghost.h"
+#include "SceneObjects/CrateLoot.h"
 #include "SceneObjects/InteractableObjects.h"
 #include "SceneObjects/Item.h"
 #include "SceneObjects/Player.h"
@@ -217,7 +218,7 @@ TEST_F(RoomTest, DropRollsFollowTheTable) {
     sprite->xPos(120.0f);
     sprite->yPos(140.0f);
     std::srand(seed);
-    room.chanceForItem(&renderer, sprite);
+    room.addItemToRoom(CrateLoot::drop(&renderer, sprite));
     delete sprite;
     if (room.getItems().empty()) {
       EXPECT_TRUE(roll == 0 || (roll >= 2 && roll <= 7));
@@ -293,7 +294,8 @@ TEST_F(RoomTest, AxePsychoOnlyEntersThroughAnExistingDoor) {
       std::srand(seed);
       const bool comes = std::rand() % 5 == 0;
       std::srand(seed);
-      ASSERT_EQ(room.axeManPresent(&axe, GAME_WIDTH, GAME_HEIGHT), comes);
+      const bool doors[4] = {room.getNorth(), room.getEast(), room.getSouth(), room.getWest()};
+      ASSERT_EQ(axe.rollArrival(doors, GAME_WIDTH, GAME_HEIGHT), comes);
       if (!comes) {
         continue;
       }
