@@ -247,9 +247,7 @@ void Map::renderCurrentRoom(KIVO::Renderer* renderer) {
 
   FlashComponent* flash = axe_psycho.flashComponent();
   if (flash && flash->isVisible()) {
-    if (KIVO::Sprite* flash_sprite = spriteOf(flash)) {
-      renderer->renderSprite(*flash_sprite);
-    }
+    flash->render(renderer);
   } else if (axe_psycho.inRoom()) {
     if (KIVO::Sprite* axe_sprite = spriteOf(&axe_psycho)) {
       axe_psycho.hitFlash().drawTinted(axe_sprite, [&] { renderer->renderSprite(*axe_sprite); });

@@ -470,7 +470,11 @@ TEST_F(MapCollisionTest, RoomIsDrawnBackgroundFirstThenContentsThenFlashOrAxePsy
   axe->flashComponent()->reverseIsVisible();
   renderer.clearFrame();
   map->renderCurrentRoom(&renderer);
-  EXPECT_EQ(renderer.sprites().back().texture, "/data/white.png");
+  // The warning covers the game area; the axe psycho is not drawn under it.
+  ASSERT_EQ(renderer.shapes().size(), 1u);
+  EXPECT_EQ(renderer.shapes().back().kind, kivotest::DrawnShape::RECTANGLE);
+  EXPECT_EQ(renderer.shapes().back().width, static_cast<float>(GAME_WIDTH));
+  EXPECT_EQ(renderer.shapes().back().height, static_cast<float>(GAME_HEIGHT));
   EXPECT_EQ(renderer.countSprites("data/Characters/axe-man.png"), 0u);
 }
 

@@ -1,26 +1,10 @@
 #include "Components/FlashComponent.h"
 
-#include "Components/SpriteComponent.h"
-#include "Engine/Sprite.h"
+#include "Engine/Renderer.h"
 
-namespace {
-const char* const FLASH_IMAGE = "/data/white.png";
-const float FLASH_OPACITY = 0.5f;
-} // namespace
-
-FlashComponent::FlashComponent(KIVO::Renderer* renderer, KIVO::Colour colour, float game_width,
-                               float game_height) {
-  if (!addSpriteComponent(renderer, FLASH_IMAGE)) {
-    return;
-  }
-  KIVO::Sprite* sprite = sprite_component->getSprite();
-  sprite->colour(colour);
-  sprite->xPos(0.0f);
-  sprite->yPos(0.0f);
-  sprite->width(game_width);
-  sprite->height(game_height);
-  sprite->opacity(FLASH_OPACITY);
-}
+FlashComponent::FlashComponent(KIVO::Renderer*, KIVO::Colour colour, float game_width,
+                               float game_height)
+    : tint(colour), width(game_width), height(game_height) {}
 
 bool FlashComponent::isVisible() {
   return is_visible;
@@ -53,4 +37,8 @@ bool FlashComponent::flash(float delta_time) {
     current_count += 1;
   }
   return false;
+}
+
+void FlashComponent::render(KIVO::Renderer* renderer) const {
+  renderer->renderRectangle(0.0f, 0.0f, width, height, tint, FLASH_OPACITY);
 }
