@@ -92,8 +92,7 @@ void Map::handlePlayerCollision(Player* player) {
 
   for (InteractableObjects* crate : getCurrentRoom()->getObjectsInRoom()) {
     CollisionComponent* crate_box = crate->collisionComponent();
-    if (crate_box == nullptr ||
-        !player_box->hits(*crate_box)) {
+    if (crate_box == nullptr || !player_box->hits(*crate_box)) {
       continue;
     }
     pushOut(player, crate_box, player_box->getCollisionSide(*crate_box));
@@ -104,7 +103,8 @@ void Map::handlePlayerCollision(Player* player) {
   }
 
   for (int side = 0; side < DoorSide::COUNT; ++side) {
-    passage.checkDoor(DoorSide::Index(side), player, room_door_collision[DOOR_SIDES[side].door_box]);
+    passage.checkDoor(DoorSide::Index(side), player,
+                      room_door_collision[DOOR_SIDES[side].door_box]);
   }
 }
 

@@ -7,9 +7,9 @@
 #include <Engine/Sprite.h>
 
 #include "Components/SpriteComponent.h"
+#include "SceneObjects/CrateLoot.h"
 #include "SceneObjects/Enemies/Demon.h"
 #include "SceneObjects/Enemies/Ghost.h"
-#include "SceneObjects/CrateLoot.h"
 #include "SceneObjects/InteractableObjects.h"
 #include "SceneObjects/Player.h"
 

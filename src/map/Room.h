@@ -84,7 +84,6 @@ public:
   // Takes ownership of an item that is already set up.
   void addItemToRoom(Item* new_item);
 
-
   // Read-only views for the map and for tests.
   const std::vector<Demon*>& getDemons() const { return demons; }
   const std::vector<Ghost*>& getGhosts() const { return ghosts; }

@@ -59,6 +59,6 @@ constexpr RoomLayout roomLayout(float width, float height) {
 }
 
 // Every room picture is drawn for the game's logical area.
-constexpr float ROOM_WIDTH = 1056.0f;  // pixels
-constexpr float ROOM_HEIGHT = 672.0f;  // pixels
+constexpr float ROOM_WIDTH = 1056.0f; // pixels
+constexpr float ROOM_HEIGHT = 672.0f; // pixels
 inline constexpr RoomLayout ROOM_LAYOUT = roomLayout(ROOM_WIDTH, ROOM_HEIGHT);

@@ -300,7 +300,8 @@ TEST_F(FloorGenerationTest, StrayFilesInTheRoomFolderAreNeverChosen) {
     ASSERT_TRUE(strays.writePng(name, 4, 4));
   }
   ASSERT_TRUE(strays.mount(false));
-  ASSERT_GT(KIVO::FILEIO::enumerateFiles("data/Rooms").size(), FloorGenerator::roomPictureNames().size());
+  ASSERT_GT(KIVO::FILEIO::enumerateFiles("data/Rooms").size(),
+            FloorGenerator::roomPictureNames().size());
 
   CachingRenderer fast_renderer;
   for (unsigned seed = 1; seed <= 200; ++seed) {
@@ -313,7 +314,8 @@ TEST_F(FloorGenerationTest, StrayFilesInTheRoomFolderAreNeverChosen) {
       }
       const std::string picture = picturePath(room);
       ASSERT_EQ(picture.rfind("data/Rooms/", 0), 0u) << "seed " << seed << ": " << picture;
-      EXPECT_TRUE(FloorGenerator::isRoomPictureName(picture.substr(11))) << "seed " << seed << ": " << picture;
+      EXPECT_TRUE(FloorGenerator::isRoomPictureName(picture.substr(11)))
+          << "seed " << seed << ": " << picture;
     }
   }
 }

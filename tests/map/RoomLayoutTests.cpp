@@ -20,8 +20,8 @@ struct Box {
 // The room layout as the pictures draw it in a 1056 by 672 room: x, y,
 // width, height of each wall, door gap and closed gate.
 constexpr Box WALLS[Map::WALL_COUNT] = {
-    {0, 0, 96, 288},   {0, 0, 480, 96},     {576, 0, 480, 96},   {960, 0, 96, 288},
-    {0, 384, 96, 288}, {0, 576, 480, 96},   {576, 576, 480, 96}, {960, 384, 96, 288},
+    {0, 0, 96, 288},   {0, 0, 480, 96},   {576, 0, 480, 96},   {960, 0, 96, 288},
+    {0, 384, 96, 288}, {0, 576, 480, 96}, {576, 576, 480, 96}, {960, 384, 96, 288},
 };
 constexpr Box DOORS[Map::DOOR_COUNT] = {
     {480, 0, 96, 96}, {960, 288, 96, 96}, {480, 576, 96, 96}, {0, 288, 96, 96}};
@@ -96,7 +96,8 @@ TEST(RoomLayout, WallsAndDoorsTileTheBandRoundTheEdge) {
         const bool overlap =
             a[0] < b[0] + b[2] && b[0] < a[0] + a[2] && a[1] < b[1] + b[3] && b[1] < a[1] + a[3];
         const bool corner = i < RoomLayout::WALL_COUNT && j < RoomLayout::WALL_COUNT;
-        EXPECT_TRUE(!overlap || corner) << size[0] << "x" << size[1] << ": boxes " << i << " and " << j;
+        EXPECT_TRUE(!overlap || corner)
+            << size[0] << "x" << size[1] << ": boxes " << i << " and " << j;
       }
     }
     const float t = RoomLayout::WALL_THICKNESS;

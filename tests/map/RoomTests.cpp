@@ -6,10 +6,10 @@
 
 #include "Components/AudioManager.h"
 #include "RecordingAudio.h"
+#include "SceneObjects/CrateLoot.h"
 #include "SceneObjects/Enemies/AxePsycho.h"
 #include "SceneObjects/Enemies/Demon.h"
 #include "SceneObjects/Enemies/Ghost.h"
-#include "SceneObjects/CrateLoot.h"
 #include "SceneObjects/InteractableObjects.h"
 #include "SceneObjects/Item.h"
 #include "SceneObjects/Player.h"

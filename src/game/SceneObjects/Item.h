@@ -21,7 +21,7 @@ public:
   bool setUpItem(KIVO::Renderer* renderer, std::string filename, Item::GameItems item_type,
                  float x_pos, float y_pos);
 
-  // True while the item is visible and either box touches the other.
+  // True while the item is visible and its box touches the player's.
   bool hasCollidedWithPlayer(Player* player);
   void hasPickedUpItem();
   // Picks the item up and applies it, with its sound when `audio` is given:

@@ -40,9 +40,9 @@ TEST_F(ButtonListTest, TheFirstEnabledButtonUnderThePointIsHitEdgesIncluded) {
   const struct {
     Point2D point;
     int hit;
-  } cases[] = {{{100, 100}, FIRST},  {{200, 150}, FIRST},     {{175, 125}, FIRST},
-               {{201, 125}, SECOND}, {{250, 150}, SECOND},    {{150, 325}, THIRD},
-               {{99.9f, 100}, NONE}, {{250.1f, 125}, NONE},   {{150, 150.1f}, NONE},
+  } cases[] = {{{100, 100}, FIRST},  {{200, 150}, FIRST},   {{175, 125}, FIRST},
+               {{201, 125}, SECOND}, {{250, 150}, SECOND},  {{150, 325}, THIRD},
+               {{99.9f, 100}, NONE}, {{250.1f, 125}, NONE}, {{150, 150.1f}, NONE},
                {{150, 299.9f}, NONE}};
   for (const auto& c : cases) {
     EXPECT_EQ(buttons.hit(c.point, NONE), c.hit) << c.point.x << "," << c.point.y;
