@@ -36,6 +36,11 @@ void Map::generateRooms(KIVO::Renderer* renderer, int game_width, int game_heigh
   minimap.setup(renderer, game_width, game_height, current_room);
 }
 
+void Map::generateStartingRoom(KIVO::Renderer* renderer) {
+  current_room = STARTING_ROOM;
+  generator.generateStartingRoom(renderer);
+}
+
 Room* Map::getRoom(int id) {
   return &rooms[id / map_size][id % map_size];
 }
@@ -56,6 +61,12 @@ void Map::setupRoomCollision(int width, int height) {
     room_door_collision[i] = new CollisionComponent();
     room_door_collision[i]->updateBoundingBox(ROOM_LAYOUT.doors[i]);
   }
+}
+
+void Map::setupBoundingBox(CollisionComponent* component, float x_pos, float y_pos, float width,
+                           float height) {
+  const float rect[4] = {x_pos, y_pos, width, height};
+  component->updateBoundingBox(rect);
 }
 
 void Map::releaseCollisionBoxes() {

@@ -252,9 +252,9 @@ int checkFloor(Map& map, unsigned seed) {
   }
 
   // The minimap holds one cell per room in increasing ID order.
-  const std::vector<int>& ids = map.miniMap().ids();
+  const std::vector<int>& ids = map.miniMapPlan().ids();
   EXPECT_EQ(static_cast<int>(ids.size()), room_count);
-  EXPECT_EQ(map.miniMap().cells().size(), ids.size());
+  EXPECT_EQ(map.miniMapPlan().cells().size(), ids.size());
   for (size_t i = 1; i < ids.size(); ++i) {
     EXPECT_LT(ids[i - 1], ids[i]);
   }
@@ -553,7 +553,7 @@ TEST_F(FloorGenerationTest, CellWithoutMatchingPictureGetsOnlyItsRequiredDoors) 
       }
     }
     EXPECT_EQ(rooms, (std::vector<int>{7, 11, 12, 13, 17}));
-    EXPECT_EQ(map->miniMap().ids(), (std::vector<int>{7, 11, 12, 13, 17}));
+    EXPECT_EQ(map->miniMapPlan().ids(), (std::vector<int>{7, 11, 12, 13, 17}));
     EXPECT_EQ(map->getRoom(17)->getType(), Room::EXIT);
 
     Room* east = map->getRoom(13);

@@ -48,7 +48,7 @@ TEST_F(MiniMapTest, OnlyTheStartingCellIsDrawnRightAfterGeneration) {
     std::srand(seed);
     map->generateRooms(&renderer, GAME_WIDTH, GAME_HEIGHT);
     renderer.clearFrame();
-    map->miniMap().render(&renderer);
+    map->miniMapPlan().render(&renderer);
     ASSERT_EQ(renderer.sprites().size(), 1u);
     const kivotest::DrawnSprite& cell = renderer.sprites()[0];
     EXPECT_EQ(cell.texture, "data/MiniMap/NESW.png");
@@ -59,21 +59,21 @@ TEST_F(MiniMapTest, OnlyTheStartingCellIsDrawnRightAfterGeneration) {
 }
 
 TEST_F(MiniMapTest, CellsSitOnTheGridWithTheirRoomsDoorPicture) {
-  const auto& ids = map->miniMap().ids();
-  ASSERT_EQ(map->miniMap().cells().size(), ids.size());
+  const auto& ids = map->miniMapPlan().ids();
+  ASSERT_EQ(map->miniMapPlan().cells().size(), ids.size());
   for (size_t i = 0; i < ids.size(); ++i) {
     const int id = ids[i];
-    KIVO::Sprite* sprite = spriteOf(map->miniMap().cells()[i]);
+    KIVO::Sprite* sprite = spriteOf(map->miniMapPlan().cells()[i]);
     ASSERT_NE(sprite, nullptr);
     EXPECT_EQ(sprite->xPos(), static_cast<float>(GAME_WIDTH - 150 + 30 * (id % 5)));
     EXPECT_EQ(sprite->yPos(), static_cast<float>(GAME_HEIGHT - 150 + 30 * (id / 5)));
-    EXPECT_EQ(picturePath(map->miniMap().cells()[i]), cellPicture(map->getRoom(id)));
+    EXPECT_EQ(picturePath(map->miniMapPlan().cells()[i]), cellPicture(map->getRoom(id)));
   }
 }
 
 TEST_F(MiniMapTest, ColoursFollowThePlayersRoomAndTheRoomTypes) {
   auto expectColours = [this]() {
-    const auto& ids = map->miniMap().ids();
+    const auto& ids = map->miniMapPlan().ids();
     for (size_t i = 0; i < ids.size(); ++i) {
       Room* room = map->getRoom(ids[i]);
       const float* expected = KIVO::COLOURS::GREY;
@@ -83,7 +83,7 @@ TEST_F(MiniMapTest, ColoursFollowThePlayersRoomAndTheRoomTypes) {
         expected = KIVO::COLOURS::BLUE;
       else if (room->getType() == Room::ITEM)
         expected = KIVO::COLOURS::GREEN;
-      EXPECT_TRUE(sameColour(spriteOf(map->miniMap().cells()[i])->colour(), KIVO::Colour(expected)))
+      EXPECT_TRUE(sameColour(spriteOf(map->miniMapPlan().cells()[i])->colour(), KIVO::Colour(expected)))
           << "room " << ids[i] << " while in " << map->currentRoomId();
     }
   };
@@ -92,7 +92,7 @@ TEST_F(MiniMapTest, ColoursFollowThePlayersRoomAndTheRoomTypes) {
     std::srand(seed);
     map->generateRooms(&renderer, GAME_WIDTH, GAME_HEIGHT);
     expectColours();
-    for (int id : map->miniMap().ids()) {
+    for (int id : map->miniMapPlan().ids()) {
       exits_seen += map->getRoom(id)->getType() == Room::EXIT ? 1 : 0;
       item_rooms_seen += map->getRoom(id)->getType() == Room::ITEM ? 1 : 0;
     }
@@ -110,7 +110,7 @@ TEST_F(MiniMapTest, ColoursFollowThePlayersRoomAndTheRoomTypes) {
 TEST_F(MiniMapTest, WalkingEastRevealsTheNextCellInRedAndGreysTheStart) {
   ASSERT_TRUE(map->doorPassage().move(DoorSide::EAST));
   renderer.clearFrame();
-  map->miniMap().render(&renderer);
+  map->miniMapPlan().render(&renderer);
   ASSERT_EQ(renderer.sprites().size(), 2u);
   // Cells are drawn in increasing room order.
   EXPECT_EQ(renderer.sprites()[0].x, 966.0f);
@@ -128,7 +128,7 @@ TEST_F(MiniMapTest, WalkingEastRevealsTheNextCellInRedAndGreysTheStart) {
   ASSERT_TRUE(map->doorPassage().move(DoorSide::WEST));
   ASSERT_TRUE(map->doorPassage().move(DoorSide::NORTH));
   renderer.clearFrame();
-  map->miniMap().render(&renderer);
+  map->miniMapPlan().render(&renderer);
   ASSERT_EQ(renderer.sprites().size(), 3u);
   EXPECT_EQ(renderer.sprites()[0].y, 552.0f); // room 7, row 1
   EXPECT_TRUE(sameColour(renderer.sprites()[0].colour, KIVO::Colour(KIVO::COLOURS::RED)));
@@ -141,8 +141,8 @@ TEST_F(MiniMapTest, NewFloorReplacesTheCells) {
   for (int id = 0; id < 25; ++id) {
     rooms += map->getRoom(id)->getId() != -1 ? 1 : 0;
   }
-  EXPECT_EQ(static_cast<int>(map->miniMap().cells().size()), rooms);
-  EXPECT_EQ(map->miniMap().ids().size(), map->miniMap().cells().size());
+  EXPECT_EQ(static_cast<int>(map->miniMapPlan().cells().size()), rooms);
+  EXPECT_EQ(map->miniMapPlan().ids().size(), map->miniMapPlan().cells().size());
 }
 
 TEST_F(MiniMapTest, CellWhosePictureFailsToLoadKeepsItsPlaceButIsNotDrawn) {
@@ -164,8 +164,8 @@ TEST_F(MiniMapTest, CellWhosePictureFailsToLoadKeepsItsPlaceButIsNotDrawn) {
 
   std::srand(9);
   map->generateRooms(&renderer, GAME_WIDTH, GAME_HEIGHT);
-  const auto& ids = map->miniMap().ids();
-  ASSERT_EQ(map->miniMap().cells().size(), ids.size());
+  const auto& ids = map->miniMapPlan().ids();
+  ASSERT_EQ(map->miniMapPlan().cells().size(), ids.size());
   size_t start = ids.size();
   for (size_t i = 0; i < ids.size(); ++i) {
     if (ids[i] == 12) {
@@ -173,16 +173,16 @@ TEST_F(MiniMapTest, CellWhosePictureFailsToLoadKeepsItsPlaceButIsNotDrawn) {
     }
   }
   ASSERT_LT(start, ids.size());
-  EXPECT_EQ(spriteOf(map->miniMap().cells()[start]), nullptr);
+  EXPECT_EQ(spriteOf(map->miniMapPlan().cells()[start]), nullptr);
 
   renderer.clearFrame();
-  map->miniMap().render(&renderer);
+  map->miniMapPlan().render(&renderer);
   EXPECT_TRUE(renderer.sprites().empty());
 
   // The neighbour's cell still appears once visited, in red.
   ASSERT_TRUE(map->doorPassage().move(DoorSide::EAST));
   renderer.clearFrame();
-  map->miniMap().render(&renderer);
+  map->miniMapPlan().render(&renderer);
   ASSERT_EQ(renderer.sprites().size(), 1u);
   EXPECT_EQ(renderer.sprites()[0].x, 996.0f);
   EXPECT_TRUE(sameColour(renderer.sprites()[0].colour, KIVO::Colour(KIVO::COLOURS::RED)));
