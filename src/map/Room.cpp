@@ -8,6 +8,7 @@
 
 #include "Components/SpriteComponent.h"
 #include "SceneObjects/CrateLoot.h"
+#include "SceneObjects/Enemies/AxePsycho.h"
 #include "SceneObjects/Enemies/Demon.h"
 #include "SceneObjects/Enemies/Ghost.h"
 #include "SceneObjects/InteractableObjects.h"
@@ -301,4 +302,13 @@ void Room::addItemToRoom(Item* new_item) {
   if (new_item) {
     items.push_back(new_item);
   }
+}
+
+bool Room::axeManPresent(AxePsycho* axe_man, int game_width, int game_height) {
+  const bool doors[4] = {north, east, south, west};
+  return axe_man->rollArrival(doors, game_width, game_height);
+}
+
+void Room::chanceForItem(KIVO::Renderer* renderer, KIVO::Sprite* sprite) {
+  addItemToRoom(CrateLoot::drop(renderer, sprite));
 }

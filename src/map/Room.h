@@ -8,6 +8,7 @@
 #include "SceneObjects/Item.h"
 
 class AudioManager;
+class AxePsycho;
 class Demon;
 class Ghost;
 class InteractableObjects;
@@ -15,6 +16,7 @@ class Player;
 
 namespace KIVO {
 class Renderer;
+class Sprite;
 } // namespace KIVO
 
 // One cell of a floor: a background picture with up to four doors and the
@@ -83,6 +85,12 @@ public:
                      float x_pos, float y_pos);
   // Takes ownership of an item that is already set up.
   void addItemToRoom(Item* new_item);
+
+  // Rolls whether the axe psycho comes now (1 in 5) and, if so, through which
+  // of this room's doors; moves it to its entry point.
+  bool axeManPresent(AxePsycho* axe_man, int game_width, int game_height);
+  // The random drop of a broken crate, placed at the crate's top-left corner.
+  void chanceForItem(KIVO::Renderer* renderer, KIVO::Sprite* sprite);
 
   // Read-only views for the map and for tests.
   const std::vector<Demon*>& getDemons() const { return demons; }
