@@ -15,6 +15,21 @@ bool CollisionComponent::hits(const CollisionComponent& other) const {
   return x <= ox + ow && ox <= x + w && y <= oy + oh && oy <= y + h;
 }
 
+bool CollisionComponent::hasCollided(const CollisionComponent& collided) const {
+  const float x = bounding_box[0];
+  const float y = bounding_box[1];
+  const float w = bounding_box[2];
+  const float h = bounding_box[3];
+  const float ox = collided.bounding_box[0];
+  const float oy = collided.bounding_box[1];
+  const float ow = collided.bounding_box[2];
+  const float oh = collided.bounding_box[3];
+
+  const bool horizontal = (x >= ox && x <= ox + ow) || (x + w >= ox && x + w <= ox + ow);
+  const bool vertical = (y >= oy && y <= oy + oh) || (y + h >= oy && y + h <= oy + oh);
+  return horizontal && vertical;
+}
+
 CollisionComponent::CollisionSide
 CollisionComponent::getCollisionSide(const CollisionComponent& collided) const {
   const float x = bounding_box[0];
