@@ -1,10 +1,27 @@
 #include "Components/FlashComponent.h"
 
+#include "Components/SpriteComponent.h"
 #include "Engine/Renderer.h"
+#include "Engine/Sprite.h"
 
-FlashComponent::FlashComponent(KIVO::Renderer*, KIVO::Colour colour, float game_width,
+namespace {
+const char* const FLASH_IMAGE = "/data/white.png";
+} // namespace
+
+FlashComponent::FlashComponent(KIVO::Renderer* renderer, KIVO::Colour colour, float game_width,
                                float game_height)
-    : tint(colour), width(game_width), height(game_height) {}
+    : tint(colour), width(game_width), height(game_height) {
+  if (!addSpriteComponent(renderer, FLASH_IMAGE)) {
+    return;
+  }
+  KIVO::Sprite* sprite = sprite_component->getSprite();
+  sprite->colour(colour);
+  sprite->xPos(0.0f);
+  sprite->yPos(0.0f);
+  sprite->width(game_width);
+  sprite->height(game_height);
+  sprite->opacity(FLASH_OPACITY);
+}
 
 bool FlashComponent::isVisible() {
   return is_visible;

@@ -7,8 +7,10 @@
 // toggles, WAIT_TIME seconds apart.
 class FlashComponent : public GameObject {
 public:
-  // Covers the game area in `colour` at FLASH_OPACITY. The flash is a solid
-  // shape, so it needs no picture.
+  // Covers the game area in `colour` at FLASH_OPACITY. Its sprite is
+  // "/data/white.png" tinted and placed the same way; render draws the solid
+  // shape, which needs no picture, so without the image the warning still
+  // shows.
   FlashComponent(KIVO::Renderer* renderer, KIVO::Colour colour, float game_width,
                  float game_height);
 
