@@ -59,10 +59,19 @@ ShopMenu::Card ShopMenu::card(int index) const {
 }
 
 ShopMenu::MenuItem ShopMenu::update(Point2D cursor) {
-  return static_cast<MenuItem>(buttons.hover(cursor, NONE));
+  const MenuItem item = menuItem(cursor);
+  resetOpacity();
+  if (KIVO::Sprite* lit = buttons.sprite(item)) {
+    lit->opacity(ButtonList::HOVER_OPACITY);
+  }
+  return item;
 }
 
 ShopMenu::MenuItem ShopMenu::menuItem(Point2D point) {
+  // The way back wins wherever it lies over a card.
+  if (isInside(buttons.sprite(OPEN_MAIN_MENU), point)) {
+    return OPEN_MAIN_MENU;
+  }
   return static_cast<MenuItem>(buttons.hit(point, NONE));
 }
 

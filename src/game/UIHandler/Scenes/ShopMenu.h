@@ -22,7 +22,7 @@ public:
   bool init(KIVO::Renderer* renderer, float game_width, float game_height) override;
   // Highlights the button or card under the cursor and reports it.
   MenuItem update(Point2D cursor);
-  // The cards still for sale, then the main-menu button (they never overlap).
+  // The main-menu button first, then the cards still for sale.
   MenuItem menuItem(Point2D point);
   // The title, the coin count, the cards still for sale (each whose price is
   // above `coins` with the red price plate over its own) and the main-menu
