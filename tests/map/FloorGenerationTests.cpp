@@ -274,6 +274,13 @@ TEST(RoomNameTest, MatchesRequirementCharacterByCharacter) {
   }
 }
 
+TEST(RoomNameTest, MatchesRequirementCharacterByCharacterThroughTheMap) {
+  for (const RoomNameCase& c : ROOM_NAME_CASES) {
+    EXPECT_EQ(Map::checkRoomName(c.name, c.required), c.matches)
+        << c.name << " against " << c.required;
+  }
+}
+
 TEST(RoomNameTest, OnlyNamesStartingWithADoorPatternAreRoomPictures) {
   const struct {
     const char* name;
@@ -286,6 +293,21 @@ TEST(RoomNameTest, OnlyNamesStartingWithADoorPatternAreRoomPictures) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FloorGenerator::isRoomPictureName(c.name), c.picture) << c.name;
+  }
+}
+
+TEST(RoomNameTest, OnlyNamesStartingWithADoorPatternAreRoomPicturesThroughTheMap) {
+  const struct {
+    const char* name;
+    bool picture;
+  } cases[] = {
+      {"NESW.png", true},    {"____.png", true},   {"N_S_2.png", true},  {"_E_W", true},
+      {"N_S_\nx.png", true}, {"NOTES.txt", false}, {".DS_Store", false}, {"Thumbs.db", false},
+      {"README.txt", false}, {"extras", false},    {"NES", false},       {"", false},
+      {"nesw.png", false},   {"ENSW.png", false},  {"NESX.png", false},  {"N_S-.png", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Map::isRoomPictureName(c.name), c.picture) << c.name;
   }
 }
 
@@ -339,6 +361,27 @@ TEST_F(FloorGenerationTest, SideRequirementsFollowTheBorderAndTheNeighbours) {
   EXPECT_EQ(map->floorGenerator().needDoor(DoorSide::WEST, 1, 2), "_");
   EXPECT_EQ(map->floorGenerator().needDoor(DoorSide::SOUTH, 0, 1), "S");
   EXPECT_EQ(map->floorGenerator().needDoor(DoorSide::EAST, 1, 0), "_");
+}
+
+TEST_F(FloorGenerationTest, SideRequirementsFollowTheBorderAndTheNeighboursThroughTheMap) {
+  map->generateStartingRoom(&renderer);
+  // Around the centre every side must have a door facing the start.
+  EXPECT_EQ(map->needSouthDoor(1, 2), "S");
+  EXPECT_EQ(map->needNorthDoor(3, 2), "N");
+  EXPECT_EQ(map->needEastDoor(2, 1), "E");
+  EXPECT_EQ(map->needWestDoor(2, 3), "W");
+  // Empty neighbours leave a side free; the border never has a door.
+  EXPECT_EQ(map->needNorthDoor(1, 2), "*");
+  EXPECT_EQ(map->needNorthDoor(0, 3), "_");
+  EXPECT_EQ(map->needWestDoor(3, 0), "_");
+  EXPECT_EQ(map->needEastDoor(3, 4), "_");
+  EXPECT_EQ(map->needSouthDoor(4, 1), "_");
+
+  // A neighbour without the facing door forbids one.
+  *map->getRoom(6) = Room(6, Room::NORMAL, true, false, false, false);
+  EXPECT_EQ(map->needWestDoor(1, 2), "_");
+  EXPECT_EQ(map->needSouthDoor(0, 1), "S");
+  EXPECT_EQ(map->needEastDoor(1, 0), "_");
 }
 
 TEST_F(FloorGenerationTest, TenThousandSeedsFollowEveryRule) {
@@ -501,6 +544,44 @@ TEST_F(FloorGenerationTest, SameSeedGivesTheSameFloorDrawForDraw) {
   }
 }
 
+TEST_F(FloorGenerationTest, StartingRoomEnemiesAndPictureListThroughTheMap) {
+  std::srand(kivotest::FIXED_SEED);
+  map->generateRooms(&renderer, GAME_WIDTH, GAME_HEIGHT);
+  map->getCurrentRoom()->canMove(true);
+  ASSERT_TRUE(map->moveEast());
+  ASSERT_EQ(map->currentRoomId(), 13);
+  // A new starting room brings the player back to the centre of an empty floor.
+  map->generateStartingRoom(&renderer);
+  EXPECT_EQ(map->currentRoomId(), 12);
+  EXPECT_EQ(map->getRoom(13)->getId(), -1);
+  EXPECT_TRUE(map->getCurrentRoom()->found());
+  EXPECT_TRUE(map->getCurrentRoom()->canMove());
+
+  // Enemies go only into the ordinary rooms other than the start, drawn in order.
+  for (unsigned seed = 1; seed <= 20; ++seed) {
+    std::srand(seed);
+    const int demons = std::rand() % 2 + 1;
+    Map fresh;
+    fresh.generateStartingRoom(&renderer);
+    fresh.generateNewRoom(&renderer, 2, 1);
+    fresh.generateNewRoom(&renderer, 2, 3);
+    fresh.getRoom(13)->setType(Room::ITEM);
+    std::srand(seed);
+    fresh.generateEnemies(&renderer, GAME_WIDTH, GAME_HEIGHT);
+    EXPECT_EQ(static_cast<int>(fresh.getRoom(11)->getDemons().size()), demons) << seed;
+    EXPECT_LE(fresh.getRoom(11)->getGhosts().size(), 1u);
+    EXPECT_TRUE(fresh.getRoom(12)->getEnemies(false).empty());
+    EXPECT_TRUE(fresh.getRoom(13)->getEnemies(false).empty());
+  }
+
+  const std::vector<std::string> names = Map::roomPictureNames();
+  EXPECT_EQ(names, FloorGenerator::roomPictureNames());
+  ASSERT_FALSE(names.empty());
+  for (const std::string& name : names) {
+    EXPECT_TRUE(Map::isRoomPictureName(name)) << name;
+  }
+}
+
 TEST_F(FloorGenerationTest, FewerOrdinaryRoomsThanWantedMakesFewerItemRooms) {
   // Only two ordinary rooms beside the start: a draw of 3 or 4 item rooms
   // must not search forever.
@@ -513,6 +594,29 @@ TEST_F(FloorGenerationTest, FewerOrdinaryRoomsThanWantedMakesFewerItemRooms) {
     const int wanted = std::rand() % 3 + 2;
     std::srand(seed);
     map->floorGenerator().generateItemRooms(&renderer, GAME_WIDTH / 2, GAME_HEIGHT / 2);
+    int item_rooms = 0;
+    for (int id = 0; id < 25; ++id) {
+      item_rooms += map->getRoom(id)->getType() == Room::ITEM ? 1 : 0;
+    }
+    EXPECT_EQ(item_rooms, std::min(wanted, 2)) << "seed " << seed;
+    EXPECT_EQ(map->getRoom(12)->getType(), Room::NORMAL);
+    capped += wanted > 2 ? 1 : 0;
+  }
+  EXPECT_GT(capped, 0) << "no seed asked for more item rooms than there are";
+}
+
+TEST_F(FloorGenerationTest, FewerOrdinaryRoomsThanWantedMakesFewerItemRoomsThroughTheMap) {
+  // Only two ordinary rooms beside the start: a draw of 3 or 4 item rooms
+  // must not search forever.
+  int capped = 0;
+  for (unsigned seed = 1; seed <= 60; ++seed) {
+    map->generateStartingRoom(&renderer);
+    map->generateNewRoom(&renderer, 2, 1);
+    map->generateNewRoom(&renderer, 2, 3);
+    std::srand(seed);
+    const int wanted = std::rand() % 3 + 2;
+    std::srand(seed);
+    map->generateItemRooms(&renderer, GAME_WIDTH / 2, GAME_HEIGHT / 2);
     int item_rooms = 0;
     for (int id = 0; id < 25; ++id) {
       item_rooms += map->getRoom(id)->getType() == Room::ITEM ? 1 : 0;

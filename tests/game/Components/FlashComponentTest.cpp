@@ -30,6 +30,21 @@ TEST_F(FlashTest, CoversTheGameAreaInTheGivenTintAtHalfOpacity) {
   EXPECT_FALSE(flash.isVisible());
 }
 
+TEST_F(FlashTest, ItsSpriteIsTheWhitePictureTintedOverTheGameAreaAtHalfOpacity) {
+  FlashComponent flash(&renderer, KIVO::Colour(KIVO::COLOURS::RED), 1056.0f, 672.0f);
+  KIVO::Sprite* sprite = spriteOf(flash);
+  ASSERT_NE(sprite, nullptr);
+  EXPECT_EQ(renderer.loadedPaths().back(), "/data/white.png");
+  EXPECT_EQ(sprite->xPos(), 0.0f);
+  EXPECT_EQ(sprite->yPos(), 0.0f);
+  EXPECT_EQ(sprite->width(), 1056.0f);
+  EXPECT_EQ(sprite->height(), 672.0f);
+  EXPECT_EQ(sprite->opacity(), 0.5f);
+  EXPECT_EQ(sprite->colour().r, 1.0f);
+  EXPECT_EQ(sprite->colour().g, 0.0f);
+  EXPECT_EQ(sprite->colour().b, 0.0f);
+}
+
 TEST_F(FlashTest, AtSixtyFramesPerSecondTogglesEveryThirteenthFrameAndEndsAfterTenToggles) {
   FlashComponent flash(&renderer, KIVO::Colour(KIVO::COLOURS::RED), 1056.0f, 672.0f);
   flash.isFlashing(true);

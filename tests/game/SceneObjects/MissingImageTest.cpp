@@ -181,6 +181,7 @@ TEST_F(MissingImageTest, AxePsychoWithoutItsPictureNeverEnters) {
   axe.update(FRAME, 100.0f, 100.0f);
   axe.render(&renderer);
   ASSERT_NE(axe.flashComponent(), nullptr);
+  EXPECT_NE(axe.flashComponent()->spriteComponent(), nullptr);
   // The warning does not depend on the axe psycho's picture.
   renderer.preRender();
   axe.flashComponent()->render(&renderer);
@@ -191,7 +192,9 @@ TEST_F(MissingImageTest, FlashNeedsNoPictureAndStillTimesTheWarning) {
   withAllBut("white.png");
   AxePsycho axe;
   std::string log = logOf([&] { EXPECT_TRUE(axe.setup(&renderer, 0, 0, 92, 92, 1056, 672)); });
-  EXPECT_EQ(log.find("/data/white.png"), std::string::npos) << log;
+  // The flash still asks for its picture, and the miss is logged; drawing
+  // it does not need the picture.
+  EXPECT_NE(log.find("/data/white.png"), std::string::npos) << log;
   FlashComponent* flash = axe.flashComponent();
   ASSERT_NE(flash, nullptr);
   EXPECT_EQ(flash->spriteComponent(), nullptr);

@@ -48,6 +48,9 @@ TEST_F(AxePsychoTest, SetupGivesHealthDamageSpeedAndARedFlash) {
   ASSERT_NE(axe.flashComponent(), nullptr);
   EXPECT_EQ(axe.flashComponent()->colour().r, 1.0f);
   EXPECT_EQ(axe.flashComponent()->colour().g, 0.0f);
+  ASSERT_NE(spriteOf(*axe.flashComponent()), nullptr);
+  EXPECT_EQ(spriteOf(*axe.flashComponent())->colour().r, 1.0f);
+  EXPECT_EQ(spriteOf(*axe.flashComponent())->colour().g, 0.0f);
   EXPECT_EQ(axe.flashAimTime(), 1.5f);
 }
 
