@@ -184,7 +184,7 @@ void MyKIVOGame::render(const KIVO::GameTime&) {
   renderer->setFont(0);
   if (!scene_handler.inMenu()) {
     map.renderCurrentRoom(renderer.get());
-    map.renderMiniMap(renderer.get());
+    map.miniMapPlan().render(renderer.get());
     if (player.weaponComponent() != nullptr) {
       player.weaponComponent()->render(renderer.get());
     }

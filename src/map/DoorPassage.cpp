@@ -39,7 +39,7 @@ bool DoorPassage::move(DoorSide::Index side) {
 void DoorPassage::checkDoor(DoorSide::Index side, Player* player, CollisionComponent* door_box) {
   KIVO::Sprite* sprite = spriteOf(player);
   CollisionComponent* player_box = player->collisionComponent();
-  if (!sprite || !player_box || !door_box || !player_box->hasCollided(*door_box)) {
+  if (!sprite || !player_box || !door_box || !player_box->hits(*door_box)) {
     return;
   }
   // A side without a door is a wall: the player is pushed out of its gap.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "map/Room.h"
+#include "map/RoomLayout.h"
 
 // A floor's cells: GRID_SIZE by GRID_SIZE rooms, the first index the row
 // (growing southwards), the second the column (growing eastwards). A cell
@@ -41,14 +42,19 @@ struct DoorSide {
   }
 };
 
-// Every room picture shares one layout: 96-pixel walls with a 96-pixel door
-// gap in the middle of each, in a 1056 by 672 picture. The player is handed
-// over 10 pixels into the gap near the origin and 15 short of the far edges.
+// The player is handed over 10 pixels into the gap near the origin and 15
+// short of the far edges, and arrives past the wall of the opposite gap.
+constexpr float NEAR_HANDOVER = 10.0f; // pixels
+constexpr float FAR_HANDOVER = 15.0f;  // pixels
 inline const DoorSide DOOR_SIDES[DoorSide::COUNT] = {
-    {'N', -1, 0, 0, DoorSide::SOUTH, &Room::getNorth, false, false, 10.0f, 576.0f},
-    {'E', 0, 1, 1, DoorSide::WEST, &Room::getEast, true, true, 1041.0f, 15.0f},
-    {'S', 1, 0, 2, DoorSide::NORTH, &Room::getSouth, false, true, 657.0f, 15.0f},
-    {'W', 0, -1, 3, DoorSide::EAST, &Room::getWest, true, false, 10.0f, 960.0f},
+    {'N', -1, 0, 0, DoorSide::SOUTH, &Room::getNorth, false, false, NEAR_HANDOVER,
+     ROOM_HEIGHT - RoomLayout::WALL_THICKNESS},
+    {'E', 0, 1, 1, DoorSide::WEST, &Room::getEast, true, true, ROOM_WIDTH - FAR_HANDOVER,
+     FAR_HANDOVER},
+    {'S', 1, 0, 2, DoorSide::NORTH, &Room::getSouth, false, true, ROOM_HEIGHT - FAR_HANDOVER,
+     FAR_HANDOVER},
+    {'W', 0, -1, 3, DoorSide::EAST, &Room::getWest, true, false, NEAR_HANDOVER,
+     ROOM_WIDTH - RoomLayout::WALL_THICKNESS},
 };
 
 inline bool insideGrid(int row, int column) {

@@ -1,7 +1,5 @@
 #include "map/Map.h"
 
-#include <utility>
-
 #include <Engine/Renderer.h>
 #include <Engine/Sprite.h>
 
@@ -11,42 +9,16 @@
 #include "SceneObjects/InteractableObjects.h"
 #include "SceneObjects/Player.h"
 #include "map/PushOut.h"
+#include "map/RoomLayout.h"
 
 namespace {
 // The axe psycho's size on every floor, pixels.
 constexpr float AXE_PSYCHO_SIZE = 92.0f;
 
-// Every room picture shares one layout: 96-pixel walls with a 96-pixel door
-// gap in the middle of each; x, y, width, height.
-constexpr float WALL_BOXES[Map::WALL_COUNT][4] = {
-    {0, 0, 96, 288},     // west wall, upper
-    {0, 0, 480, 96},     // north wall, left
-    {576, 0, 480, 96},   // north wall, right
-    {960, 0, 96, 288},   // east wall, upper
-    {0, 384, 96, 288},   // west wall, lower
-    {0, 576, 480, 96},   // south wall, left
-    {576, 576, 480, 96}, // south wall, right
-    {960, 384, 96, 288}, // east wall, lower
-};
-constexpr float DOOR_BOXES[Map::DOOR_COUNT][4] = {
-    {480, 0, 96, 96},   // north
-    {960, 288, 96, 96}, // east
-    {480, 576, 96, 96}, // south
-    {0, 288, 96, 96},   // west
-};
-
-// A closed door's gate lies in the outer part of its gap, where a player
-// walking into it stops; x, y of its top-left corner. The pictures are drawn
-// for the north and west gaps and mirrored for the south and east ones.
+// The pictures of the gates are drawn for the north and west gaps and
+// mirrored for the south and east ones.
 const char* const GATE_ACROSS_IMAGE = "data/Objects/gate.png";
 const char* const GATE_SIDE_IMAGE = "data/Objects/gate_side.png";
-constexpr float GATE_DEPTH = 32.0f;
-constexpr float GATE_PLACES[Map::DOOR_COUNT][2] = {
-    {480, 0},                 // north
-    {1056 - GATE_DEPTH, 288}, // east
-    {480, 672 - GATE_DEPTH},  // south
-    {0, 288},                 // west
-};
 } // namespace
 
 Map::Map() = default;
@@ -61,52 +33,12 @@ void Map::generateRooms(KIVO::Renderer* renderer, int game_width, int game_heigh
   setupGates(renderer);
   current_room = STARTING_ROOM;
   generator.generateFloor(renderer, game_width, game_height);
-  setupMinimap(renderer, game_width, game_height);
+  minimap.setup(renderer, game_width, game_height, current_room);
 }
 
 void Map::generateStartingRoom(KIVO::Renderer* renderer) {
   current_room = STARTING_ROOM;
   generator.generateStartingRoom(renderer);
-}
-
-void Map::generateNewRoom(KIVO::Renderer* renderer, int x_index, int y_index) {
-  generator.generateNewRoom(renderer, x_index, y_index);
-}
-
-std::string Map::needNorthDoor(int x_pos, int y_pos) {
-  return generator.needDoor(DoorSide::NORTH, x_pos, y_pos);
-}
-
-std::string Map::needEastDoor(int x_pos, int y_pos) {
-  return generator.needDoor(DoorSide::EAST, x_pos, y_pos);
-}
-
-std::string Map::needSouthDoor(int x_pos, int y_pos) {
-  return generator.needDoor(DoorSide::SOUTH, x_pos, y_pos);
-}
-
-std::string Map::needWestDoor(int x_pos, int y_pos) {
-  return generator.needDoor(DoorSide::WEST, x_pos, y_pos);
-}
-
-bool Map::checkRoomName(std::string name, std::string required_doors) {
-  return FloorGenerator::checkRoomName(std::move(name), std::move(required_doors));
-}
-
-bool Map::isRoomPictureName(const std::string& name) {
-  return FloorGenerator::isRoomPictureName(name);
-}
-
-std::vector<std::string> Map::roomPictureNames() {
-  return FloorGenerator::roomPictureNames();
-}
-
-void Map::generateItemRooms(KIVO::Renderer* renderer, int game_width, int game_height) {
-  generator.generateItemRooms(renderer, game_width, game_height);
-}
-
-void Map::generateEnemies(KIVO::Renderer* renderer, int game_width, int game_height) {
-  generator.generateEnemies(renderer, game_width, game_height);
 }
 
 Room* Map::getRoom(int id) {
@@ -123,13 +55,11 @@ void Map::setupRoomCollision(int width, int height) {
   releaseCollisionBoxes();
   for (int i = 0; i < WALL_COUNT; ++i) {
     room_wall_collision[i] = new CollisionComponent();
-    setupBoundingBox(room_wall_collision[i], WALL_BOXES[i][0], WALL_BOXES[i][1], WALL_BOXES[i][2],
-                     WALL_BOXES[i][3]);
+    room_wall_collision[i]->updateBoundingBox(ROOM_LAYOUT.walls[i]);
   }
   for (int i = 0; i < DOOR_COUNT; ++i) {
     room_door_collision[i] = new CollisionComponent();
-    setupBoundingBox(room_door_collision[i], DOOR_BOXES[i][0], DOOR_BOXES[i][1], DOOR_BOXES[i][2],
-                     DOOR_BOXES[i][3]);
+    room_door_collision[i]->updateBoundingBox(ROOM_LAYOUT.doors[i]);
   }
 }
 
@@ -159,25 +89,24 @@ void Map::handlePlayerCollision(Player* player) {
   }
 
   for (CollisionComponent* wall : room_wall_collision) {
-    if (player_box->hasCollided(*wall)) {
-      fixCollision(player, wall, player_box->getCollisionSide(*wall));
+    if (player_box->hits(*wall)) {
+      pushOut(player, wall, player_box->getCollisionSide(*wall));
     }
   }
 
   CollisionComponent* axe_box = axe_psycho.collisionComponent();
   if (axe_psycho.inRoom() && !axe_psycho.isPaused() && axe_box && spriteOf(&axe_psycho) &&
-      (player_box->hasCollided(*axe_box) || axe_box->hasCollided(*player_box))) {
+      player_box->hits(*axe_box)) {
     player->takeDamage(axe_psycho.attackDamage());
     axe_psycho.isPaused(true);
   }
 
   for (InteractableObjects* crate : getCurrentRoom()->getObjectsInRoom()) {
     CollisionComponent* crate_box = crate->collisionComponent();
-    if (crate_box == nullptr ||
-        !(crate_box->hasCollided(*player_box) || player_box->hasCollided(*crate_box))) {
+    if (crate_box == nullptr || !player_box->hits(*crate_box)) {
       continue;
     }
-    fixCollision(player, crate_box, player_box->getCollisionSide(*crate_box));
+    pushOut(player, crate_box, player_box->getCollisionSide(*crate_box));
     if (crate->isGrabbed() && crate->canDamage()) {
       player->takeDamage(crate->damage());
       crate->canDamage(false);
@@ -185,7 +114,8 @@ void Map::handlePlayerCollision(Player* player) {
   }
 
   for (int side = 0; side < DoorSide::COUNT; ++side) {
-    checkDoor(DoorSide::Index(side), player);
+    passage.checkDoor(DoorSide::Index(side), player,
+                      room_door_collision[DOOR_SIDES[side].door_box]);
   }
 }
 
@@ -201,14 +131,14 @@ void Map::handleObjectCollision(std::vector<GameObject*> colliders) {
       continue;
     }
     for (CollisionComponent* wall : room_wall_collision) {
-      if (box->hasCollided(*wall)) {
-        fixCollision(collider, wall, box->getCollisionSide(*wall));
+      if (box->hits(*wall)) {
+        pushOut(collider, wall, box->getCollisionSide(*wall));
       }
     }
     // Enemies and crates never pass through door gaps, open or not.
     for (CollisionComponent* door : room_door_collision) {
-      if (box->hasCollided(*door)) {
-        fixCollision(collider, door, box->getCollisionSide(*door));
+      if (box->hits(*door)) {
+        pushOut(collider, door, box->getCollisionSide(*door));
       }
     }
     // A beaten axe psycho walks straight back to its door; were crates to
@@ -219,52 +149,11 @@ void Map::handleObjectCollision(std::vector<GameObject*> colliders) {
     }
     for (InteractableObjects* crate : crates) {
       CollisionComponent* crate_box = crate->collisionComponent();
-      if (crate_box && (box->hasCollided(*crate_box) || crate_box->hasCollided(*box))) {
-        fixCollision(collider, crate_box, box->getCollisionSide(*crate_box));
+      if (crate_box && box->hits(*crate_box)) {
+        pushOut(collider, crate_box, box->getCollisionSide(*crate_box));
       }
     }
   }
-}
-
-void Map::fixCollision(GameObject* object, CollisionComponent* collided,
-                       CollisionComponent::CollisionSide side) {
-  pushOut(object, collided, side);
-}
-
-void Map::checkDoor(DoorSide::Index side, Player* player) {
-  passage.checkDoor(side, player, room_door_collision[DOOR_SIDES[side].door_box]);
-}
-
-void Map::checkNorthDoorCollision(Player* player) {
-  checkDoor(DoorSide::NORTH, player);
-}
-
-void Map::checkEastDoorCollision(Player* player) {
-  checkDoor(DoorSide::EAST, player);
-}
-
-void Map::checkSouthDoorCollision(Player* player) {
-  checkDoor(DoorSide::SOUTH, player);
-}
-
-void Map::checkWestDoorCollision(Player* player) {
-  checkDoor(DoorSide::WEST, player);
-}
-
-bool Map::moveNorth() {
-  return passage.move(DoorSide::NORTH);
-}
-
-bool Map::moveEast() {
-  return passage.move(DoorSide::EAST);
-}
-
-bool Map::moveSouth() {
-  return passage.move(DoorSide::SOUTH);
-}
-
-bool Map::moveWest() {
-  return passage.move(DoorSide::WEST);
 }
 
 std::vector<GameObject*> Map::getEnemies(bool include_objects) {
@@ -311,7 +200,9 @@ bool Map::updateCurrentRoom(KIVO::Renderer* renderer, AudioManager* audio, doubl
     if (AxePsycho::spawnTimerEnd(delta_time, axe_psycho.flashAimTime(),
                                  *axe_psycho.currentFlashTime())) {
       last_room = current_room;
-      const bool coming = room->axeManPresent(&axe_psycho, width, height);
+      const bool doors[DoorSide::COUNT] = {room->getNorth(), room->getEast(), room->getSouth(),
+                                           room->getWest()};
+      const bool coming = axe_psycho.rollArrival(doors, width, height);
       if (flash) {
         flash->isFlashing(coming);
       }
@@ -338,8 +229,8 @@ void Map::setupGates(KIVO::Renderer* renderer) {
       continue;
     }
     KIVO::Sprite* sprite = spriteOf(&gate_object);
-    sprite->xPos(GATE_PLACES[door][0]);
-    sprite->yPos(GATE_PLACES[door][1]);
+    sprite->xPos(ROOM_LAYOUT.gates[door][0]);
+    sprite->yPos(ROOM_LAYOUT.gates[door][1]);
     if (door == DoorSide::SOUTH) {
       sprite->setFlipFlags(KIVO::Sprite::FLIP_Y);
     } else if (door == DoorSide::EAST) {
@@ -367,24 +258,10 @@ void Map::renderCurrentRoom(KIVO::Renderer* renderer) {
 
   FlashComponent* flash = axe_psycho.flashComponent();
   if (flash && flash->isVisible()) {
-    if (KIVO::Sprite* flash_sprite = spriteOf(flash)) {
-      renderer->renderSprite(*flash_sprite);
-    }
+    flash->render(renderer);
   } else if (axe_psycho.inRoom()) {
     if (KIVO::Sprite* axe_sprite = spriteOf(&axe_psycho)) {
       axe_psycho.hitFlash().drawTinted(axe_sprite, [&] { renderer->renderSprite(*axe_sprite); });
     }
   }
-}
-
-void Map::setupMinimap(KIVO::Renderer* renderer, int width, int height) {
-  minimap.setup(renderer, width, height, current_room);
-}
-
-void Map::updateMiniMap() {
-  minimap.update(current_room);
-}
-
-void Map::renderMiniMap(KIVO::Renderer* renderer) {
-  minimap.render(renderer);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Components/CollisionComponent.h"
@@ -10,7 +11,9 @@
 #include "map/FloorGenerator.h"
 #include "map/FloorGrid.h"
 #include "map/MiniMap.h"
+#include "map/PushOut.h"
 #include "map/Room.h"
+#include "map/RoomLayout.h"
 
 class AudioManager;
 class Player;
@@ -23,7 +26,8 @@ class Renderer;
 // and door boxes, the floor's axe psycho and the gates, and handles collisions
 // and the current room's frame. Building the floor, passing through doors and
 // the minimap are done by the generator, the door passage and the minimap it
-// holds; its methods for those forward to them.
+// holds; the game reaches them directly, and the floor's own methods for
+// those forward to them.
 class Map {
 public:
   Map();
@@ -31,29 +35,45 @@ public:
   Map(const Map&) = delete;
   Map& operator=(const Map&) = delete;
 
-  // Floor generation. All randomness comes from rand(), in a fixed order:
-  // the starting room's crates, then per created room its picture and its
-  // crates, then the item rooms, then the enemies.
+  // A whole new floor: the axe psycho and the gates set up, the player back in
+  // the starting room, the rooms built by the generator and the minimap made.
   void generateRooms(KIVO::Renderer* renderer, int game_width, int game_height);
+  // The player back in the starting room, every other cell emptied.
   void generateStartingRoom(KIVO::Renderer* renderer);
-  void generateNewRoom(KIVO::Renderer* renderer, int x_index, int y_index);
+  void generateNewRoom(KIVO::Renderer* renderer, int x_index, int y_index) {
+    generator.generateNewRoom(renderer, x_index, y_index);
+  }
   // One-character door requirement of a side of cell (row, column):
   // the side's letter (door needed), "_" (no door) or "*" (either).
-  std::string needNorthDoor(int x_pos, int y_pos);
-  std::string needEastDoor(int x_pos, int y_pos);
-  std::string needSouthDoor(int x_pos, int y_pos);
-  std::string needWestDoor(int x_pos, int y_pos);
+  std::string needNorthDoor(int x_pos, int y_pos) {
+    return generator.needDoor(DoorSide::NORTH, x_pos, y_pos);
+  }
+  std::string needEastDoor(int x_pos, int y_pos) {
+    return generator.needDoor(DoorSide::EAST, x_pos, y_pos);
+  }
+  std::string needSouthDoor(int x_pos, int y_pos) {
+    return generator.needDoor(DoorSide::SOUTH, x_pos, y_pos);
+  }
+  std::string needWestDoor(int x_pos, int y_pos) {
+    return generator.needDoor(DoorSide::WEST, x_pos, y_pos);
+  }
   // Whether a room picture name satisfies a four-character requirement
   // (north, east, south, west).
-  static bool checkRoomName(std::string name, std::string required_doors);
-  // Whether a file name of the room folder names a room picture: its first
-  // four characters are a door pattern, "N" or "_", "E" or "_", "S" or "_",
-  // "W" or "_". Anything else there (notes, thumbnails, folders) is ignored.
-  static bool isRoomPictureName(const std::string& name);
-  // The room folder's room picture names, byte-wise sorted.
-  static std::vector<std::string> roomPictureNames();
-  void generateItemRooms(KIVO::Renderer* renderer, int game_width, int game_height);
-  void generateEnemies(KIVO::Renderer* renderer, int game_width, int game_height);
+  static bool checkRoomName(std::string name, std::string required_doors) {
+    return FloorGenerator::checkRoomName(std::move(name), std::move(required_doors));
+  }
+  // The room folder's picture names and the test for one, as the start-up
+  // picture check asks the floor for them.
+  static bool isRoomPictureName(const std::string& name) {
+    return FloorGenerator::isRoomPictureName(name);
+  }
+  static std::vector<std::string> roomPictureNames() { return FloorGenerator::roomPictureNames(); }
+  void generateItemRooms(KIVO::Renderer* renderer, int game_width, int game_height) {
+    generator.generateItemRooms(renderer, game_width, game_height);
+  }
+  void generateEnemies(KIVO::Renderer* renderer, int game_width, int game_height) {
+    generator.generateEnemies(renderer, game_width, game_height);
+  }
   // The cell with flat index id (0 to 24).
   Room* getRoom(int id);
   Room* getCurrentRoom();
@@ -66,16 +86,19 @@ public:
   void handleObjectCollision(std::vector<GameObject*> colliders);
   // Pushes an object's sprite out of a box on the given side.
   static void fixCollision(GameObject* object, CollisionComponent* collided,
-                           CollisionComponent::CollisionSide side);
-  void checkNorthDoorCollision(Player* player);
-  void checkEastDoorCollision(Player* player);
-  void checkSouthDoorCollision(Player* player);
-  void checkWestDoorCollision(Player* player);
+                           CollisionComponent::CollisionSide side) {
+    pushOut(object, collided, side);
+  }
+  // The player in one door gap: pushed out, stopped or handed to the next room.
+  void checkNorthDoorCollision(Player* player) { checkDoor(DoorSide::NORTH, player); }
+  void checkEastDoorCollision(Player* player) { checkDoor(DoorSide::EAST, player); }
+  void checkSouthDoorCollision(Player* player) { checkDoor(DoorSide::SOUTH, player); }
+  void checkWestDoorCollision(Player* player) { checkDoor(DoorSide::WEST, player); }
   // Change the current room if it has an open door on that side.
-  bool moveNorth();
-  bool moveEast();
-  bool moveSouth();
-  bool moveWest();
+  bool moveNorth() { return passage.move(DoorSide::NORTH); }
+  bool moveEast() { return passage.move(DoorSide::EAST); }
+  bool moveSouth() { return passage.move(DoorSide::SOUTH); }
+  bool moveWest() { return passage.move(DoorSide::WEST); }
   // The current room's opponents, plus the axe psycho while it is coming or
   // present (which also closes the room's doors).
   std::vector<GameObject*> getEnemies(bool include_objects);
@@ -94,9 +117,18 @@ public:
   GameObject* gate(int door) { return &gates[door]; }
 
   // Minimap.
-  void setupMinimap(KIVO::Renderer* renderer, int game_width, int game_height);
-  void updateMiniMap();
-  void renderMiniMap(KIVO::Renderer* renderer);
+  void setupMinimap(KIVO::Renderer* renderer, int game_width, int game_height) {
+    minimap.setup(renderer, game_width, game_height, current_room);
+  }
+  void updateMiniMap() { minimap.update(current_room); }
+  void renderMiniMap(KIVO::Renderer* renderer) { minimap.render(renderer); }
+
+  // The floor's collaborators: the generator that builds it, the way through
+  // its doors and the plan in the corner.
+  FloorGenerator& floorGenerator() { return generator; }
+  DoorPassage& doorPassage() { return passage; }
+  MiniMap& miniMapPlan() { return minimap; }
+  const MiniMap& miniMapPlan() const { return minimap; }
 
   // Read-only views for the game and for tests.
   int currentRoomId() const { return current_room; }
@@ -106,12 +138,14 @@ public:
   CollisionComponent* wallBox(int index) const { return room_wall_collision[index]; }
   CollisionComponent* doorBox(int index) const { return room_door_collision[index]; }
 
-  static constexpr int WALL_COUNT = 8;
-  static constexpr int DOOR_COUNT = 4;
+  static constexpr int WALL_COUNT = RoomLayout::WALL_COUNT;
+  static constexpr int DOOR_COUNT = RoomLayout::DOOR_COUNT;
 
 private:
   void releaseCollisionBoxes();
-  void checkDoor(DoorSide::Index side, Player* player);
+  void checkDoor(DoorSide::Index side, Player* player) {
+    passage.checkDoor(side, player, room_door_collision[DOOR_SIDES[side].door_box]);
+  }
 
   const int STARTING_ROOM = CENTRE_ROOM;
   int map_size = GRID_SIZE;

@@ -6,8 +6,8 @@
 #include <Engine/Renderer.h>
 #include <Engine/Sprite.h>
 
-#include "Components/AudioManager.h"
 #include "Components/SpriteComponent.h"
+#include "SceneObjects/CrateLoot.h"
 #include "SceneObjects/Enemies/AxePsycho.h"
 #include "SceneObjects/Enemies/Demon.h"
 #include "SceneObjects/Enemies/Ghost.h"
@@ -19,12 +19,6 @@ namespace {
 constexpr int CRATE_MIN = 100;
 constexpr int CRATE_X_SPAN = 450;
 constexpr int CRATE_Y_SPAN = 250;
-
-constexpr int COIN_VALUE = 2;
-constexpr int HEART_VALUE = 20;
-
-// Distance of the axe psycho's entry point from the wall it comes through.
-constexpr int AXE_ENTRY_INSET = 150;
 
 template <typename T> void deleteAll(std::vector<T*>& list) {
   for (T* entry : list) {
@@ -174,31 +168,8 @@ bool Room::updateObjectsInRoom(KIVO::Renderer* renderer, AudioManager* audio, do
 
   bool descend = false;
   for (Item* item : items) {
-    if (!item->hasCollidedWithPlayer(player)) {
-      continue;
-    }
-    item->hasPickedUpItem();
-    switch (item->itemType()) {
-    case Item::COIN:
-      player->addCoins(COIN_VALUE);
-      if (audio) {
-        audio->playCoin();
-      }
-      break;
-    case Item::HEART:
-      player->addHealth(HEART_VALUE);
-      if (audio) {
-        audio->playHeart();
-      }
-      break;
-    case Item::STAIRCASE:
+    if (item->hasCollidedWithPlayer(player) && item->pickUp(player, audio)) {
       descend = true;
-      if (audio) {
-        audio->playDownAFloor();
-      }
-      break;
-    default:
-      break;
     }
   }
 
@@ -213,7 +184,7 @@ bool Room::updateObjectsInRoom(KIVO::Renderer* renderer, AudioManager* audio, do
       intact.push_back(crate);
       continue;
     }
-    chanceForItem(renderer, spriteOf(crate));
+    addItemToRoom(CrateLoot::drop(renderer, spriteOf(crate)));
     puffAt(crate);
     if (crate->isGrabbed()) {
       broken_objs.push_back(crate);
@@ -334,65 +305,10 @@ void Room::addItemToRoom(Item* new_item) {
 }
 
 bool Room::axeManPresent(AxePsycho* axe_man, int game_width, int game_height) {
-  if (rand() % 5 != 0) {
-    return false;
-  }
-
-  bool doors[4] = {north, east, south, west};
-  if (!(north || east || south || west)) {
-    // Nowhere to come in through; the drawing below would never end.
-    return false;
-  }
-  int door_spawned = rand() % 4;
-  while (!doors[door_spawned]) {
-    door_spawned = rand() % 4;
-  }
-
-  KIVO::Sprite* sprite = spriteOf(axe_man);
-  int w = sprite ? static_cast<int>(sprite->width()) : 0;
-  int x = 0;
-  int y = 0;
-  switch (door_spawned) {
-  case 0:
-    x = game_width / 2 - w;
-    y = AXE_ENTRY_INSET;
-    break;
-  case 1:
-    x = game_width - AXE_ENTRY_INSET;
-    y = game_height / 2;
-    break;
-  case 2:
-    x = game_width / 2 - w;
-    y = game_height - AXE_ENTRY_INSET;
-    break;
-  default:
-    x = AXE_ENTRY_INSET;
-    y = game_height / 2;
-    break;
-  }
-
-  axe_man->setSpawnedLocation(static_cast<float>(x), static_cast<float>(y));
-  if (sprite) {
-    sprite->xPos(static_cast<float>(x));
-    sprite->yPos(static_cast<float>(y));
-  }
-  return true;
+  const bool doors[4] = {north, east, south, west};
+  return axe_man->rollArrival(doors, game_width, game_height);
 }
 
 void Room::chanceForItem(KIVO::Renderer* renderer, KIVO::Sprite* sprite) {
-  int chance = rand() % 10;
-  const char* file = nullptr;
-  Item::GameItems kind = Item::NONE;
-  if (chance == 1) {
-    file = "data/Items/heart.png";
-    kind = Item::HEART;
-  } else if (chance > 7) {
-    file = "data/Items/coin.png";
-    kind = Item::COIN;
-  }
-  // A crate without a picture has no place to drop at.
-  if (file == nullptr || sprite == nullptr) {
-    return;
-  }
-  addItemToRoom(renderer, file, kind, sprite->xPos(), sprite->yPos());
+  addItemToRoom(CrateLoot::drop(renderer, sprite));
 }

@@ -87,7 +87,7 @@ public:
   void addItemToRoom(Item* new_item);
 
   // Rolls whether the axe psycho comes now (1 in 5) and, if so, through which
-  // door; moves it to its entry point.
+  // of this room's doors; moves it to its entry point.
   bool axeManPresent(AxePsycho* axe_man, int game_width, int game_height);
   // The random drop of a broken crate, placed at the crate's top-left corner.
   void chanceForItem(KIVO::Renderer* renderer, KIVO::Sprite* sprite);

@@ -93,7 +93,7 @@ TEST(RoomFolderTest, StrayEntriesAreIgnoredWithOneLineAndNeverLoaded) {
   }
   for (const std::string& path : game.screen->loadedPaths()) {
     if (path.rfind("data/Rooms/", 0) == 0) {
-      EXPECT_TRUE(Map::isRoomPictureName(path.substr(11))) << path;
+      EXPECT_TRUE(FloorGenerator::isRoomPictureName(path.substr(11))) << path;
     }
   }
   EXPECT_TRUE(game.screen->failedPaths().empty());

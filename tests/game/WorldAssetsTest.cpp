@@ -46,7 +46,7 @@ TEST_F(WorldAssetsLoadTest, CompleteDataLoadsAndQueuesEveryRoomPictureOnce) {
   }
 
   // Then one room picture per call, each once, until none is left.
-  const std::vector<std::string> rooms = Map::roomPictureNames();
+  const std::vector<std::string> rooms = FloorGenerator::roomPictureNames();
   ASSERT_GT(rooms.size(), 0u);
   EXPECT_EQ(assets.roomImagesPending(), rooms.size());
   for (size_t i = 0; i < rooms.size(); ++i) {
@@ -77,7 +77,7 @@ TEST_F(WorldAssetsLoadTest, AMissingPictureFailsTheCheckButEveryOtherIsStillTrie
   EXPECT_NE(log.find("ERROR::TEXTURECACHE:Failed to load data/Items/coin.png"), std::string::npos)
       << log;
   // The rooms were checked and queued all the same.
-  EXPECT_EQ(assets.roomImagesPending(), Map::roomPictureNames().size());
+  EXPECT_EQ(assets.roomImagesPending(), FloorGenerator::roomPictureNames().size());
 }
 
 } // namespace

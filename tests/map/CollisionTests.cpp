@@ -152,6 +152,69 @@ TEST_F(MapCollisionTest, EveryOpenDoorClearsThePlayersShotsOnTheWayThrough) {
   }
 }
 
+TEST_F(MapCollisionTest, EachSidesDoorCheckActsOnlyOnItsOwnGap) {
+  void (Map::*const checks[4])(Player*) = {
+      &Map::checkNorthDoorCollision, &Map::checkEastDoorCollision, &Map::checkSouthDoorCollision,
+      &Map::checkWestDoorCollision};
+  const std::vector<DoorCase> cases = doorCases(w, h);
+  for (int side = 0; side < 4; ++side) {
+    const DoorCase& c = cases[side];
+    SCOPED_TRACE(c.side);
+    // Closed: the other sides' checks leave the player be, its own stops it.
+    std::srand(kivotest::FIXED_SEED);
+    map->generateRooms(&renderer, GAME_WIDTH, GAME_HEIGHT);
+    map->getRoom(12)->canMove(false);
+    placeAt(&player, c.x, c.y);
+    for (int other = 0; other < 4; ++other) {
+      if (other != side) {
+        (map.get()->*checks[other])(&player);
+      }
+    }
+    EXPECT_EQ(x(), c.x);
+    EXPECT_EQ(y(), c.y);
+    (map.get()->*checks[side])(&player);
+    EXPECT_EQ(map->currentRoomId(), 12);
+    EXPECT_EQ(c.moves_x ? x() : y(), c.stop - c.stop_per_size * (c.moves_x ? w : h));
+    // Open: its own check hands the player to the next room.
+    map->getRoom(12)->canMove(true);
+    placeAt(&player, c.x, c.y);
+    (map.get()->*checks[side])(&player);
+    EXPECT_EQ(map->currentRoomId(), c.next_room);
+    EXPECT_EQ(c.moves_x ? x() : y(), c.arrive);
+    EXPECT_EQ(c.moves_x ? y() : x(), c.moves_x ? c.y : c.x);
+  }
+}
+
+TEST_F(MapCollisionTest, BoundingBoxSetupAndPushOutThroughTheMap) {
+  CollisionComponent box;
+  map->setupBoundingBox(&box, 200.0f, 150.0f, 60.0f, 40.0f);
+  float rect[4];
+  box.getBoundingBox(rect);
+  EXPECT_EQ(rect[0], 200.0f);
+  EXPECT_EQ(rect[1], 150.0f);
+  EXPECT_EQ(rect[2], 60.0f);
+  EXPECT_EQ(rect[3], 40.0f);
+
+  // x, y of the player's sprite after being pushed out of that box.
+  const struct {
+    CollisionComponent::CollisionSide side;
+    float x, y;
+  } cases[] = {
+      {CollisionComponent::SIDE_LEFT, 200.0f - w, 160.0f},
+      {CollisionComponent::SIDE_RIGHT, 260.0f, 160.0f},
+      {CollisionComponent::SIDE_TOP, 210.0f, 150.0f - h},
+      {CollisionComponent::SIDE_BOTTOM, 210.0f, 190.0f},
+      {CollisionComponent::SIDE_NONE, 210.0f, 160.0f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.side));
+    placeAt(&player, 210.0f, 160.0f);
+    Map::fixCollision(&player, &box, c.side);
+    EXPECT_EQ(x(), c.x);
+    EXPECT_EQ(y(), c.y);
+  }
+}
+
 TEST_F(MapCollisionTest, SidesWithoutADoorBlockLikeWalls) {
   struct Case {
     const char* side;
@@ -389,14 +452,14 @@ TEST_F(MapCollisionTest, EnteringARoomClearsThePlayersProjectiles) {
   }
   weapon->hasReset(false);
   weapon->Fire(&renderer, 500.0f, 300.0f, 1.0f, 0.0f);
-  ASSERT_TRUE(map->moveSouth());
+  ASSERT_TRUE(map->doorPassage().move(DoorSide::SOUTH));
   map->updateCurrentRoom(&renderer, &audio, FRAME, &player, GAME_WIDTH, GAME_HEIGHT);
   EXPECT_TRUE(weapon->getProjectiles().empty());
   EXPECT_TRUE(weapon->hasReset());
 }
 
 TEST_F(MapCollisionTest, SpawnTimerDecidesAfterOneAndAHalfSecondsInANewRoom) {
-  ASSERT_TRUE(map->moveWest());
+  ASSERT_TRUE(map->doorPassage().move(DoorSide::WEST));
   EXPECT_TRUE(map->roomChanged());
   int frames = 0;
   while (map->roomChanged() && frames < 200) {
@@ -424,7 +487,7 @@ TEST_F(MapCollisionTest, AxePsychoComesToAboutOneRoomInFive) {
     map->setupRoomCollision(GAME_WIDTH, GAME_HEIGHT);
     std::srand(1000 + t);
     map->generateRooms(&renderer, GAME_WIDTH, GAME_HEIGHT);
-    ASSERT_TRUE(map->moveEast());
+    ASSERT_TRUE(map->doorPassage().move(DoorSide::EAST));
     for (int i = 0; i < 95 && map->roomChanged(); ++i) {
       placeAt(&player, 500.0f, 300.0f);
       player.addHealth(100);
@@ -436,6 +499,24 @@ TEST_F(MapCollisionTest, AxePsychoComesToAboutOneRoomInFive) {
 }
 
 TEST_F(MapCollisionTest, MovesNeedADoorOpenDoorsAndARoomBehind) {
+  useStartRoom(true, false, true, false);
+  EXPECT_FALSE(map->doorPassage().move(DoorSide::EAST));
+  EXPECT_FALSE(map->doorPassage().move(DoorSide::WEST));
+  map->getCurrentRoom()->canMove(false);
+  EXPECT_FALSE(map->doorPassage().move(DoorSide::NORTH));
+  map->getCurrentRoom()->canMove(true);
+  EXPECT_TRUE(map->doorPassage().move(DoorSide::NORTH));
+  EXPECT_EQ(map->currentRoomId(), 7);
+
+  // A hand-made room whose door leads off the grid stays where it is.
+  *map->getRoom(7) = Room(7, Room::NORMAL, true, false, true, false);
+  map->getRoom(7)->canMove(true);
+  *map->getRoom(2) = Room();
+  EXPECT_FALSE(map->doorPassage().move(DoorSide::NORTH));
+  EXPECT_EQ(map->currentRoomId(), 7);
+}
+
+TEST_F(MapCollisionTest, MovesNeedADoorOpenDoorsAndARoomBehindThroughTheMap) {
   useStartRoom(true, false, true, false);
   EXPECT_FALSE(map->moveEast());
   EXPECT_FALSE(map->moveWest());
@@ -470,7 +551,11 @@ TEST_F(MapCollisionTest, RoomIsDrawnBackgroundFirstThenContentsThenFlashOrAxePsy
   axe->flashComponent()->reverseIsVisible();
   renderer.clearFrame();
   map->renderCurrentRoom(&renderer);
-  EXPECT_EQ(renderer.sprites().back().texture, "/data/white.png");
+  // The warning covers the game area; the axe psycho is not drawn under it.
+  ASSERT_EQ(renderer.shapes().size(), 1u);
+  EXPECT_EQ(renderer.shapes().back().kind, kivotest::DrawnShape::RECTANGLE);
+  EXPECT_EQ(renderer.shapes().back().width, static_cast<float>(GAME_WIDTH));
+  EXPECT_EQ(renderer.shapes().back().height, static_cast<float>(GAME_HEIGHT));
   EXPECT_EQ(renderer.countSprites("data/Characters/axe-man.png"), 0u);
 }
 

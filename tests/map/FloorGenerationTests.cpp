@@ -252,9 +252,9 @@ int checkFloor(Map& map, unsigned seed) {
   }
 
   // The minimap holds one cell per room in increasing ID order.
-  const std::vector<int>& ids = map.miniMapIds();
+  const std::vector<int>& ids = map.miniMapPlan().ids();
   EXPECT_EQ(static_cast<int>(ids.size()), room_count);
-  EXPECT_EQ(map.miniMap().size(), ids.size());
+  EXPECT_EQ(map.miniMapPlan().cells().size(), ids.size());
   for (size_t i = 1; i < ids.size(); ++i) {
     EXPECT_LT(ids[i - 1], ids[i]);
   }
@@ -269,12 +269,34 @@ protected:
 
 TEST(RoomNameTest, MatchesRequirementCharacterByCharacter) {
   for (const RoomNameCase& c : ROOM_NAME_CASES) {
+    EXPECT_EQ(FloorGenerator::checkRoomName(c.name, c.required), c.matches)
+        << c.name << " against " << c.required;
+  }
+}
+
+TEST(RoomNameTest, MatchesRequirementCharacterByCharacterThroughTheMap) {
+  for (const RoomNameCase& c : ROOM_NAME_CASES) {
     EXPECT_EQ(Map::checkRoomName(c.name, c.required), c.matches)
         << c.name << " against " << c.required;
   }
 }
 
 TEST(RoomNameTest, OnlyNamesStartingWithADoorPatternAreRoomPictures) {
+  const struct {
+    const char* name;
+    bool picture;
+  } cases[] = {
+      {"NESW.png", true},    {"____.png", true},   {"N_S_2.png", true},  {"_E_W", true},
+      {"N_S_\nx.png", true}, {"NOTES.txt", false}, {".DS_Store", false}, {"Thumbs.db", false},
+      {"README.txt", false}, {"extras", false},    {"NES", false},       {"", false},
+      {"nesw.png", false},   {"ENSW.png", false},  {"NESX.png", false},  {"N_S-.png", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FloorGenerator::isRoomPictureName(c.name), c.picture) << c.name;
+  }
+}
+
+TEST(RoomNameTest, OnlyNamesStartingWithADoorPatternAreRoomPicturesThroughTheMap) {
   const struct {
     const char* name;
     bool picture;
@@ -300,7 +322,8 @@ TEST_F(FloorGenerationTest, StrayFilesInTheRoomFolderAreNeverChosen) {
     ASSERT_TRUE(strays.writePng(name, 4, 4));
   }
   ASSERT_TRUE(strays.mount(false));
-  ASSERT_GT(KIVO::FILEIO::enumerateFiles("data/Rooms").size(), Map::roomPictureNames().size());
+  ASSERT_GT(KIVO::FILEIO::enumerateFiles("data/Rooms").size(),
+            FloorGenerator::roomPictureNames().size());
 
   CachingRenderer fast_renderer;
   for (unsigned seed = 1; seed <= 200; ++seed) {
@@ -313,12 +336,34 @@ TEST_F(FloorGenerationTest, StrayFilesInTheRoomFolderAreNeverChosen) {
       }
       const std::string picture = picturePath(room);
       ASSERT_EQ(picture.rfind("data/Rooms/", 0), 0u) << "seed " << seed << ": " << picture;
-      EXPECT_TRUE(Map::isRoomPictureName(picture.substr(11))) << "seed " << seed << ": " << picture;
+      EXPECT_TRUE(FloorGenerator::isRoomPictureName(picture.substr(11)))
+          << "seed " << seed << ": " << picture;
     }
   }
 }
 
 TEST_F(FloorGenerationTest, SideRequirementsFollowTheBorderAndTheNeighbours) {
+  map->floorGenerator().generateStartingRoom(&renderer);
+  // Around the centre every side must have a door facing the start.
+  EXPECT_EQ(map->floorGenerator().needDoor(DoorSide::SOUTH, 1, 2), "S");
+  EXPECT_EQ(map->floorGenerator().needDoor(DoorSide::NORTH, 3, 2), "N");
+  EXPECT_EQ(map->floorGenerator().needDoor(DoorSide::EAST, 2, 1), "E");
+  EXPECT_EQ(map->floorGenerator().needDoor(DoorSide::WEST, 2, 3), "W");
+  // Empty neighbours leave a side free; the border never has a door.
+  EXPECT_EQ(map->floorGenerator().needDoor(DoorSide::NORTH, 1, 2), "*");
+  EXPECT_EQ(map->floorGenerator().needDoor(DoorSide::NORTH, 0, 3), "_");
+  EXPECT_EQ(map->floorGenerator().needDoor(DoorSide::WEST, 3, 0), "_");
+  EXPECT_EQ(map->floorGenerator().needDoor(DoorSide::EAST, 3, 4), "_");
+  EXPECT_EQ(map->floorGenerator().needDoor(DoorSide::SOUTH, 4, 1), "_");
+
+  // A neighbour without the facing door forbids one.
+  *map->getRoom(6) = Room(6, Room::NORMAL, true, false, false, false);
+  EXPECT_EQ(map->floorGenerator().needDoor(DoorSide::WEST, 1, 2), "_");
+  EXPECT_EQ(map->floorGenerator().needDoor(DoorSide::SOUTH, 0, 1), "S");
+  EXPECT_EQ(map->floorGenerator().needDoor(DoorSide::EAST, 1, 0), "_");
+}
+
+TEST_F(FloorGenerationTest, SideRequirementsFollowTheBorderAndTheNeighboursThroughTheMap) {
   map->generateStartingRoom(&renderer);
   // Around the centre every side must have a door facing the start.
   EXPECT_EQ(map->needSouthDoor(1, 2), "S");
@@ -404,7 +449,7 @@ TEST_F(FloorGenerationTest, SameSeedGivesTheSameFloorDrawForDraw) {
                               need(row + 1, column, 0, 'S'), need(row, column - 1, 1, 'W')};
       std::vector<std::string> possible;
       for (const std::string& name : listing) {
-        if (Map::checkRoomName(name, required)) {
+        if (FloorGenerator::checkRoomName(name, required)) {
           possible.push_back(name);
         }
       }
@@ -499,7 +544,68 @@ TEST_F(FloorGenerationTest, SameSeedGivesTheSameFloorDrawForDraw) {
   }
 }
 
+TEST_F(FloorGenerationTest, StartingRoomEnemiesAndPictureListThroughTheMap) {
+  std::srand(kivotest::FIXED_SEED);
+  map->generateRooms(&renderer, GAME_WIDTH, GAME_HEIGHT);
+  map->getCurrentRoom()->canMove(true);
+  ASSERT_TRUE(map->moveEast());
+  ASSERT_EQ(map->currentRoomId(), 13);
+  // A new starting room brings the player back to the centre of an empty floor.
+  map->generateStartingRoom(&renderer);
+  EXPECT_EQ(map->currentRoomId(), 12);
+  EXPECT_EQ(map->getRoom(13)->getId(), -1);
+  EXPECT_TRUE(map->getCurrentRoom()->found());
+  EXPECT_TRUE(map->getCurrentRoom()->canMove());
+
+  // Enemies go only into the ordinary rooms other than the start, drawn in order.
+  for (unsigned seed = 1; seed <= 20; ++seed) {
+    std::srand(seed);
+    const int demons = std::rand() % 2 + 1;
+    Map fresh;
+    fresh.generateStartingRoom(&renderer);
+    fresh.generateNewRoom(&renderer, 2, 1);
+    fresh.generateNewRoom(&renderer, 2, 3);
+    fresh.getRoom(13)->setType(Room::ITEM);
+    std::srand(seed);
+    fresh.generateEnemies(&renderer, GAME_WIDTH, GAME_HEIGHT);
+    EXPECT_EQ(static_cast<int>(fresh.getRoom(11)->getDemons().size()), demons) << seed;
+    EXPECT_LE(fresh.getRoom(11)->getGhosts().size(), 1u);
+    EXPECT_TRUE(fresh.getRoom(12)->getEnemies(false).empty());
+    EXPECT_TRUE(fresh.getRoom(13)->getEnemies(false).empty());
+  }
+
+  const std::vector<std::string> names = Map::roomPictureNames();
+  EXPECT_EQ(names, FloorGenerator::roomPictureNames());
+  ASSERT_FALSE(names.empty());
+  for (const std::string& name : names) {
+    EXPECT_TRUE(Map::isRoomPictureName(name)) << name;
+  }
+}
+
 TEST_F(FloorGenerationTest, FewerOrdinaryRoomsThanWantedMakesFewerItemRooms) {
+  // Only two ordinary rooms beside the start: a draw of 3 or 4 item rooms
+  // must not search forever.
+  int capped = 0;
+  for (unsigned seed = 1; seed <= 60; ++seed) {
+    map->floorGenerator().generateStartingRoom(&renderer);
+    map->floorGenerator().generateNewRoom(&renderer, 2, 1);
+    map->floorGenerator().generateNewRoom(&renderer, 2, 3);
+    std::srand(seed);
+    const int wanted = std::rand() % 3 + 2;
+    std::srand(seed);
+    map->floorGenerator().generateItemRooms(&renderer, GAME_WIDTH / 2, GAME_HEIGHT / 2);
+    int item_rooms = 0;
+    for (int id = 0; id < 25; ++id) {
+      item_rooms += map->getRoom(id)->getType() == Room::ITEM ? 1 : 0;
+    }
+    EXPECT_EQ(item_rooms, std::min(wanted, 2)) << "seed " << seed;
+    EXPECT_EQ(map->getRoom(12)->getType(), Room::NORMAL);
+    capped += wanted > 2 ? 1 : 0;
+  }
+  EXPECT_GT(capped, 0) << "no seed asked for more item rooms than there are";
+}
+
+TEST_F(FloorGenerationTest, FewerOrdinaryRoomsThanWantedMakesFewerItemRoomsThroughTheMap) {
   // Only two ordinary rooms beside the start: a draw of 3 or 4 item rooms
   // must not search forever.
   int capped = 0;
@@ -551,7 +657,7 @@ TEST_F(FloorGenerationTest, CellWithoutMatchingPictureGetsOnlyItsRequiredDoors) 
       }
     }
     EXPECT_EQ(rooms, (std::vector<int>{7, 11, 12, 13, 17}));
-    EXPECT_EQ(map->miniMapIds(), (std::vector<int>{7, 11, 12, 13, 17}));
+    EXPECT_EQ(map->miniMapPlan().ids(), (std::vector<int>{7, 11, 12, 13, 17}));
     EXPECT_EQ(map->getRoom(17)->getType(), Room::EXIT);
 
     Room* east = map->getRoom(13);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -48,7 +49,7 @@ TEST_F(MiniMapTest, OnlyTheStartingCellIsDrawnRightAfterGeneration) {
     std::srand(seed);
     map->generateRooms(&renderer, GAME_WIDTH, GAME_HEIGHT);
     renderer.clearFrame();
-    map->renderMiniMap(&renderer);
+    map->miniMapPlan().render(&renderer);
     ASSERT_EQ(renderer.sprites().size(), 1u);
     const kivotest::DrawnSprite& cell = renderer.sprites()[0];
     EXPECT_EQ(cell.texture, "data/MiniMap/NESW.png");
@@ -59,6 +60,19 @@ TEST_F(MiniMapTest, OnlyTheStartingCellIsDrawnRightAfterGeneration) {
 }
 
 TEST_F(MiniMapTest, CellsSitOnTheGridWithTheirRoomsDoorPicture) {
+  const auto& ids = map->miniMapPlan().ids();
+  ASSERT_EQ(map->miniMapPlan().cells().size(), ids.size());
+  for (size_t i = 0; i < ids.size(); ++i) {
+    const int id = ids[i];
+    KIVO::Sprite* sprite = spriteOf(map->miniMapPlan().cells()[i]);
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->xPos(), static_cast<float>(GAME_WIDTH - 150 + 30 * (id % 5)));
+    EXPECT_EQ(sprite->yPos(), static_cast<float>(GAME_HEIGHT - 150 + 30 * (id / 5)));
+    EXPECT_EQ(picturePath(map->miniMapPlan().cells()[i]), cellPicture(map->getRoom(id)));
+  }
+}
+
+TEST_F(MiniMapTest, CellsSitOnTheGridWithTheirRoomsDoorPictureThroughTheMap) {
   const auto& ids = map->miniMapIds();
   ASSERT_EQ(map->miniMap().size(), ids.size());
   for (size_t i = 0; i < ids.size(); ++i) {
@@ -71,9 +85,52 @@ TEST_F(MiniMapTest, CellsSitOnTheGridWithTheirRoomsDoorPicture) {
   }
 }
 
+TEST_F(MiniMapTest, SetupRebuildsAndUpdateRecoloursThroughTheMap) {
+  std::srand(kivotest::FIXED_SEED);
+  map->generateRooms(&renderer, GAME_WIDTH, GAME_HEIGHT);
+  // An ordinary room other than the start turns blue once made the exit and
+  // the cells are recoloured, not before.
+  const std::vector<int> ids = map->miniMapIds();
+  size_t cell = ids.size();
+  for (size_t i = 0; i < ids.size(); ++i) {
+    if (ids[i] != 12 && map->getRoom(ids[i])->getType() == Room::NORMAL) {
+      cell = i;
+      break;
+    }
+  }
+  ASSERT_LT(cell, ids.size());
+  map->getRoom(ids[cell])->setType(Room::EXIT);
+  EXPECT_TRUE(
+      sameColour(spriteOf(map->miniMap()[cell])->colour(), KIVO::Colour(KIVO::COLOURS::GREY)));
+  map->updateMiniMap();
+  EXPECT_TRUE(
+      sameColour(spriteOf(map->miniMap()[cell])->colour(), KIVO::Colour(KIVO::COLOURS::BLUE)));
+
+  // A room put into an empty cell gets its own cell once the plan is rebuilt.
+  int empty = 0;
+  while (empty < 25 && map->getRoom(empty)->getId() != -1) {
+    ++empty;
+  }
+  ASSERT_LT(empty, 25);
+  *map->getRoom(empty) = Room(empty, Room::NORMAL, false, false, false, false);
+  EXPECT_EQ(map->miniMapIds(), ids);
+  map->setupMinimap(&renderer, GAME_WIDTH, GAME_HEIGHT);
+  EXPECT_EQ(map->miniMapIds().size(), ids.size() + 1);
+  EXPECT_EQ(map->miniMap().size(), ids.size() + 1);
+  EXPECT_NE(std::find(map->miniMapIds().begin(), map->miniMapIds().end(), empty),
+            map->miniMapIds().end());
+  // The player's room is red on the rebuilt plan.
+  for (size_t i = 0; i < map->miniMapIds().size(); ++i) {
+    if (map->miniMapIds()[i] == 12) {
+      EXPECT_TRUE(
+          sameColour(spriteOf(map->miniMap()[i])->colour(), KIVO::Colour(KIVO::COLOURS::RED)));
+    }
+  }
+}
+
 TEST_F(MiniMapTest, ColoursFollowThePlayersRoomAndTheRoomTypes) {
   auto expectColours = [this]() {
-    const auto& ids = map->miniMapIds();
+    const auto& ids = map->miniMapPlan().ids();
     for (size_t i = 0; i < ids.size(); ++i) {
       Room* room = map->getRoom(ids[i]);
       const float* expected = KIVO::COLOURS::GREY;
@@ -83,7 +140,8 @@ TEST_F(MiniMapTest, ColoursFollowThePlayersRoomAndTheRoomTypes) {
         expected = KIVO::COLOURS::BLUE;
       else if (room->getType() == Room::ITEM)
         expected = KIVO::COLOURS::GREEN;
-      EXPECT_TRUE(sameColour(spriteOf(map->miniMap()[i])->colour(), KIVO::Colour(expected)))
+      EXPECT_TRUE(
+          sameColour(spriteOf(map->miniMapPlan().cells()[i])->colour(), KIVO::Colour(expected)))
           << "room " << ids[i] << " while in " << map->currentRoomId();
     }
   };
@@ -92,15 +150,15 @@ TEST_F(MiniMapTest, ColoursFollowThePlayersRoomAndTheRoomTypes) {
     std::srand(seed);
     map->generateRooms(&renderer, GAME_WIDTH, GAME_HEIGHT);
     expectColours();
-    for (int id : map->miniMapIds()) {
+    for (int id : map->miniMapPlan().ids()) {
       exits_seen += map->getRoom(id)->getType() == Room::EXIT ? 1 : 0;
       item_rooms_seen += map->getRoom(id)->getType() == Room::ITEM ? 1 : 0;
     }
     // Walk east and back, opening the doors as the room would when clear.
-    ASSERT_TRUE(map->moveEast());
+    ASSERT_TRUE(map->doorPassage().move(DoorSide::EAST));
     expectColours();
     map->getCurrentRoom()->canMove(true);
-    ASSERT_TRUE(map->moveWest());
+    ASSERT_TRUE(map->doorPassage().move(DoorSide::WEST));
     expectColours();
   }
   EXPECT_GT(exits_seen, 0);
@@ -108,6 +166,33 @@ TEST_F(MiniMapTest, ColoursFollowThePlayersRoomAndTheRoomTypes) {
 }
 
 TEST_F(MiniMapTest, WalkingEastRevealsTheNextCellInRedAndGreysTheStart) {
+  ASSERT_TRUE(map->doorPassage().move(DoorSide::EAST));
+  renderer.clearFrame();
+  map->miniMapPlan().render(&renderer);
+  ASSERT_EQ(renderer.sprites().size(), 2u);
+  // Cells are drawn in increasing room order.
+  EXPECT_EQ(renderer.sprites()[0].x, 966.0f);
+  EXPECT_EQ(renderer.sprites()[1].x, 996.0f);
+  const kivotest::DrawnSprite* start = drawnCell(966.0f, 582.0f);
+  const kivotest::DrawnSprite* east = drawnCell(996.0f, 582.0f);
+  ASSERT_NE(start, nullptr);
+  ASSERT_NE(east, nullptr);
+  EXPECT_TRUE(sameColour(start->colour, KIVO::Colour(KIVO::COLOURS::GREY)));
+  EXPECT_TRUE(sameColour(east->colour, KIVO::Colour(KIVO::COLOURS::RED)));
+  EXPECT_EQ(east->texture, cellPicture(map->getRoom(13)));
+
+  // A revealed room stays on the plan after the player leaves it.
+  map->getCurrentRoom()->canMove(true);
+  ASSERT_TRUE(map->doorPassage().move(DoorSide::WEST));
+  ASSERT_TRUE(map->doorPassage().move(DoorSide::NORTH));
+  renderer.clearFrame();
+  map->miniMapPlan().render(&renderer);
+  ASSERT_EQ(renderer.sprites().size(), 3u);
+  EXPECT_EQ(renderer.sprites()[0].y, 552.0f); // room 7, row 1
+  EXPECT_TRUE(sameColour(renderer.sprites()[0].colour, KIVO::Colour(KIVO::COLOURS::RED)));
+}
+
+TEST_F(MiniMapTest, WalkingEastRevealsTheNextCellInRedAndGreysTheStartThroughTheMap) {
   ASSERT_TRUE(map->moveEast());
   renderer.clearFrame();
   map->renderMiniMap(&renderer);
@@ -141,6 +226,17 @@ TEST_F(MiniMapTest, NewFloorReplacesTheCells) {
   for (int id = 0; id < 25; ++id) {
     rooms += map->getRoom(id)->getId() != -1 ? 1 : 0;
   }
+  EXPECT_EQ(static_cast<int>(map->miniMapPlan().cells().size()), rooms);
+  EXPECT_EQ(map->miniMapPlan().ids().size(), map->miniMapPlan().cells().size());
+}
+
+TEST_F(MiniMapTest, NewFloorReplacesTheCellsThroughTheMap) {
+  std::srand(77);
+  map->generateRooms(&renderer, GAME_WIDTH, GAME_HEIGHT);
+  int rooms = 0;
+  for (int id = 0; id < 25; ++id) {
+    rooms += map->getRoom(id)->getId() != -1 ? 1 : 0;
+  }
   EXPECT_EQ(static_cast<int>(map->miniMap().size()), rooms);
   EXPECT_EQ(map->miniMapIds().size(), map->miniMap().size());
 }
@@ -164,8 +260,8 @@ TEST_F(MiniMapTest, CellWhosePictureFailsToLoadKeepsItsPlaceButIsNotDrawn) {
 
   std::srand(9);
   map->generateRooms(&renderer, GAME_WIDTH, GAME_HEIGHT);
-  const auto& ids = map->miniMapIds();
-  ASSERT_EQ(map->miniMap().size(), ids.size());
+  const auto& ids = map->miniMapPlan().ids();
+  ASSERT_EQ(map->miniMapPlan().cells().size(), ids.size());
   size_t start = ids.size();
   for (size_t i = 0; i < ids.size(); ++i) {
     if (ids[i] == 12) {
@@ -173,16 +269,16 @@ TEST_F(MiniMapTest, CellWhosePictureFailsToLoadKeepsItsPlaceButIsNotDrawn) {
     }
   }
   ASSERT_LT(start, ids.size());
-  EXPECT_EQ(spriteOf(map->miniMap()[start]), nullptr);
+  EXPECT_EQ(spriteOf(map->miniMapPlan().cells()[start]), nullptr);
 
   renderer.clearFrame();
-  map->renderMiniMap(&renderer);
+  map->miniMapPlan().render(&renderer);
   EXPECT_TRUE(renderer.sprites().empty());
 
   // The neighbour's cell still appears once visited, in red.
-  ASSERT_TRUE(map->moveEast());
+  ASSERT_TRUE(map->doorPassage().move(DoorSide::EAST));
   renderer.clearFrame();
-  map->renderMiniMap(&renderer);
+  map->miniMapPlan().render(&renderer);
   ASSERT_EQ(renderer.sprites().size(), 1u);
   EXPECT_EQ(renderer.sprites()[0].x, 996.0f);
   EXPECT_TRUE(sameColour(renderer.sprites()[0].colour, KIVO::Colour(KIVO::COLOURS::RED)));

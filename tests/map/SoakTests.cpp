@@ -354,7 +354,7 @@ void soak(bool hitches, SoakCounts& counts) {
 
     fast.preRender();
     map->renderCurrentRoom(&fast);
-    map->renderMiniMap(&fast);
+    map->miniMapPlan().render(&fast);
     player.weaponComponent()->render(&fast);
     fast.renderSprite(*spriteOf(&player));
 

@@ -2,6 +2,19 @@
 
 CollisionComponent::CollisionComponent() : bounding_box{0.0f, 0.0f, 0.0f, 0.0f} {}
 
+bool CollisionComponent::hits(const CollisionComponent& other) const {
+  const float x = bounding_box[0];
+  const float y = bounding_box[1];
+  const float w = bounding_box[2];
+  const float h = bounding_box[3];
+  const float ox = other.bounding_box[0];
+  const float oy = other.bounding_box[1];
+  const float ow = other.bounding_box[2];
+  const float oh = other.bounding_box[3];
+  // The spans overlap on each axis; the same comparisons in either order.
+  return x <= ox + ow && ox <= x + w && y <= oy + oh && oy <= y + h;
+}
+
 bool CollisionComponent::hasCollided(const CollisionComponent& collided) const {
   const float x = bounding_box[0];
   const float y = bounding_box[1];

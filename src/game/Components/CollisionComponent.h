@@ -1,7 +1,7 @@
 #pragma once
 
 // An axis-aligned box (x, y, width, height) in game pixels, copied from a
-// sprite, with an edge-inclusive hit test and a side test.
+// sprite, with a symmetric, edge-inclusive hit test and a side test.
 class CollisionComponent {
 public:
   enum CollisionSide : int {
@@ -17,16 +17,19 @@ public:
 
   CollisionComponent();
 
-  // True when this box's left or right edge lies inside the other box's
-  // horizontal span and its top or bottom edge inside the vertical span,
-  // ends included. Not symmetric: a box that strictly contains the other on
-  // an axis does not collide on that axis, so callers choose which box is
-  // tested.
+  // True when the two boxes share a point, edges included: touching boxes
+  // hit, and so does a box inside the other. a.hits(b) == b.hits(a).
+  bool hits(const CollisionComponent& other) const;
+  // The one-way test: true when this box's left or right edge lies inside the
+  // other box's horizontal span and its top or bottom edge inside the
+  // vertical span, ends included. A box that strictly contains the other on
+  // an axis does not collide on that axis, so a.hasCollided(b) may differ
+  // from b.hasCollided(a); hits is the test that does not depend on order.
   bool hasCollided(const CollisionComponent& collided) const;
 
   // Which side of `collided` this box is on, by the smallest penetration
   // depth; SIDE_NONE when the smallest depth is shared. Does not test for
-  // overlap: call it after hasCollided.
+  // overlap: call it after hits.
   CollisionSide getCollisionSide(const CollisionComponent& collided) const;
 
   // Copies BOX_SIZE floats: x, y, width, height.

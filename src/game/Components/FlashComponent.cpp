@@ -1,15 +1,16 @@
 #include "Components/FlashComponent.h"
 
 #include "Components/SpriteComponent.h"
+#include "Engine/Renderer.h"
 #include "Engine/Sprite.h"
 
 namespace {
 const char* const FLASH_IMAGE = "/data/white.png";
-const float FLASH_OPACITY = 0.5f;
 } // namespace
 
 FlashComponent::FlashComponent(KIVO::Renderer* renderer, KIVO::Colour colour, float game_width,
-                               float game_height) {
+                               float game_height)
+    : tint(colour), width(game_width), height(game_height) {
   if (!addSpriteComponent(renderer, FLASH_IMAGE)) {
     return;
   }
@@ -53,4 +54,8 @@ bool FlashComponent::flash(float delta_time) {
     current_count += 1;
   }
   return false;
+}
+
+void FlashComponent::render(KIVO::Renderer* renderer) const {
+  renderer->renderRectangle(0.0f, 0.0f, width, height, tint, FLASH_OPACITY);
 }

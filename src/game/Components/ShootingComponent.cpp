@@ -26,12 +26,12 @@ bool hasSprite(GameObject* object) {
          object->spriteComponent()->getSprite() != nullptr;
 }
 
-// Whether `projectile`'s box touches `other`'s, the projectile being the
-// tested box. Objects without a box never touch.
+// Whether `projectile`'s box touches `other`'s. Objects without a box never
+// touch.
 bool touches(Projectile* projectile, GameObject* other) {
   CollisionComponent* own = projectile->collisionComponent();
   CollisionComponent* boxed = other->collisionComponent();
-  return own != nullptr && boxed != nullptr && own->hasCollided(*boxed);
+  return own != nullptr && boxed != nullptr && own->hits(*boxed);
 }
 } // namespace
 

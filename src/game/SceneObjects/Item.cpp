@@ -1,5 +1,6 @@
 #include "SceneObjects/Item.h"
 
+#include "Components/AudioManager.h"
 #include "Components/CollisionComponent.h"
 #include "Components/SpriteComponent.h"
 #include "Engine/Renderer.h"
@@ -32,7 +33,7 @@ bool Item::hasCollidedWithPlayer(Player* player) {
   }
   const CollisionComponent& own = *collision_component;
   const CollisionComponent& other = *player->collisionComponent();
-  if (other.hasCollided(own) || own.hasCollided(other)) {
+  if (own.hits(other)) {
     return visibility;
   }
   return false;
@@ -40,6 +41,31 @@ bool Item::hasCollidedWithPlayer(Player* player) {
 
 void Item::hasPickedUpItem() {
   visibility = false;
+}
+
+bool Item::pickUp(Player* player, AudioManager* audio) {
+  hasPickedUpItem();
+  switch (item) {
+  case COIN:
+    player->addCoins(COIN_VALUE);
+    if (audio) {
+      audio->playCoin();
+    }
+    return false;
+  case HEART:
+    player->addHealth(HEART_VALUE);
+    if (audio) {
+      audio->playHeart();
+    }
+    return false;
+  case STAIRCASE:
+    if (audio) {
+      audio->playDownAFloor();
+    }
+    return true;
+  default:
+    return false;
+  }
 }
 
 Item::GameItems Item::itemType() {

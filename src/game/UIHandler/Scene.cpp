@@ -1,7 +1,5 @@
 #include "UIHandler/Scene.h"
 
-#include <Engine/SpriteBounds.h>
-
 bool Scene::init(KIVO::Renderer*, float, float) {
   return true;
 }
@@ -23,12 +21,7 @@ bool Scene::setupSprite(KIVO::Sprite& sprite, const std::string& texture, float 
 }
 
 bool Scene::isInside(KIVO::Sprite* btn, Point2D point) {
-  if (btn == nullptr) {
-    return false;
-  }
-  const SpriteBounds bounds = btn->getGlobalBounds();
-  return point.x >= bounds.v1.x && point.x <= bounds.v2.x && point.y >= bounds.v1.y &&
-         point.y <= bounds.v3.y;
+  return ButtonList::contains(btn, point);
 }
 
 bool Scene::loadSprite(KIVO::Sprite*& slot, KIVO::Renderer* renderer, const std::string& texture,
@@ -40,6 +33,16 @@ bool Scene::loadSprite(KIVO::Sprite*& slot, KIVO::Renderer* renderer, const std:
     slot = nullptr;
   }
   return slot != nullptr;
+}
+
+bool Scene::addButton(ButtonList& buttons, KIVO::Renderer* renderer, const std::string& texture,
+                      float x_pos, float y_pos, float width, float height, int value) {
+  KIVO::Sprite* button = nullptr;
+  if (!loadSprite(button, renderer, texture, x_pos, y_pos, width, height)) {
+    return false;
+  }
+  buttons.add(button, value);
+  return true;
 }
 
 void Scene::draw(KIVO::Renderer* renderer, const KIVO::Sprite* sprite) {

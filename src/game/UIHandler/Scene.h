@@ -6,6 +6,8 @@
 #include <Engine/Renderer.h>
 #include <Engine/Sprite.h>
 
+#include "UIHandler/ButtonList.h"
+
 // Common base of the screens the scene manager holds: the menus, the shop and
 // the HUD. Screens are held by value and destroyed as their own type, so the
 // destructor is protected rather than virtual.
@@ -33,10 +35,12 @@ protected:
   // picture; on failure `slot` is left null and false is returned.
   bool loadSprite(KIVO::Sprite*& slot, KIVO::Renderer* renderer, const std::string& texture,
                   float x_pos, float y_pos, float width, float height);
+  // Loads a button as loadSprite does and appends it to `buttons`, reporting
+  // `value`; false, with nothing added, when the picture fails to load.
+  bool addButton(ButtonList& buttons, KIVO::Renderer* renderer, const std::string& texture,
+                 float x_pos, float y_pos, float width, float height, int value);
   // Draws the sprite if it exists.
   static void draw(KIVO::Renderer* renderer, const KIVO::Sprite* sprite);
 
-  static constexpr float IDLE_OPACITY = 0.5f;
-  static constexpr float HOVER_OPACITY = 1.0f;
   static constexpr float TEXT_SCALE = 1.5f;
 };

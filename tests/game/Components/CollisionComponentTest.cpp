@@ -21,6 +21,9 @@ struct CollisionCase {
   Rect tested;
   Rect other;
   bool collided;
+  // The one-way test, of the tested box against the other and the reverse.
+  bool tested_has_collided;
+  bool other_has_collided;
   CollisionComponent::CollisionSide side;
 };
 
@@ -34,7 +37,13 @@ TEST_P(CollisionCases, HitAndSide) {
   const CollisionCase& c = GetParam();
   const CollisionComponent tested = box(c.tested.x, c.tested.y, c.tested.w, c.tested.h);
   const CollisionComponent other = box(c.other.x, c.other.y, c.other.w, c.other.h);
-  EXPECT_EQ(tested.hasCollided(other), c.collided);
+  // The hit test is symmetric: both orders give the same answer.
+  EXPECT_EQ(tested.hits(other), c.collided);
+  EXPECT_EQ(other.hits(tested), c.collided);
+  // The one-way test asks whether the tested box's own edges lie inside the
+  // other's spans, so it can differ with the order.
+  EXPECT_EQ(tested.hasCollided(other), c.tested_has_collided);
+  EXPECT_EQ(other.hasCollided(tested), c.other_has_collided);
   EXPECT_EQ(tested.getCollisionSide(other), c.side);
 }
 
@@ -46,43 +55,106 @@ INSTANTIATE_TEST_SUITE_P(
                       {0, 0, 10, 10},
                       {10, 0, 10, 10},
                       true,
+                      true,
+                      true,
                       CollisionComponent::SIDE_LEFT},
         CollisionCase{"TouchingLeftEdge",
                       {10, 0, 10, 10},
                       {0, 0, 10, 10},
+                      true,
+                      true,
                       true,
                       CollisionComponent::SIDE_RIGHT},
         CollisionCase{"TouchingBottomEdge",
                       {0, 0, 10, 10},
                       {0, 10, 10, 10},
                       true,
+                      true,
+                      true,
                       CollisionComponent::SIDE_TOP},
         CollisionCase{"TouchingTopEdge",
                       {0, 10, 10, 10},
                       {0, 0, 10, 10},
                       true,
+                      true,
+                      true,
                       CollisionComponent::SIDE_BOTTOM},
-        CollisionCase{
-            "OneApart", {0, 0, 10, 10}, {11, 0, 10, 10}, false, CollisionComponent::SIDE_LEFT},
+        CollisionCase{"OneApart",
+                      {0, 0, 10, 10},
+                      {11, 0, 10, 10},
+                      false,
+                      false,
+                      false,
+                      CollisionComponent::SIDE_LEFT},
         // Identical boxes: left = right and top = bottom, no unique minimum.
-        CollisionCase{
-            "Identical", {5, 5, 20, 20}, {5, 5, 20, 20}, true, CollisionComponent::SIDE_NONE},
-        // The small box inside the large one collides; the large one, containing
-        // the other on both axes, does not.
+        CollisionCase{"Identical",
+                      {5, 5, 20, 20},
+                      {5, 5, 20, 20},
+                      true,
+                      true,
+                      true,
+                      CollisionComponent::SIDE_NONE},
+        // A box inside another hits it, whichever of the two is tested.
         CollisionCase{"SmallInsideLarge",
                       {40, 40, 10, 10},
                       {0, 0, 100, 100},
                       true,
+                      true,
+                      false,
                       CollisionComponent::SIDE_NONE},
         CollisionCase{"LargeAroundSmall",
                       {0, 0, 100, 100},
                       {40, 40, 10, 10},
+                      true,
+                      false,
+                      true,
+                      CollisionComponent::SIDE_NONE},
+        // A wide flat box across a tall narrow one: no edge of either lies
+        // inside the other's span on both axes, yet they overlap.
+        CollisionCase{"Crossing",
+                      {0, 40, 100, 20},
+                      {40, 0, 20, 100},
+                      true,
+                      false,
                       false,
                       CollisionComponent::SIDE_NONE},
-        CollisionCase{
-            "OverlapFromAbove", {0, 0, 10, 10}, {2, 8, 10, 10}, true, CollisionComponent::SIDE_TOP},
-        CollisionCase{
-            "SharedMinimum", {0, 0, 10, 10}, {8, 8, 10, 10}, true, CollisionComponent::SIDE_NONE}),
+        // Inside on one axis, apart on the other.
+        CollisionCase{"InsideAcrossApartAlong",
+                      {0, 0, 100, 10},
+                      {40, 11, 10, 10},
+                      false,
+                      false,
+                      false,
+                      CollisionComponent::SIDE_TOP},
+        // Corners touching at a single point.
+        CollisionCase{"CornersTouch",
+                      {0, 0, 10, 10},
+                      {10, 10, 10, 10},
+                      true,
+                      true,
+                      true,
+                      CollisionComponent::SIDE_NONE},
+        CollisionCase{"OneApartBelow",
+                      {0, 0, 10, 10},
+                      {0, 11, 10, 10},
+                      false,
+                      false,
+                      false,
+                      CollisionComponent::SIDE_TOP},
+        CollisionCase{"OverlapFromAbove",
+                      {0, 0, 10, 10},
+                      {2, 8, 10, 10},
+                      true,
+                      true,
+                      true,
+                      CollisionComponent::SIDE_TOP},
+        CollisionCase{"SharedMinimum",
+                      {0, 0, 10, 10},
+                      {8, 8, 10, 10},
+                      true,
+                      true,
+                      true,
+                      CollisionComponent::SIDE_NONE}),
     kivotest::PrintedName());
 
 TEST(CollisionComponent, FreshBoxIsZero) {
@@ -93,6 +165,10 @@ TEST(CollisionComponent, FreshBoxIsZero) {
     EXPECT_EQ(value, 0.0f);
   }
   // A zero box at the origin is hit by a box whose edge passes through it.
+  EXPECT_TRUE(fresh.hits(box(0, 0, 10, 10)));
+  EXPECT_TRUE(box(0, 0, 10, 10).hits(fresh));
+  EXPECT_FALSE(fresh.hits(box(5, 5, 10, 10)));
+  EXPECT_FALSE(box(5, 5, 10, 10).hits(fresh));
   EXPECT_TRUE(fresh.hasCollided(box(0, 0, 10, 10)));
   EXPECT_FALSE(fresh.hasCollided(box(5, 5, 10, 10)));
 }

@@ -12,8 +12,29 @@ class FlashTest : public kivotest::GameDataTest {};
 
 TEST_F(FlashTest, CoversTheGameAreaInTheGivenTintAtHalfOpacity) {
   FlashComponent flash(&renderer, KIVO::Colour(KIVO::COLOURS::RED), 1056.0f, 672.0f);
+  renderer.preRender();
+  flash.render(&renderer);
+  ASSERT_EQ(renderer.shapes().size(), 1u);
+  EXPECT_TRUE(renderer.sprites().empty());
+  const kivotest::DrawnShape& shape = renderer.shapes()[0];
+  EXPECT_EQ(shape.kind, kivotest::DrawnShape::RECTANGLE);
+  EXPECT_EQ(shape.x, 0.0f);
+  EXPECT_EQ(shape.y, 0.0f);
+  EXPECT_EQ(shape.width, 1056.0f);
+  EXPECT_EQ(shape.height, 672.0f);
+  EXPECT_EQ(shape.opacity, 0.5f);
+  EXPECT_EQ(shape.colour.r, 1.0f);
+  EXPECT_EQ(shape.colour.g, 0.0f);
+  EXPECT_EQ(shape.colour.b, 0.0f);
+  EXPECT_FALSE(flash.isFlashing());
+  EXPECT_FALSE(flash.isVisible());
+}
+
+TEST_F(FlashTest, ItsSpriteIsTheWhitePictureTintedOverTheGameAreaAtHalfOpacity) {
+  FlashComponent flash(&renderer, KIVO::Colour(KIVO::COLOURS::RED), 1056.0f, 672.0f);
   KIVO::Sprite* sprite = spriteOf(flash);
   ASSERT_NE(sprite, nullptr);
+  EXPECT_EQ(renderer.loadedPaths().back(), "/data/white.png");
   EXPECT_EQ(sprite->xPos(), 0.0f);
   EXPECT_EQ(sprite->yPos(), 0.0f);
   EXPECT_EQ(sprite->width(), 1056.0f);
@@ -22,8 +43,6 @@ TEST_F(FlashTest, CoversTheGameAreaInTheGivenTintAtHalfOpacity) {
   EXPECT_EQ(sprite->colour().r, 1.0f);
   EXPECT_EQ(sprite->colour().g, 0.0f);
   EXPECT_EQ(sprite->colour().b, 0.0f);
-  EXPECT_FALSE(flash.isFlashing());
-  EXPECT_FALSE(flash.isVisible());
 }
 
 TEST_F(FlashTest, AtSixtyFramesPerSecondTogglesEveryThirteenthFrameAndEndsAfterTenToggles) {

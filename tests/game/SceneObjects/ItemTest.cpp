@@ -90,3 +90,43 @@ INSTANTIATE_TEST_SUITE_P(Boxes, TouchCases,
                                                      300.0f, 300.0f, 300.0f, false}),
                          kivotest::PrintedName());
 } // namespace
+
+namespace {
+// What picking up each kind of item does to the player, without sound.
+struct PickUpCase {
+  const char* name;
+  Item::GameItems kind;
+  int coins;  // added
+  int health; // added, from 50
+  bool descend;
+};
+
+void PrintTo(const PickUpCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class ItemPickUp : public kivotest::GameDataTest,
+                   public ::testing::WithParamInterface<PickUpCase> {};
+
+TEST_P(ItemPickUp, AppliesItsKindOnceAndHides) {
+  const PickUpCase& c = GetParam();
+  Player player;
+  ASSERT_TRUE(player.init(&renderer, kivotest::PLAYER_IMAGE, 100.0f, 100.0f));
+  player.takeDamage(50);
+  const int coins = player.getCoins();
+  const int health = player.getHealth();
+  Item item;
+  ASSERT_TRUE(item.setUpItem(&renderer, "data/Items/coin.png", c.kind, 100.0f, 100.0f));
+  EXPECT_EQ(item.pickUp(&player, nullptr), c.descend);
+  EXPECT_FALSE(item.isVisible());
+  EXPECT_EQ(player.getCoins() - coins, c.coins);
+  EXPECT_EQ(player.getHealth() - health, c.health);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ItemPickUp,
+                         ::testing::Values(PickUpCase{"Coin", Item::COIN, 2, 0, false},
+                                           PickUpCase{"Heart", Item::HEART, 0, 20, false},
+                                           PickUpCase{"Staircase", Item::STAIRCASE, 0, 0, true},
+                                           PickUpCase{"None", Item::NONE, 0, 0, false}),
+                         kivotest::PrintedName());
+} // namespace

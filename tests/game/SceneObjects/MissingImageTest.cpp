@@ -182,16 +182,25 @@ TEST_F(MissingImageTest, AxePsychoWithoutItsPictureNeverEnters) {
   axe.render(&renderer);
   ASSERT_NE(axe.flashComponent(), nullptr);
   EXPECT_NE(axe.flashComponent()->spriteComponent(), nullptr);
+  // The warning does not depend on the axe psycho's picture.
+  renderer.preRender();
+  axe.flashComponent()->render(&renderer);
+  EXPECT_EQ(renderer.shapes().size(), 1u);
 }
 
-TEST_F(MissingImageTest, FlashWithoutItsPictureStillTimesTheWarning) {
+TEST_F(MissingImageTest, FlashNeedsNoPictureAndStillTimesTheWarning) {
   withAllBut("white.png");
   AxePsycho axe;
   std::string log = logOf([&] { EXPECT_TRUE(axe.setup(&renderer, 0, 0, 92, 92, 1056, 672)); });
+  // The flash still asks for its picture, and the miss is logged; drawing
+  // it does not need the picture.
   EXPECT_NE(log.find("/data/white.png"), std::string::npos) << log;
   FlashComponent* flash = axe.flashComponent();
   ASSERT_NE(flash, nullptr);
   EXPECT_EQ(flash->spriteComponent(), nullptr);
+  renderer.preRender();
+  flash->render(&renderer);
+  EXPECT_EQ(renderer.shapes().size(), 1u);
   flash->isFlashing(true);
   int calls = 1;
   while (!flash->flash(0.25f) && calls < 100) {

@@ -1,5 +1,7 @@
 #include "SceneObjects/Enemies/AxePsycho.h"
 
+#include <cstdlib>
+
 #include "Components/FlashComponent.h"
 #include "Components/SpriteComponent.h"
 #include "Engine/Sprite.h"
@@ -10,6 +12,8 @@ const int AXE_DAMAGE = 25;
 const float CHASE_SPEED = 110.0f; // pixels per second, fresh each floor
 const float RETURN_SPEED = 60.0f; // pixels per second after a retreat
 const float LEFT_ROOM = 40.0f;    // pixels from the entry point
+const int ARRIVAL_ODDS = 5;       // comes on one roll in this many
+const int AXE_ENTRY_INSET = 150;  // pixels from the wall it comes through
 } // namespace
 
 AxePsycho::~AxePsycho() {
@@ -34,6 +38,50 @@ bool AxePsycho::setup(KIVO::Renderer* renderer, float x_pos, float y_pos, float 
   sprite->width(width);
   sprite->height(height);
   updateCollisionComponent();
+  return true;
+}
+
+bool AxePsycho::rollArrival(const bool (&doors)[4], int game_width, int game_height) {
+  if (rand() % ARRIVAL_ODDS != 0) {
+    return false;
+  }
+  if (!(doors[0] || doors[1] || doors[2] || doors[3])) {
+    // Nowhere to come in through; the drawing below would never end.
+    return false;
+  }
+  int door_spawned = rand() % 4;
+  while (!doors[door_spawned]) {
+    door_spawned = rand() % 4;
+  }
+
+  KIVO::Sprite* sprite = sprite_component ? sprite_component->getSprite() : nullptr;
+  const int w = sprite ? static_cast<int>(sprite->width()) : 0;
+  int x = 0;
+  int y = 0;
+  switch (door_spawned) {
+  case 0:
+    x = game_width / 2 - w;
+    y = AXE_ENTRY_INSET;
+    break;
+  case 1:
+    x = game_width - AXE_ENTRY_INSET;
+    y = game_height / 2;
+    break;
+  case 2:
+    x = game_width / 2 - w;
+    y = game_height - AXE_ENTRY_INSET;
+    break;
+  default:
+    x = AXE_ENTRY_INSET;
+    y = game_height / 2;
+    break;
+  }
+
+  setSpawnedLocation(static_cast<float>(x), static_cast<float>(y));
+  if (sprite) {
+    sprite->xPos(static_cast<float>(x));
+    sprite->yPos(static_cast<float>(y));
+  }
   return true;
 }
 

@@ -33,6 +33,11 @@ public:
   // and returns true.
   static bool spawnTimerEnd(double delta_time, float timer_aim, float& current_time);
 
+  // Rolls whether it comes now (1 in 5) and, if so, through which of the
+  // room's doors (north, east, south, west; drawn until one exists); moves
+  // it to that door's entry point. A room without doors is never entered.
+  bool rollArrival(const bool (&doors)[4], int game_width, int game_height);
+
   // Where it entered the room: its retreat target.
   void setSpawnedLocation(float x_pos, float y_pos);
 

@@ -21,8 +21,5 @@ public:
 private:
   KIVO::Sprite* game_over_title = nullptr;
   KIVO::Sprite* game_won_title = nullptr;
-  KIVO::Sprite* start_game = nullptr;
-  KIVO::Sprite* open_shop = nullptr;
-  KIVO::Sprite* open_menu = nullptr;
-  KIVO::Sprite* exit_game = nullptr;
+  ButtonList buttons; // start, shop, menu, exit
 };

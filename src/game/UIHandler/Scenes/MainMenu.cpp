@@ -6,9 +6,6 @@
 
 MainMenu::~MainMenu() {
   delete menu_title;
-  delete start_game;
-  delete open_shop;
-  delete exit_game;
   delete splash_screen;
 }
 
@@ -16,12 +13,12 @@ bool MainMenu::init(KIVO::Renderer* renderer, float game_width, float game_heigh
   const float button_x = game_width / 2 - 90;
   return loadSprite(menu_title, renderer, "data/UI/MenuTitle.png", game_width / 2 - 300, 57, 600,
                     150) &&
-         loadSprite(start_game, renderer, "data/UI/MenuButtons/StartButton.png", button_x, 262, 180,
-                    45) &&
-         loadSprite(open_shop, renderer, "data/UI/MenuButtons/ShopButton.png", button_x, 337, 180,
-                    45) &&
-         loadSprite(exit_game, renderer, "data/UI/MenuButtons/ExitButton.png", button_x, 412, 180,
-                    45) &&
+         addButton(buttons, renderer, "data/UI/MenuButtons/StartButton.png", button_x, 262, 180, 45,
+                   START_GAME) &&
+         addButton(buttons, renderer, "data/UI/MenuButtons/ShopButton.png", button_x, 337, 180, 45,
+                   OPEN_SHOP) &&
+         addButton(buttons, renderer, "data/UI/MenuButtons/ExitButton.png", button_x, 412, 180, 45,
+                   EXIT_GAME) &&
          loadSprite(splash_screen, renderer, "data/UI/SplashScreen.png", 0, 0, game_width,
                     game_height);
 }
@@ -37,22 +34,7 @@ MainMenu::MenuItem MainMenu::update(float delta_time, Point2D cursor) {
     return NONE;
   }
 
-  const MenuItem item = menuItem(cursor);
-  resetOpacity();
-  switch (item) {
-  case START_GAME:
-    start_game->opacity(HOVER_OPACITY);
-    break;
-  case OPEN_SHOP:
-    open_shop->opacity(HOVER_OPACITY);
-    break;
-  case EXIT_GAME:
-    exit_game->opacity(HOVER_OPACITY);
-    break;
-  default:
-    break;
-  }
-  return item;
+  return static_cast<MenuItem>(buttons.hover(cursor, NONE));
 }
 
 void MainMenu::render(KIVO::Renderer* renderer) {
@@ -65,28 +47,13 @@ void MainMenu::render(KIVO::Renderer* renderer) {
     return;
   }
   draw(renderer, menu_title);
-  draw(renderer, start_game);
-  draw(renderer, open_shop);
-  draw(renderer, exit_game);
+  buttons.render(renderer);
 }
 
 void MainMenu::resetOpacity() {
-  for (KIVO::Sprite* button : {start_game, open_shop, exit_game}) {
-    if (button != nullptr) {
-      button->opacity(IDLE_OPACITY);
-    }
-  }
+  buttons.resetOpacity();
 }
 
 MainMenu::MenuItem MainMenu::menuItem(Point2D point) {
-  if (isInside(start_game, point)) {
-    return START_GAME;
-  }
-  if (isInside(open_shop, point)) {
-    return OPEN_SHOP;
-  }
-  if (isInside(exit_game, point)) {
-    return EXIT_GAME;
-  }
-  return NONE;
+  return static_cast<MenuItem>(buttons.hit(point, NONE));
 }

@@ -31,9 +31,7 @@ public:
 
 private:
   KIVO::Sprite* menu_title = nullptr;
-  KIVO::Sprite* start_game = nullptr;
-  KIVO::Sprite* open_shop = nullptr;
-  KIVO::Sprite* exit_game = nullptr;
+  ButtonList buttons; // start, shop, exit
   KIVO::Sprite* splash_screen = nullptr;
   bool in_splash_screen = false;
   float splash_screen_duration = 8.0f; // seconds

@@ -19,12 +19,6 @@ constexpr double TIME_EPSILON = 1e-9; // seconds
 
 ShopMenu::~ShopMenu() {
   delete shop_title;
-  delete damage_powerup;
-  delete health_powerup;
-  delete move_speed_powerup;
-  delete shot_size_powerup;
-  delete shot_speed_powerup;
-  delete open_main_menu;
   for (KIVO::Sprite* plate : price_too_high) {
     delete plate;
   }
@@ -44,57 +38,41 @@ bool ShopMenu::init(KIVO::Renderer* renderer, float game_width, float game_heigh
   }
   return loadSprite(shop_title, renderer, "data/UI/ShopTitle.png", game_width / 2 - 300, 57, 600,
                     150) &&
-         loadSprite(damage_powerup, renderer, "data/UI/Shop/DamagePowerup.png", 63, card_y, card_w,
-                    card_h) &&
-         loadSprite(health_powerup, renderer, "data/UI/Shop/HealthPowerup.png", 258, card_y, card_w,
-                    card_h) &&
-         loadSprite(move_speed_powerup, renderer, "data/UI/Shop/MoveSpeedPowerup.png", 453, card_y,
-                    card_w, card_h) &&
-         loadSprite(shot_size_powerup, renderer, "data/UI/Shop/ShotSizePowerup.png", 648, card_y,
-                    card_w, card_h) &&
-         loadSprite(shot_speed_powerup, renderer, "data/UI/Shop/ShotSpeedPowerup.png", 843, card_y,
-                    card_w, card_h) &&
-         loadSprite(open_main_menu, renderer, "data/UI/MenuButtons/MenuButton.png",
-                    game_width / 2 - 90, game_height - 100, 180, 45);
+         addButton(buttons, renderer, "data/UI/Shop/DamagePowerup.png", 63, card_y, card_w, card_h,
+                   DAMAGE_POWERUP) &&
+         addButton(buttons, renderer, "data/UI/Shop/HealthPowerup.png", 258, card_y, card_w, card_h,
+                   HEALTH_POWERUP) &&
+         addButton(buttons, renderer, "data/UI/Shop/MoveSpeedPowerup.png", 453, card_y, card_w,
+                   card_h, MOVE_SPEED_POWERUP) &&
+         addButton(buttons, renderer, "data/UI/Shop/ShotSizePowerup.png", 648, card_y, card_w,
+                   card_h, SHOT_SIZE_POWERUP) &&
+         addButton(buttons, renderer, "data/UI/Shop/ShotSpeedPowerup.png", 843, card_y, card_w,
+                   card_h, SHOT_SPEED_POWERUP) &&
+         addButton(buttons, renderer, "data/UI/MenuButtons/MenuButton.png", game_width / 2 - 90,
+                   game_height - 100, 180, 45, OPEN_MAIN_MENU);
 }
 
 ShopMenu::Card ShopMenu::card(int index) const {
   static_assert(CARD_COUNT == PowerUps::COUNT, "one shop card per power-up");
-  // The shop's own picture and flag of each card, in the power-ups' order.
-  static constexpr KIVO::Sprite* ShopMenu::*SPRITES[CARD_COUNT] = {
-      &ShopMenu::damage_powerup, &ShopMenu::health_powerup, &ShopMenu::move_speed_powerup,
-      &ShopMenu::shot_size_powerup, &ShopMenu::shot_speed_powerup};
-  static constexpr bool ShopMenu::*FOR_SALE[CARD_COUNT] = {
-      &ShopMenu::render_damage, &ShopMenu::render_health, &ShopMenu::render_move_speed,
-      &ShopMenu::render_shot_size, &ShopMenu::render_shot_speed};
-  return {this->*SPRITES[index], this->*FOR_SALE[index], PowerUps::at(index)->card};
+  const MenuItem item = PowerUps::at(index)->card;
+  return {buttons.sprite(item), buttons.isEnabled(item), item};
 }
 
 ShopMenu::MenuItem ShopMenu::update(Point2D cursor) {
   const MenuItem item = menuItem(cursor);
   resetOpacity();
-  if (item == OPEN_MAIN_MENU) {
-    open_main_menu->opacity(HOVER_OPACITY);
-  }
-  for (int i = 0; i < CARD_COUNT; ++i) {
-    if (card(i).item == item) {
-      card(i).sprite->opacity(HOVER_OPACITY);
-    }
+  if (KIVO::Sprite* lit = buttons.sprite(item)) {
+    lit->opacity(ButtonList::HOVER_OPACITY);
   }
   return item;
 }
 
 ShopMenu::MenuItem ShopMenu::menuItem(Point2D point) {
-  if (isInside(open_main_menu, point)) {
+  // The way back wins wherever it lies over a card.
+  if (isInside(buttons.sprite(OPEN_MAIN_MENU), point)) {
     return OPEN_MAIN_MENU;
   }
-  for (int i = 0; i < CARD_COUNT; ++i) {
-    const Card c = card(i);
-    if (c.for_sale && isInside(c.sprite, point)) {
-      return c.item;
-    }
-  }
-  return NONE;
+  return static_cast<MenuItem>(buttons.hit(point, NONE));
 }
 
 void ShopMenu::render(KIVO::Renderer* renderer, int coins) {
@@ -113,7 +91,7 @@ void ShopMenu::render(KIVO::Renderer* renderer, int coins) {
       draw(renderer, plate);
     }
   }
-  draw(renderer, open_main_menu);
+  draw(renderer, buttons.sprite(OPEN_MAIN_MENU));
 }
 
 void ShopMenu::refuse(MenuItem item) {
@@ -145,12 +123,5 @@ float ShopMenu::priceShift(int index) const {
 }
 
 void ShopMenu::resetOpacity() {
-  for (int i = 0; i < CARD_COUNT; ++i) {
-    if (card(i).sprite != nullptr) {
-      card(i).sprite->opacity(IDLE_OPACITY);
-    }
-  }
-  if (open_main_menu != nullptr) {
-    open_main_menu->opacity(IDLE_OPACITY);
-  }
+  buttons.resetOpacity();
 }

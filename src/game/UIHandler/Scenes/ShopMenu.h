@@ -44,25 +44,17 @@ public:
   static constexpr double SHAKE_HALF = 0.05;  // seconds on each side
 
   // A sold card is neither drawn nor selectable again.
-  void disableDamage() { render_damage = false; }
-  void disableHealth() { render_health = false; }
-  void disableMoveSpeed() { render_move_speed = false; }
-  void disableShotSize() { render_shot_size = false; }
-  void disableShotSpeed() { render_shot_speed = false; }
+  void disableDamage() { buttons.enable(DAMAGE_POWERUP, false); }
+  void disableHealth() { buttons.enable(HEALTH_POWERUP, false); }
+  void disableMoveSpeed() { buttons.enable(MOVE_SPEED_POWERUP, false); }
+  void disableShotSize() { buttons.enable(SHOT_SIZE_POWERUP, false); }
+  void disableShotSpeed() { buttons.enable(SHOT_SPEED_POWERUP, false); }
 
 private:
   KIVO::Sprite* shop_title = nullptr;
-  KIVO::Sprite* damage_powerup = nullptr;
-  KIVO::Sprite* health_powerup = nullptr;
-  KIVO::Sprite* move_speed_powerup = nullptr;
-  KIVO::Sprite* shot_size_powerup = nullptr;
-  KIVO::Sprite* shot_speed_powerup = nullptr;
-  KIVO::Sprite* open_main_menu = nullptr;
-  bool render_damage = true;
-  bool render_health = true;
-  bool render_move_speed = true;
-  bool render_shot_size = true;
-  bool render_shot_speed = true;
+  // The five cards in the power-ups' order, then the main-menu button; a
+  // sold card is disabled.
+  ButtonList buttons;
   // The red price plates, one per card, over the card's own plate.
   KIVO::Sprite* price_too_high[5] = {};
   int refused_card = -1;

@@ -46,6 +46,8 @@ TEST_F(AxePsychoTest, SetupGivesHealthDamageSpeedAndARedFlash) {
   EXPECT_EQ(spriteOf(axe)->width(), 92.0f);
   EXPECT_EQ(spriteOf(axe)->height(), 92.0f);
   ASSERT_NE(axe.flashComponent(), nullptr);
+  EXPECT_EQ(axe.flashComponent()->colour().r, 1.0f);
+  EXPECT_EQ(axe.flashComponent()->colour().g, 0.0f);
   ASSERT_NE(spriteOf(*axe.flashComponent()), nullptr);
   EXPECT_EQ(spriteOf(*axe.flashComponent())->colour().r, 1.0f);
   EXPECT_EQ(spriteOf(*axe.flashComponent())->colour().g, 0.0f);

@@ -216,7 +216,7 @@ TEST_F(GhostTest, ContactDamageRearmsAfterTwoSeconds) {
   for (int frame = 1; frame <= 40; ++frame) {
     player.updateCollisionComponent();
     if (crate.isGrabbed() && crate.canDamage() &&
-        crate.collisionComponent()->hasCollided(*player.collisionComponent())) {
+        crate.collisionComponent()->hits(*player.collisionComponent())) {
       player.takeDamage(crate.damage());
       crate.canDamage(false);
       hits.push_back(frame);
