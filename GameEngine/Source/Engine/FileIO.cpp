@@ -16,7 +16,7 @@ bool started(const char* call, const std::string& what) {
   if (PhysFS::isInititalised()) {
     return true;
   }
-  DebugPrinter() << "FILEIO: " << call << (what.empty() ? "" : " ") << printable(what)
+  DebugPrinter() << "KIVO FILEIO error: " << call << (what.empty() ? "" : ": ") << printable(what)
                  << ": the file system is not started" << std::endl;
   return false;
 }
@@ -135,7 +135,7 @@ IOBuffer File::read(size_t limit) {
     return buffer;
   }
   if (static_cast<PHYSFS_uint64>(size) > limit) {
-    DebugPrinter() << "FILEIO: refusing " << printable(path) << ": " << size << " bytes, more than the "
+    DebugPrinter() << "KIVO FILEIO error: File::read: refusing " << printable(path) << ": " << size << " bytes, more than the "
                    << limit << " allowed" << std::endl;
     return buffer;
   }
@@ -193,7 +193,7 @@ bool setWriteDir(std::string dir) {
     // PhysFS lets go of the old directory before it tries the new one.
     const bool lost =
         !current.empty() && PhysFS::getWriteDir().empty() && !PhysFS::setWriteDir(current);
-    DebugPrinter() << "FILEIO: cannot use " << printable(dir) << " as write directory: " << reason
+    DebugPrinter() << "KIVO FILEIO error: setWriteDir: cannot use " << printable(dir) << " as write directory: " << reason
                    << (lost ? "; and " + printable(current) + " cannot be used again" : "")
                    << std::endl;
     return false;
@@ -257,11 +257,11 @@ void printFiles(const std::string& dir) {
   FileListing listing;
   printBelow(dir, 0, listing);
   if (listing.stopped) {
-    DebugPrinter() << "FILEIO: listing of " << printable(dir) << " stopped after " << PRINT_ENTRY_LIMIT
+    DebugPrinter() << "KIVO FILEIO warning: printFiles: listing of " << printable(dir) << " stopped after " << PRINT_ENTRY_LIMIT
                    << " entries" << std::endl;
   }
   if (listing.depth_cut) {
-    DebugPrinter() << "FILEIO: listing of " << printable(dir) << " stopped at folders " << PRINT_DEPTH_LIMIT
+    DebugPrinter() << "KIVO FILEIO warning: printFiles: listing of " << printable(dir) << " stopped at folders " << PRINT_DEPTH_LIMIT
                    << " levels deep" << std::endl;
   }
 }
@@ -283,7 +283,7 @@ bool mount(const std::string& dir, const std::string& mount_point) {
     return false;
   }
   if (!PhysFS::mount(dir, "/data/" + mount_point, true)) {
-    DebugPrinter() << "FILEIO: cannot mount " << printable(dir) << ": " << PhysFS::getLastError()
+    DebugPrinter() << "KIVO FILEIO error: mount: cannot mount " << printable(dir) << ": " << PhysFS::getLastError()
                    << std::endl;
     return false;
   }
