@@ -354,10 +354,11 @@ TEST_F(AudioTest, RefusalsNameTheFile) {
   };
   const Case cases[] = {
       {"/data/Audio/missing.wav", "KIVO AUDIO error: load: cannot open /data/Audio/missing.wav\n"},
-      {"/data/Audio/miss\ning.wav", "KIVO AUDIO error: load: cannot open /data/Audio/miss\\ning.wav\n"},
+      {"/data/Audio/miss\ning.wav",
+       "KIVO AUDIO error: load: cannot open /data/Audio/miss\\ning.wav\n"},
       {"/data/Audio/noise.ogg", "KIVO AUDIO error: load: cannot decode /data/Audio/noise.ogg: "},
-      {"/data/Audio/empty.wav",
-       "KIVO AUDIO error: load: cannot decode /data/Audio/empty.wav: empty, unreadable or too large file\n"},
+      {"/data/Audio/empty.wav", "KIVO AUDIO error: load: cannot decode /data/Audio/empty.wav: "
+                                "empty, unreadable or too large file\n"},
       {"/data/Audio/cut.wav", "KIVO AUDIO error: load: cannot decode /data/Audio/cut.wav: "},
   };
   for (const Case& c : cases) {
@@ -400,8 +401,9 @@ TEST_F(AudioTest, FilesOverTheLimitAreRefusedUnread) {
       EXPECT_FALSE(c.music ? music.load("/data/Audio/big.wav") : sound.load("/data/Audio/big.wav"));
     });
     // One refusal, one line.
-    EXPECT_EQ(log, "KIVO AUDIO error: load: cannot decode /data/Audio/big.wav: " + std::to_string(c.size) +
-                       " bytes, more than the " + std::to_string(limit) + " allowed\n")
+    EXPECT_EQ(log, "KIVO AUDIO error: load: cannot decode /data/Audio/big.wav: " +
+                       std::to_string(c.size) + " bytes, more than the " + std::to_string(limit) +
+                       " allowed\n")
         << c.what;
   }
   // Just under the sound limit is read (and then found not to be a sound).

@@ -86,10 +86,13 @@ TEST(Camera2DTest, RefusesValuesThatMakeNoView) {
   const Case cases[] = {
       {[&] { camera.zoom(0); }, "KIVO CAMERA error: zoom: 0 refused: not positive and finite\n"},
       {[&] { camera.zoom(-1); }, "KIVO CAMERA error: zoom: -1 refused: not positive and finite\n"},
-      {[&] { camera.zoom(nan); }, "KIVO CAMERA error: zoom: nan refused: not positive and finite\n"},
-      {[&] { camera.zoom(inf); }, "KIVO CAMERA error: zoom: inf refused: not positive and finite\n"},
+      {[&] { camera.zoom(nan); },
+       "KIVO CAMERA error: zoom: nan refused: not positive and finite\n"},
+      {[&] { camera.zoom(inf); },
+       "KIVO CAMERA error: zoom: inf refused: not positive and finite\n"},
       {[&] { camera.rotation(nan); }, "KIVO CAMERA error: rotation: nan refused: not finite\n"},
-      {[&] { camera.position(nan, 1); }, "KIVO CAMERA error: position: (nan, 1) refused: not finite\n"},
+      {[&] { camera.position(nan, 1); },
+       "KIVO CAMERA error: position: (nan, 1) refused: not finite\n"},
       {[&] { EXPECT_FALSE(camera.viewSize(0, 10)); },
        "KIVO CAMERA error: viewSize: 0 x 10 refused: not positive and finite\n"},
       {[&] { EXPECT_FALSE(camera.viewSize(10, -inf)); },
@@ -140,7 +143,8 @@ TEST(Camera2DTest, ZoomIsKeptWhereTheMappingStaysFinite) {
       {0.0f, "KIVO CAMERA error: zoom: 0" + not_positive},
       {-0.0f, "KIVO CAMERA error: zoom: -0" + not_positive},
       {-2.0f, "KIVO CAMERA error: zoom: -2" + not_positive},
-      {-std::numeric_limits<float>::denorm_min(), "KIVO CAMERA error: zoom: -1.4013e-45" + not_positive},
+      {-std::numeric_limits<float>::denorm_min(),
+       "KIVO CAMERA error: zoom: -1.4013e-45" + not_positive},
   };
   // Screen points from the view's corners to a cursor far outside the window.
   const Point2D screen_points[] = {{0, 0}, {1056, 672}, {-5000, 20000}, {528, 336}};

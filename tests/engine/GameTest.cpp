@@ -444,8 +444,8 @@ TEST(GameFileSystem, AQuietStartLeavesOutOnlyTheListing) {
   };
   const Case cases[] = {
       {"default", [] { return std::make_unique<ListingGame>(); }, true},
-      {"VERBOSE_STARTUP",
-       [] { return std::make_unique<ListingGame>(KIVO::Game::VERBOSE_STARTUP); }, true},
+      {"VERBOSE_STARTUP", [] { return std::make_unique<ListingGame>(KIVO::Game::VERBOSE_STARTUP); },
+       true},
       {"QUIET_STARTUP", [] { return std::make_unique<ListingGame>(KIVO::Game::QUIET_STARTUP); },
        false},
   };
@@ -572,8 +572,8 @@ TEST(GameFileSystem, NamesThatCannotNameAFolderAreRefusedWithOneLine) {
     const size_t listing_end = out.find("done\n");
     ASSERT_NE(listing_end, std::string::npos) << shown;
     const std::string after = out.substr(listing_end + 5);
-    EXPECT_EQ(after.rfind("KIVO FILEIO error: writeDir: no write directory: the game name \"" + shown +
-                              "\" cannot name a folder",
+    EXPECT_EQ(after.rfind("KIVO FILEIO error: writeDir: no write directory: the game name \"" +
+                              shown + "\" cannot name a folder",
                           0),
               0u)
         << shown << ": " << after;
@@ -599,7 +599,10 @@ TEST(GameFileSystem, AFolderThatCannotBeMadeIsOneLine) {
     game.run();
   });
   const std::string after = out.substr(out.find("done\n") + 5);
-  EXPECT_EQ(after.rfind("KIVO FILEIO error: writeDir: no write directory for the game \"Loop Test\": ", 0), 0u) << after;
+  EXPECT_EQ(after.rfind(
+                "KIVO FILEIO error: writeDir: no write directory for the game \"Loop Test\": ", 0),
+            0u)
+      << after;
   EXPECT_EQ(std::count(after.begin(), after.end(), '\n'), 1) << after;
   EXPECT_FALSE(wrote);
 }
@@ -615,7 +618,8 @@ TEST(GameFileSystem, RenamingAfterTheFolderWasChosenIsSaidOnceAtTheLoop) {
     game.run();
     game.run();
   });
-  EXPECT_EQ(out, "KIVO FILEIO warning: run: the game was named \"Second\" after its write directory was chosen by "
+  EXPECT_EQ(out, "KIVO FILEIO warning: run: the game was named \"Second\" after its write "
+                 "directory was chosen by "
                  "the name \"First\"; the directory stays\n");
   EXPECT_EQ(KIVO::FILEIO::writeDir(), data.folderOf("First"));
   EXPECT_EQ(data.folders(), std::vector<std::string>{"First"});

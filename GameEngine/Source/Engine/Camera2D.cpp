@@ -43,8 +43,8 @@ void Camera2D::zoom(float factor) {
     return;
   }
   if (factor < MIN_ZOOM || factor > MAX_ZOOM) {
-    DebugPrinter() << "KIVO CAMERA error: zoom: " << factor << " refused: outside " << MIN_ZOOM << " .. "
-                   << MAX_ZOOM << std::endl;
+    DebugPrinter() << "KIVO CAMERA error: zoom: " << factor << " refused: outside " << MIN_ZOOM
+                   << " .. " << MAX_ZOOM << std::endl;
     return;
   }
   magnification = factor;
@@ -52,7 +52,8 @@ void Camera2D::zoom(float factor) {
 
 void Camera2D::rotation(float radians) {
   if (!std::isfinite(radians)) {
-    DebugPrinter() << "KIVO CAMERA error: rotation: " << radians << " refused: not finite" << std::endl;
+    DebugPrinter() << "KIVO CAMERA error: rotation: " << radians << " refused: not finite"
+                   << std::endl;
     return;
   }
   angle = radians;

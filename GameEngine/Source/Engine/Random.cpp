@@ -42,8 +42,8 @@ int Random::integer(int min, int max) {
 
 float Random::real(float min, float max) {
   if (!std::isfinite(min) || !std::isfinite(max)) {
-    DebugPrinter() << "KIVO RANDOM error: real: (" << min << ", " << max << ") refused: bounds not finite"
-                   << std::endl;
+    DebugPrinter() << "KIVO RANDOM error: real: (" << min << ", " << max
+                   << ") refused: bounds not finite" << std::endl;
     return 0.0f;
   }
   if (min == max) {

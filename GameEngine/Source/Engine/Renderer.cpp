@@ -19,8 +19,8 @@ int Renderer::initPixelShaderFromFile(std::string filename) {
 
 void Renderer::scaleMode(ScaleMode mode) {
   if (mode != LETTERBOX && mode != STRETCH) {
-    DebugPrinter() << "KIVO RENDERER error: scaleMode: unknown scale mode " << static_cast<int>(mode)
-                   << "; keeping the current one" << std::endl;
+    DebugPrinter() << "KIVO RENDERER error: scaleMode: unknown scale mode "
+                   << static_cast<int>(mode) << "; keeping the current one" << std::endl;
     return;
   }
   scale_mode = mode;
@@ -33,19 +33,20 @@ bool Renderer::saveScreenshot() {
 }
 
 bool Renderer::createRenderTarget(const std::string& name, int, int) {
-  DebugPrinter() << "KIVO RENDERER error: createRenderTarget: cannot make render target " << printable(name)
-                 << ": this renderer has no render targets" << std::endl;
+  DebugPrinter() << "KIVO RENDERER error: createRenderTarget: cannot make render target "
+                 << printable(name) << ": this renderer has no render targets" << std::endl;
   return false;
 }
 
 bool Renderer::beginRenderTarget(const std::string& name, const Colour&, float) {
-  DebugPrinter() << "KIVO RENDERER error: beginRenderTarget: cannot draw into render target " << printable(name)
-                 << ": this renderer has no render targets" << std::endl;
+  DebugPrinter() << "KIVO RENDERER error: beginRenderTarget: cannot draw into render target "
+                 << printable(name) << ": this renderer has no render targets" << std::endl;
   return false;
 }
 
 bool Renderer::endRenderTarget() {
-  DebugPrinter() << "KIVO RENDERER error: endRenderTarget: this renderer has no render targets" << std::endl;
+  DebugPrinter() << "KIVO RENDERER error: endRenderTarget: this renderer has no render targets"
+                 << std::endl;
   return false;
 }
 

@@ -62,8 +62,8 @@ bool writeScreenshot(const unsigned char* rgb, int width, int height) {
   const std::string name = freeName(write_dir);
   const std::string shown = printable(std::string(write_dir) + "/" + name);
   if (name.empty()) {
-    DebugPrinter() << "KIVO RENDERER error: saveScreenshot: cannot save a screenshot in " << printable(write_dir)
-                   << ": no free name for this second" << std::endl;
+    DebugPrinter() << "KIVO RENDERER error: saveScreenshot: cannot save a screenshot in "
+                   << printable(write_dir) << ": no free name for this second" << std::endl;
     return false;
   }
   FILEIO::IOBuffer png;
@@ -74,14 +74,14 @@ bool writeScreenshot(const unsigned char* rgb, int width, int height) {
       },
       &png, width, height, 3, rgb, width * 3);
   if (encoded == 0 || png.length == 0) {
-    DebugPrinter() << "KIVO RENDERER error: saveScreenshot: cannot save " << shown << ": PNG encoding failed"
-                   << std::endl;
+    DebugPrinter() << "KIVO RENDERER error: saveScreenshot: cannot save " << shown
+                   << ": PNG encoding failed" << std::endl;
     return false;
   }
   FILEIO::File file;
   if (!file.open(name, FILEIO::File::WRITE)) {
-    DebugPrinter() << "KIVO RENDERER error: saveScreenshot: cannot save " << shown << ": " << physfsError()
-                   << std::endl;
+    DebugPrinter() << "KIVO RENDERER error: saveScreenshot: cannot save " << shown << ": "
+                   << physfsError() << std::endl;
     return false;
   }
   const bool written = file.write(png) == png.length;

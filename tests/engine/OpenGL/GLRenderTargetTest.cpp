@@ -165,9 +165,10 @@ TEST_F(GLRenderTargetTest, RefusesBadSizesUnknownNamesNestingAndEndWithoutBegin)
 
   ASSERT_TRUE(renderer->beginRenderTarget("a"));
   const KIVO::GLTexture* a = GLTextureCache::getInstance().find("a");
-  EXPECT_EQ(logOf([&] { EXPECT_FALSE(renderer->beginRenderTarget("b")); }),
-            "KIVO RENDERER error: beginRenderTarget: refused for b: render target a is open; end it "
-            "first\n");
+  EXPECT_EQ(
+      logOf([&] { EXPECT_FALSE(renderer->beginRenderTarget("b")); }),
+      "KIVO RENDERER error: beginRenderTarget: refused for b: render target a is open; end it "
+      "first\n");
   EXPECT_EQ(renderer->drawingTarget(), a);
   EXPECT_EQ(logOf([&] { EXPECT_FALSE(renderer->createRenderTarget("a", 8, 8)); }),
             "KIVO TEXTURES error: createRenderTarget: refused for a: it is being drawn into\n");
@@ -183,7 +184,8 @@ TEST_F(GLRenderTargetTest, RefusesBadSizesUnknownNamesNestingAndEndWithoutBegin)
 
   // Left open at the end of the frame: ended, and said so.
   EXPECT_EQ(logOf([&] { renderer->postRender(); }),
-            "KIVO RENDERER warning: postRender: render target a was left open at the end of the frame; ended\n");
+            "KIVO RENDERER warning: postRender: render target a was left open at the end of the "
+            "frame; ended\n");
   EXPECT_EQ(renderer->drawingTarget(), nullptr);
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
   EXPECT_EQ(bound, 0);

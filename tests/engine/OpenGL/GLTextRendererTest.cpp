@@ -574,8 +574,8 @@ TEST_F(GLTextRendererTest, AFailedFontNamesItselfAndFreeTypesReason) {
     }
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(id, -1) << c.name;
-    EXPECT_EQ(out.rfind("ERROR::FREETYPE: Failed to load font\nKIVO TEXT error: " + std::string(c.call) +
-                            ": cannot read " + KIVO::printable(c.name) + ": ",
+    EXPECT_EQ(out.rfind("ERROR::FREETYPE: Failed to load font\nKIVO TEXT error: " +
+                            std::string(c.call) + ": cannot read " + KIVO::printable(c.name) + ": ",
                         0),
               0u)
         << out;

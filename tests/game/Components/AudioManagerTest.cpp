@@ -193,8 +193,9 @@ TEST_F(AudioManagerTest, SoundsOverTheSizeLimitAreRefusedUnread) {
     std::string log;
     EXPECT_FALSE(setUp(audio, log)) << size;
     // One refusal, one line.
-    EXPECT_EQ(log, "KIVO AUDIO error: load: cannot decode /data/Audio/Coin.mp3: " + std::to_string(size) +
-                       " bytes, more than the " + std::to_string(SOUND_LIMIT) + " allowed\n");
+    EXPECT_EQ(
+        log, "KIVO AUDIO error: load: cannot decode /data/Audio/Coin.mp3: " + std::to_string(size) +
+                 " bytes, more than the " + std::to_string(SOUND_LIMIT) + " allowed\n");
   }
   // Reading the gibibyte file would have taken a gibibyte.
   EXPECT_LT(kivotest::peakResidentBytes() - peak_before, uint64_t{200} << 20);
@@ -279,7 +280,9 @@ TEST_F(AudioManagerTest, WithoutADeviceADamagedSoundStillStopsTheSetUp) {
   AudioManager audio;
   std::string log;
   EXPECT_FALSE(setUp(audio, log));
-  EXPECT_NE(log.find("KIVO AUDIO error: load: cannot decode /data/Audio/Heart.mp3: "), std::string::npos) << log;
+  EXPECT_NE(log.find("KIVO AUDIO error: load: cannot decode /data/Audio/Heart.mp3: "),
+            std::string::npos)
+      << log;
 }
 
 // Frame number (1-based) of each music restart over the given frame times.

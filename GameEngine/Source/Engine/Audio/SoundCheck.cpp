@@ -412,7 +412,8 @@ bool readSound(const std::string& path, size_t limit, FILEIO::IOBuffer& bytes, S
                                 ? std::string("empty, unreadable or too large file")
                                 : checkSound(bytes.as_unsigned_char(), bytes.length, facts);
   if (!wrong.empty()) {
-    DebugPrinter() << "KIVO AUDIO error: load: cannot decode " << printable(path) << ": " << wrong << std::endl;
+    DebugPrinter() << "KIVO AUDIO error: load: cannot decode " << printable(path) << ": " << wrong
+                   << std::endl;
     bytes.clear();
     return false;
   }

@@ -111,7 +111,8 @@ bool GLRenderer::init(int width, int height, WindowMode mode) {
   glfwSetErrorCallback(reportGlfwError);
   glfw_started = glfwInit() == GLFW_TRUE;
   if (!glfw_started) {
-    DebugPrinter() << "KIVO RENDERER error: init: cannot start the window system (no display?)" << std::endl;
+    DebugPrinter() << "KIVO RENDERER error: init: cannot start the window system (no display?)"
+                   << std::endl;
     return false;
   }
   glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, REQUIRED_GL_MAJOR);
@@ -124,7 +125,8 @@ bool GLRenderer::init(int width, int height, WindowMode mode) {
   GLFWmonitor* monitor = glfwGetPrimaryMonitor();
   const GLFWvidmode* video_mode = monitor != nullptr ? glfwGetVideoMode(monitor) : nullptr;
   if (video_mode == nullptr) {
-    DebugPrinter() << "KIVO RENDERER error: init: no monitor to open the game window on" << std::endl;
+    DebugPrinter() << "KIVO RENDERER error: init: no monitor to open the game window on"
+                   << std::endl;
     return false;
   }
   desktop_res[0] = static_cast<unsigned int>(video_mode->width);
@@ -175,12 +177,14 @@ bool GLRenderer::init(int width, int height, WindowMode mode) {
   text_renderer = std::make_unique<GLTextRenderer>(active_texture, active_shader);
   const bool text_ready = text_renderer->init();
   if (!text_ready) {
-    DebugPrinter() << "KIVO RENDERER error: init: the text shader program did not build" << std::endl;
+    DebugPrinter() << "KIVO RENDERER error: init: the text shader program did not build"
+                   << std::endl;
   }
   sprite_renderer = std::make_unique<GLSpriteRenderer>(active_texture, active_shader, shader_list);
   const bool sprites_ready = sprite_renderer->init();
   if (!sprites_ready) {
-    DebugPrinter() << "KIVO RENDERER error: init: the sprite shader program did not build" << std::endl;
+    DebugPrinter() << "KIVO RENDERER error: init: the sprite shader program did not build"
+                   << std::endl;
   }
   batch.sprite_renderer = sprite_renderer.get();
   batch.text_renderer = text_renderer.get();
@@ -320,7 +324,8 @@ void GLRenderer::postRender() {
     return;
   }
   if (drawing_target != nullptr) {
-    DebugPrinter() << "KIVO RENDERER warning: postRender: render target " << printable(drawing_target_name)
+    DebugPrinter() << "KIVO RENDERER warning: postRender: render target "
+                   << printable(drawing_target_name)
                    << " was left open at the end of the frame; ended" << std::endl;
     endRenderTarget();
   }
@@ -489,8 +494,9 @@ void GLRenderer::setWindowedMode(WindowMode mode_request) {
 
 TextSize GLRenderer::measureText(const std::string& str, float scale) const {
   if (!text_renderer) {
-    DebugPrinter() << "KIVO TEXT error: measureText: no font is loaded before init; measured as 0 x 0"
-                   << std::endl;
+    DebugPrinter()
+        << "KIVO TEXT error: measureText: no font is loaded before init; measured as 0 x 0"
+        << std::endl;
     return {};
   }
   return text_renderer->measureText(str, scale);
@@ -498,8 +504,9 @@ TextSize GLRenderer::measureText(const std::string& str, float scale) const {
 
 TextSize GLRenderer::measureText(const std::string& str, float scale, int font_id) const {
   if (!text_renderer) {
-    DebugPrinter() << "KIVO TEXT error: measureText: no font is loaded before init; measured as 0 x 0"
-                   << std::endl;
+    DebugPrinter()
+        << "KIVO TEXT error: measureText: no font is loaded before init; measured as 0 x 0"
+        << std::endl;
     return {};
   }
   return text_renderer->measureText(str, scale, font_id);

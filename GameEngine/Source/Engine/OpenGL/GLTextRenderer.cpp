@@ -69,7 +69,8 @@ struct FreeTypeSession {
     face = nullptr;
     DebugPrinter() << "ERROR::FREETYPE: Failed to load font" << std::endl;
     DebugPrinter() << "KIVO TEXT error: " << call << ": cannot read " << printable(font) << ": "
-                   << freeTypeReason(error) << " (error " << FT_ERROR_BASE(error) << ")" << std::endl;
+                   << freeTypeReason(error) << " (error " << FT_ERROR_BASE(error) << ")"
+                   << std::endl;
     return false;
   }
   FT_Library library = nullptr;
@@ -307,8 +308,8 @@ TextSize GLTextRenderer::measureText(const std::string& str, float scale) const 
 
 TextSize GLTextRenderer::measureText(const std::string& str, float scale, int font_id) const {
   if (font_id < 0 || static_cast<size_t>(font_id) >= font_sets.size()) {
-    DebugPrinter() << "KIVO TEXT error: measureText: no font " << font_id << " is loaded; measured as 0 x 0"
-                   << std::endl;
+    DebugPrinter() << "KIVO TEXT error: measureText: no font " << font_id
+                   << " is loaded; measured as 0 x 0" << std::endl;
     return {};
   }
   if (!TEXT_LAYOUT::usableScale("measureText", scale)) {

@@ -118,8 +118,8 @@ GLTexture* GLTextureCache::load(const std::string& file, bool use_file_io) {
                                    : decodeFromPath(file, max_side, image);
   if (!decoded) {
     if (image.tooLarge()) {
-      DebugPrinter() << "KIVO TEXTURES error: load: refusing " << printable(file) << ": " << image.error()
-                     << std::endl;
+      DebugPrinter() << "KIVO TEXTURES error: load: refusing " << printable(file) << ": "
+                     << image.error() << std::endl;
     }
     DebugPrinter() << "ERROR::TEXTURECACHE:Failed to load " << printable(file) << std::endl;
     return nullptr;
