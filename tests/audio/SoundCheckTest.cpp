@@ -85,7 +85,8 @@ protected:
     const std::string music_log = logOf([&] { EXPECT_FALSE(music.load(path)) << what; });
     EXPECT_FALSE(KIVO::AUDIO::isOpen()) << what << ": the device opened for a refused file";
     for (const std::string& log : {sound_log, music_log}) {
-      EXPECT_EQ(log.rfind("AUDIO: cannot decode " + path + ": ", 0), 0u) << what << ": " << log;
+      EXPECT_EQ(log.rfind("KIVO AUDIO error: load: cannot decode " + path + ": ", 0), 0u)
+          << what << ": " << log;
       EXPECT_NE(log.find(reason), std::string::npos) << what << ": " << log;
       EXPECT_EQ(lines(log), 1) << what << ": " << log;
     }
@@ -215,7 +216,7 @@ TEST_F(SoundCheckTest, SoundsLongerThanTheLimitAreRefusedBeforeDecoding) {
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
     EXPECT_LT(took.count(), TIME_LIMIT) << c.file;
     EXPECT_LT(peakKib() - before, MEMORY_LIMIT_KIB) << c.file;
-    EXPECT_EQ(log.rfind("AUDIO: cannot decode " + path + ": ", 0), 0u) << log;
+    EXPECT_EQ(log.rfind("KIVO AUDIO error: load: cannot decode " + path + ": ", 0), 0u) << log;
     EXPECT_NE(log.find(c.reason), std::string::npos) << log;
     EXPECT_NE(log.find("more than the 600 s a sound may last"), std::string::npos) << log;
     EXPECT_EQ(lines(log), 1) << log;
@@ -264,7 +265,8 @@ TEST_F(SoundCheckTest, NaNVolumesAreRefusedAndTheOldVolumeKept) {
   };
   for (const Case& c : cases) {
     const std::string log = logOf(c.set);
-    EXPECT_EQ(log, std::string("AUDIO: ") + c.call + ": refusing NaN; the volume stays 0.5\n");
+    EXPECT_EQ(log, std::string("KIVO AUDIO error: ") + c.call +
+                       ": refusing NaN; the volume stays 0.5\n");
     EXPECT_EQ(c.mixer(), 64) << c.call;
   }
   EXPECT_EQ(KIVO::AUDIO::masterVolume(), 0.5f);

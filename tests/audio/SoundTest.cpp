@@ -353,12 +353,13 @@ TEST_F(AudioTest, RefusalsNameTheFile) {
     std::string line_start; // the one log line begins with this
   };
   const Case cases[] = {
-      {"/data/Audio/missing.wav", "AUDIO: cannot open /data/Audio/missing.wav\n"},
-      {"/data/Audio/miss\ning.wav", "AUDIO: cannot open /data/Audio/miss\\ning.wav\n"},
-      {"/data/Audio/noise.ogg", "AUDIO: cannot decode /data/Audio/noise.ogg: "},
-      {"/data/Audio/empty.wav",
-       "AUDIO: cannot decode /data/Audio/empty.wav: empty, unreadable or too large file\n"},
-      {"/data/Audio/cut.wav", "AUDIO: cannot decode /data/Audio/cut.wav: "},
+      {"/data/Audio/missing.wav", "KIVO AUDIO error: load: cannot open /data/Audio/missing.wav\n"},
+      {"/data/Audio/miss\ning.wav",
+       "KIVO AUDIO error: load: cannot open /data/Audio/miss\\ning.wav\n"},
+      {"/data/Audio/noise.ogg", "KIVO AUDIO error: load: cannot decode /data/Audio/noise.ogg: "},
+      {"/data/Audio/empty.wav", "KIVO AUDIO error: load: cannot decode /data/Audio/empty.wav: "
+                                "empty, unreadable or too large file\n"},
+      {"/data/Audio/cut.wav", "KIVO AUDIO error: load: cannot decode /data/Audio/cut.wav: "},
   };
   for (const Case& c : cases) {
     KIVO::Sound sound;
@@ -400,8 +401,9 @@ TEST_F(AudioTest, FilesOverTheLimitAreRefusedUnread) {
       EXPECT_FALSE(c.music ? music.load("/data/Audio/big.wav") : sound.load("/data/Audio/big.wav"));
     });
     // One refusal, one line.
-    EXPECT_EQ(log, "AUDIO: cannot decode /data/Audio/big.wav: " + std::to_string(c.size) +
-                       " bytes, more than the " + std::to_string(limit) + " allowed\n")
+    EXPECT_EQ(log, "KIVO AUDIO error: load: cannot decode /data/Audio/big.wav: " +
+                       std::to_string(c.size) + " bytes, more than the " + std::to_string(limit) +
+                       " allowed\n")
         << c.what;
   }
   // Just under the sound limit is read (and then found not to be a sound).
@@ -424,7 +426,7 @@ TEST_F(AudioTest, WithoutASoundDeviceEverythingPlaysSilentlyAfterOneLine) {
     ASSERT_TRUE(other.load("/data/Audio/tone.mp3"));
     ASSERT_TRUE(music.load("/data/Audio/tone.ogg"));
   });
-  EXPECT_EQ(log.rfind("AUDIO: no sound device (", 0), 0u) << log;
+  EXPECT_EQ(log.rfind("KIVO AUDIO warning: load: no sound device (", 0), 0u) << log;
   EXPECT_NE(log.find("; the game plays without sound\n"), std::string::npos) << log;
   EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
   EXPECT_STREQ(SDL_GetCurrentAudioDriver(), "dummy");

@@ -62,12 +62,12 @@ refused_case() {
 new_case
 "$bin/hostile_file" zeros-zip "$work/case/extra.dat" "data/Audio/Coin.mp3" 1024
 refused_case "1 GiB sound in a $(($(stat -c %s "$work/case/extra.dat") / 1024)) KB archive" \
-  "AUDIO: cannot decode /data/Audio/Coin.mp3: 1073741824 bytes"
+  "KIVO AUDIO error: load: cannot decode /data/Audio/Coin.mp3: 1073741824 bytes"
 
 for sound in "$here"/../audio/hostile/*; do
   new_case
   cp "$sound" "$work/case/data/Audio/Coin.mp3"
-  refused_case "$(basename "$sound") as the coin's sound" "AUDIO: cannot decode /data/Audio/Coin.mp3: "
+  refused_case "$(basename "$sound") as the coin's sound" "KIVO AUDIO error: load: cannot decode /data/Audio/Coin.mp3: "
   if ! grep -qx "KIVO Game could not start" "$work/case/log"; then
     report "$(basename "$sound") as the coin's sound" " no closing line;" "$work/case/log"
   fi
@@ -76,7 +76,7 @@ done
 new_case
 "$bin/hostile_file" png "$work/case/data/Characters/Orrin.png" 16384 16384
 refused_case "16384 x 16384 player picture" \
-  "TEXTURECACHE: refusing /data/Characters/Orrin.png: 16384x16384 is larger than"
+  "KIVO TEXTURES error: load: refusing /data/Characters/Orrin.png: 16384x16384 is larger than"
 
 new_case
 "$bin/hostile_file" png "$work/case/data/UI/MenuTitle.png" 16384 16384
@@ -108,7 +108,7 @@ kivo_wait_exit 30 || kill "$KIVO_PID" 2>/dev/null
 peak="$(tail -n 1 "$dir/peak" 2>/dev/null)"
 problems+="$(crash_problems "$KIVO_STATUS" "$dir/log" "$peak")"
 [ "$KIVO_STATUS" = 0 ] || problems+=" Escape did not end it with status 0 ($KIVO_STATUS);"
-grep -qF "FILEIO: listing of /data stopped at folders 16 levels deep" "$dir/log" ||
+grep -qF "KIVO FILEIO warning: printFiles: listing of /data stopped at folders 16 levels deep" "$dir/log" ||
   problems+=" no line saying the listing stopped;"
 if [ -z "$problems" ]; then
   echo "ok: archive 2000 folders deep (started in $(((ready - started) / 1000000)) ms," \

@@ -74,7 +74,7 @@ run_case "damaged room picture" garbage "Rooms/NESW2.png" "Failed to load data/R
 run_case "room picture claiming 100000 x 100000 pixels" huge "Rooms/_E_W2.png" \
   "Failed to load data/Rooms/_E_W2.png (100000 x 100000 pixels"
 run_case "missing sound" remove "Audio/Coin.mp3" "/data/Audio/Coin.mp3"
-run_case "damaged sound" garbage "Audio/Heart.mp3" "AUDIO: cannot decode /data/Audio/Heart.mp3"
+run_case "damaged sound" garbage "Audio/Heart.mp3" "KIVO AUDIO error: load: cannot decode /data/Audio/Heart.mp3"
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures case(s) failed"

@@ -32,7 +32,7 @@ play_without_sound() {
     problems+=" no window;"
   fi
   grep -q "^SETUP COMPLETE$" "$log" || problems+=" no SETUP COMPLETE;"
-  [ "$(grep -c "^AUDIO: " "$log")" -le 1 ] || problems+=" more than one audio line;"
+  [ "$(grep -c "^KIVO AUDIO " "$log")" -le 1 ] || problems+=" more than one audio line;"
   CASE_LOG="$log"
   CASE_PROBLEMS="$problems"
 }
@@ -42,13 +42,13 @@ play_without_sound() {
 play_without_sound "no device" no-device -u SDL_AUDIODRIVER AUDIODEV=/nonexistent/kivo-audio \
   PULSE_SERVER=unix:/nonexistent/kivo-pulse PIPEWIRE_REMOTE=kivo-no-such-remote \
   JACK_NO_START_SERVER=1 JACK_DEFAULT_SERVER=kivo-no-such-server
-if ! grep -q "^AUDIO: no sound device (.*); the game plays without sound$" "$CASE_LOG"; then
+if ! grep -q "^KIVO AUDIO warning: load: no sound device (.*); the game plays without sound$" "$CASE_LOG"; then
   CASE_PROBLEMS+=" no line saying the game plays without sound;"
 fi
 report "SDL_AUDIODRIVER unset and no device: the game plays silently" "$CASE_PROBLEMS" "$CASE_LOG"
 
 play_without_sound "a driver that does not exist" bogus-driver SDL_AUDIODRIVER=bogus
-if ! grep -q "^AUDIO: no sound device (.*bogus.*); the game plays without sound$" "$CASE_LOG"; then
+if ! grep -q "^KIVO AUDIO warning: load: no sound device (.*bogus.*); the game plays without sound$" "$CASE_LOG"; then
   CASE_PROBLEMS+=" no line saying the game plays without sound;"
 fi
 report "SDL_AUDIODRIVER=bogus: the game plays silently" "$CASE_PROBLEMS" "$CASE_LOG"

@@ -44,13 +44,13 @@ lacks_line "Initialising File IO"
 report "an unknown option prints the usage and exits 2" "$problems" "$log"
 
 run_start "no display" 1 -u DISPLAY --
-has_line "ERROR::RENDERER: cannot start the window system"
+has_line "KIVO RENDERER error: init: cannot start the window system"
 has_line "KIVO Game could not start"
 lacks_line "SETUP COMPLETE"
 report "no display: status 1 and a line saying so" "$problems" "$log"
 
 run_start "OpenGL 3.3" 1 MESA_GL_VERSION_OVERRIDE=3.3 --
-has_line "ERROR::RENDERER: OpenGL 4.1 core profile is required; this system offers 3.3"
+has_line "KIVO RENDERER error: init: OpenGL 4.1 core profile is required; this system offers 3.3"
 lacks_line "SETUP COMPLETE"
 report "OpenGL 3.3: status 1 and a line naming the requirement and what is offered" \
   "$problems" "$log"
@@ -58,8 +58,8 @@ report "OpenGL 3.3: status 1 and a line naming the requirement and what is offer
 run_start "GLSL 3.30" 1 MESA_GLSL_VERSION_OVERRIDE=330 --
 grep -qE -- "^\| ERROR::(SHADER: compile|GLShader: Link)-time error" "$log" ||
   problems+=" no compile or link block;"
-has_line "ERROR::RENDERER: the text shader program did not build"
-has_line "ERROR::RENDERER: the sprite shader program did not build"
+has_line "KIVO RENDERER error: init: the text shader program did not build"
+has_line "KIVO RENDERER error: init: the sprite shader program did not build"
 lacks_line "SETUP COMPLETE"
 report "shaders that do not build: status 1, the driver's log and the programs named" \
   "$problems" "$log"

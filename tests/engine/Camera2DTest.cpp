@@ -84,16 +84,19 @@ TEST(Camera2DTest, RefusesValuesThatMakeNoView) {
     std::string log;
   };
   const Case cases[] = {
-      {[&] { camera.zoom(0); }, "ERROR::CAMERA: zoom 0 refused: not positive and finite\n"},
-      {[&] { camera.zoom(-1); }, "ERROR::CAMERA: zoom -1 refused: not positive and finite\n"},
-      {[&] { camera.zoom(nan); }, "ERROR::CAMERA: zoom nan refused: not positive and finite\n"},
-      {[&] { camera.zoom(inf); }, "ERROR::CAMERA: zoom inf refused: not positive and finite\n"},
-      {[&] { camera.rotation(nan); }, "ERROR::CAMERA: rotation nan refused: not finite\n"},
-      {[&] { camera.position(nan, 1); }, "ERROR::CAMERA: position (nan, 1) refused: not finite\n"},
+      {[&] { camera.zoom(0); }, "KIVO CAMERA error: zoom: 0 refused: not positive and finite\n"},
+      {[&] { camera.zoom(-1); }, "KIVO CAMERA error: zoom: -1 refused: not positive and finite\n"},
+      {[&] { camera.zoom(nan); },
+       "KIVO CAMERA error: zoom: nan refused: not positive and finite\n"},
+      {[&] { camera.zoom(inf); },
+       "KIVO CAMERA error: zoom: inf refused: not positive and finite\n"},
+      {[&] { camera.rotation(nan); }, "KIVO CAMERA error: rotation: nan refused: not finite\n"},
+      {[&] { camera.position(nan, 1); },
+       "KIVO CAMERA error: position: (nan, 1) refused: not finite\n"},
       {[&] { EXPECT_FALSE(camera.viewSize(0, 10)); },
-       "ERROR::CAMERA: view size 0 x 10 refused: not positive and finite\n"},
+       "KIVO CAMERA error: viewSize: 0 x 10 refused: not positive and finite\n"},
       {[&] { EXPECT_FALSE(camera.viewSize(10, -inf)); },
-       "ERROR::CAMERA: view size 10 x -inf refused: not positive and finite\n"},
+       "KIVO CAMERA error: viewSize: 10 x -inf refused: not positive and finite\n"},
   };
   for (const Case& c : cases) {
     testing::internal::CaptureStdout();
@@ -124,23 +127,24 @@ TEST(Camera2DTest, ZoomIsKeptWhereTheMappingStaysFinite) {
     float zoom;
     std::string log; // empty: accepted
   } cases[] = {
-      {std::numeric_limits<float>::denorm_min(), "ERROR::CAMERA: zoom 1.4013e-45" + outside},
-      {1e-40f, "ERROR::CAMERA: zoom 9.99995e-41" + outside}, // a denormal
-      {std::numeric_limits<float>::min(), "ERROR::CAMERA: zoom 1.17549e-38" + outside},
-      {9e-7f, "ERROR::CAMERA: zoom 9e-07" + outside},
+      {std::numeric_limits<float>::denorm_min(), "KIVO CAMERA error: zoom: 1.4013e-45" + outside},
+      {1e-40f, "KIVO CAMERA error: zoom: 9.99995e-41" + outside}, // a denormal
+      {std::numeric_limits<float>::min(), "KIVO CAMERA error: zoom: 1.17549e-38" + outside},
+      {9e-7f, "KIVO CAMERA error: zoom: 9e-07" + outside},
       {Camera2D::MIN_ZOOM, ""},
       {0.5f, ""},
       {1.0f, ""},
       {Camera2D::MAX_ZOOM, ""},
-      {1.1e6f, "ERROR::CAMERA: zoom 1.1e+06" + outside},
-      {flt_max, "ERROR::CAMERA: zoom 3.40282e+38" + outside},
-      {inf, "ERROR::CAMERA: zoom inf" + not_positive},
-      {-inf, "ERROR::CAMERA: zoom -inf" + not_positive},
-      {nan, "ERROR::CAMERA: zoom nan" + not_positive},
-      {0.0f, "ERROR::CAMERA: zoom 0" + not_positive},
-      {-0.0f, "ERROR::CAMERA: zoom -0" + not_positive},
-      {-2.0f, "ERROR::CAMERA: zoom -2" + not_positive},
-      {-std::numeric_limits<float>::denorm_min(), "ERROR::CAMERA: zoom -1.4013e-45" + not_positive},
+      {1.1e6f, "KIVO CAMERA error: zoom: 1.1e+06" + outside},
+      {flt_max, "KIVO CAMERA error: zoom: 3.40282e+38" + outside},
+      {inf, "KIVO CAMERA error: zoom: inf" + not_positive},
+      {-inf, "KIVO CAMERA error: zoom: -inf" + not_positive},
+      {nan, "KIVO CAMERA error: zoom: nan" + not_positive},
+      {0.0f, "KIVO CAMERA error: zoom: 0" + not_positive},
+      {-0.0f, "KIVO CAMERA error: zoom: -0" + not_positive},
+      {-2.0f, "KIVO CAMERA error: zoom: -2" + not_positive},
+      {-std::numeric_limits<float>::denorm_min(),
+       "KIVO CAMERA error: zoom: -1.4013e-45" + not_positive},
   };
   // Screen points from the view's corners to a cursor far outside the window.
   const Point2D screen_points[] = {{0, 0}, {1056, 672}, {-5000, 20000}, {528, 336}};

@@ -221,7 +221,10 @@ TEST_F(FileSystemTest, AFailedSetWriteDirKeepsTheOneInUse) {
     testing::internal::CaptureStdout();
     EXPECT_FALSE(KIVO::FILEIO::setWriteDir(c.target)) << c.label;
     const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(out.rfind("FILEIO: cannot use " + c.target + " as write directory: ", 0), 0u)
+    EXPECT_EQ(out.rfind("KIVO FILEIO error: setWriteDir: cannot use " + c.target +
+                            " as write directory: ",
+                        0),
+              0u)
         << c.label << ": " << out;
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << c.label << ": " << out;
 
@@ -302,31 +305,32 @@ void expectEveryCallRefused(const std::string& when) {
   };
   const Case cases[] = {
       {[&] { return !KIVO::FILEIO::setWriteDir(folder); },
-       "FILEIO: setWriteDir " + folder + ": the file system is not started\n"},
+       "KIVO FILEIO error: setWriteDir: " + folder + ": the file system is not started\n"},
       {[] { return !KIVO::FILEIO::createDir("saves"); },
-       "FILEIO: createDir saves: the file system is not started\n"},
+       "KIVO FILEIO error: createDir: saves: the file system is not started\n"},
       {[&] { return !KIVO::FILEIO::mount(folder, "x"); },
-       "FILEIO: mount " + folder + ": the file system is not started\n"},
+       "KIVO FILEIO error: mount: " + folder + ": the file system is not started\n"},
       {[] { return !KIVO::FILEIO::deleteFile("save.txt"); },
-       "FILEIO: deleteFile save.txt: the file system is not started\n"},
+       "KIVO FILEIO error: deleteFile: save.txt: the file system is not started\n"},
       {[] { return KIVO::FILEIO::enumerateFiles("/data").empty(); },
-       "FILEIO: enumerateFiles /data: the file system is not started\n"},
+       "KIVO FILEIO error: enumerateFiles: /data: the file system is not started\n"},
       {[] {
          KIVO::FILEIO::printFiles("/data");
          return true;
        },
-       "FILEIO: printFiles /data: the file system is not started\n"},
+       "KIVO FILEIO error: printFiles: /data: the file system is not started\n"},
       {[&] { return !file.open("data/UI/menu.png", File::READ); },
-       "FILEIO: File::open data/UI/menu.png: the file system is not started\n"},
+       "KIVO FILEIO error: File::open: data/UI/menu.png: the file system is not started\n"},
       {[&] { return !file.open("save.txt", File::WRITE); },
-       "FILEIO: File::open save.txt: the file system is not started\n"},
+       "KIVO FILEIO error: File::open: save.txt: the file system is not started\n"},
       {[&] { return !file.open("save.txt", File::APPEND); },
-       "FILEIO: File::open save.txt: the file system is not started\n"},
+       "KIVO FILEIO error: File::open: save.txt: the file system is not started\n"},
       {[&] { return file.read().length == 0; },
-       "FILEIO: File::read: the file system is not started\n"},
+       "KIVO FILEIO error: File::read: the file system is not started\n"},
       {[&] { return file.write(some) == 0; },
-       "FILEIO: File::write: the file system is not started\n"},
-      {[&] { return !file.seek(0); }, "FILEIO: File::seek: the file system is not started\n"},
+       "KIVO FILEIO error: File::write: the file system is not started\n"},
+      {[&] { return !file.seek(0); },
+       "KIVO FILEIO error: File::seek: the file system is not started\n"},
       // Nothing is open, so there is nothing to do.
       {[&] { return file.close(); }, ""},
       // A question, asked by the screenshot writer before it says why it cannot save.
@@ -378,8 +382,8 @@ TEST(FileSystemStopped, FilesOpenWhenItStopsAreForgottenNotUsed) {
   for (size_t i = 0; i < std::size(cases); ++i) {
     testing::internal::CaptureStdout();
     EXPECT_TRUE(cases[i].fails(files[i])) << cases[i].call;
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), std::string("FILEIO: ") + cases[i].call +
-                                                          " " + cases[i].path +
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), std::string("KIVO FILEIO error: ") +
+                                                          cases[i].call + ": " + cases[i].path +
                                                           ": the file system is not started\n");
     EXPECT_EQ(files[i].handle, nullptr) << cases[i].call;
     // Forgotten: closing (and the destructor) has nothing left to do.
@@ -441,8 +445,11 @@ TEST_F(GameDataMountTest, MissingDataFolderAndUnreadableArchiveAreLoggedWithThei
   base.write("game.dat", dat.bytes());
 
   const std::string log = mountAndCaptureLog();
-  EXPECT_NE(log.find("FILEIO: cannot mount " + base.base() + "data:"), std::string::npos) << log;
-  EXPECT_NE(log.find("FILEIO: cannot mount " + base.base() + "data.pkg:"), std::string::npos)
+  EXPECT_NE(log.find("KIVO FILEIO error: initFileIO: cannot mount " + base.base() + "data:"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("KIVO FILEIO error: initFileIO: cannot mount " + base.base() + "data.pkg:"),
+            std::string::npos)
       << log;
   EXPECT_EQ(log.find("game.dat"), std::string::npos) << log;
   File file;
@@ -561,8 +568,9 @@ TEST_F(FileLimitTest, FilesUpToTheLimitReadAndLongerOnesAreRefusedUnread) {
     } else {
       EXPECT_EQ(bytes.length, 0u) << label;
       EXPECT_EQ(bytes.as_void(), nullptr) << label;
-      EXPECT_EQ(log, "FILEIO: refusing /data/lim/f.bin: " + std::to_string(c.size) +
-                         " bytes, more than the " + std::to_string(c.limit) + " allowed\n")
+      EXPECT_EQ(log, "KIVO FILEIO error: File::read: refusing /data/lim/f.bin: " +
+                         std::to_string(c.size) + " bytes, more than the " +
+                         std::to_string(c.limit) + " allowed\n")
           << label;
       EXPECT_EQ(position, 0) << label << ": nothing may have been read";
     }
@@ -586,8 +594,9 @@ TEST_F(FileLimitTest, GigabyteFilesCostNoMemoryUnderTheDefaultLimit) {
     long long position = 0;
     IOBuffer bytes = readWith(path, File::READ_LIMIT, log, position);
     EXPECT_EQ(bytes.length, 0u) << path;
-    EXPECT_EQ(log, std::string("FILEIO: refusing ") + path + ": " + std::to_string(GIB) +
-                       " bytes, more than the " + std::to_string(File::READ_LIMIT) + " allowed\n");
+    EXPECT_EQ(log, std::string("KIVO FILEIO error: File::read: refusing ") + path + ": " +
+                       std::to_string(GIB) + " bytes, more than the " +
+                       std::to_string(File::READ_LIMIT) + " allowed\n");
     EXPECT_EQ(position, 0) << path;
   }
   // Reading either whole would have taken a gibibyte.
@@ -630,8 +639,9 @@ TEST_F(PrintFilesLimitTest, DeepTreesStopAtTheDepthLimitWithALine) {
     expected += level == 0 ? "/top" : "/d";
     EXPECT_EQ(out[static_cast<size_t>(level)], expected);
   }
-  EXPECT_EQ(out.back(), "FILEIO: listing of /data/tree stopped at folders " +
-                            std::to_string(KIVO::FILEIO::PRINT_DEPTH_LIMIT) + " levels deep");
+  EXPECT_EQ(out.back(),
+            "KIVO FILEIO warning: printFiles: listing of /data/tree stopped at folders " +
+                std::to_string(KIVO::FILEIO::PRINT_DEPTH_LIMIT) + " levels deep");
 }
 
 TEST_F(PrintFilesLimitTest, ManyEntriesStopAtTheEntryLimitWithALine) {
@@ -643,7 +653,7 @@ TEST_F(PrintFilesLimitTest, ManyEntriesStopAtTheEntryLimitWithALine) {
   ASSERT_EQ(out.size(), static_cast<size_t>(KIVO::FILEIO::PRINT_ENTRY_LIMIT) + 1);
   EXPECT_EQ(out[0], "/data/tree/many");
   EXPECT_EQ(out[1], "/data/tree/many/100000");
-  EXPECT_EQ(out.back(), "FILEIO: listing of /data/tree stopped after " +
+  EXPECT_EQ(out.back(), "KIVO FILEIO warning: printFiles: listing of /data/tree stopped after " +
                             std::to_string(KIVO::FILEIO::PRINT_ENTRY_LIMIT) + " entries");
 }
 

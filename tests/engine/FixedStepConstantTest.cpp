@@ -185,7 +185,7 @@ TEST(FixedStepConstantTest, UnusableStepsKeepTheDefaultsAndLogOneLine) {
     EXPECT_TRUE(fixed.isConstant());
     EXPECT_EQ(fixed.maxStep(), FixedStep::MAX_STEP);
     EXPECT_NEAR(fixed.maxFrame(), FixedStep::MAX_FRAME, 1e-12);
-    EXPECT_EQ(log.rfind("ERROR::FIXEDSTEP: ", 0), 0u) << log;
+    EXPECT_EQ(log.rfind("KIVO STEP error: FixedStep::constant: ", 0), 0u) << log;
     EXPECT_EQ(log.find('\n'), log.size() - 1) << log;
   }
   testing::internal::CaptureStdout();

@@ -164,7 +164,7 @@ TEST(FixedStepTest, UnusableLimitsKeepTheDefaultsAndLogOneLine) {
     const std::string log = testing::internal::GetCapturedStdout();
     EXPECT_EQ(steps.maxStep(), FixedStep::MAX_STEP);
     EXPECT_EQ(steps.maxFrame(), FixedStep::MAX_FRAME);
-    EXPECT_EQ(log.rfind("ERROR::FIXEDSTEP: ", 0), 0u) << log;
+    EXPECT_EQ(log.rfind("KIVO STEP error: FixedStep: ", 0), 0u) << log;
     EXPECT_EQ(log.find('\n'), log.size() - 1) << log;
     steps.beginFrame(1.0);
     EXPECT_EQ(steps.count(), 15);

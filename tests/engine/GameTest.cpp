@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -421,6 +422,45 @@ TEST(GameFileSystem, StartUpMountsAndListsAndWaitsForTheGamesName) {
   EXPECT_EQ(data.folders(), std::vector<std::string>{"Loop Test"});
 }
 
+// A game that only starts the file system, built the way the case asks.
+class ListingGame : public KIVO::Game {
+public:
+  ListingGame() = default;
+  explicit ListingGame(StartupLog startup_log) : KIVO::Game(startup_log) {}
+  bool init() override { return true; }
+  void update(const KIVO::GameTime&) override {}
+  void beginFrame() override {}
+  void render(const KIVO::GameTime&) override {}
+  void endFrame() override {}
+  bool initAPI(KIVO::Renderer::WindowMode) override { return true; }
+  bool exitAPI() override { return true; }
+};
+
+TEST(GameFileSystem, AQuietStartLeavesOutOnlyTheListing) {
+  struct Case {
+    const char* label;
+    std::function<std::unique_ptr<KIVO::Game>()> make;
+    bool listed;
+  };
+  const Case cases[] = {
+      {"default", [] { return std::make_unique<ListingGame>(); }, true},
+      {"VERBOSE_STARTUP", [] { return std::make_unique<ListingGame>(KIVO::Game::VERBOSE_STARTUP); },
+       true},
+      {"QUIET_STARTUP", [] { return std::make_unique<ListingGame>(KIVO::Game::QUIET_STARTUP); },
+       false},
+  };
+  for (const Case& c : cases) {
+    ScopedDataHome data;
+    std::unique_ptr<KIVO::Game> game;
+    const std::string out = captured([&] { game = c.make(); });
+    // The same tree, listed again while the game runs.
+    const std::string listing = captured([] { KIVO::FILEIO::printFiles("/data"); });
+    game.reset();
+    ASSERT_NE(listing.find("/data/"), std::string::npos) << "no data beside the tests";
+    EXPECT_EQ(out, "Initialising File IO\n" + (c.listed ? listing : "") + "done\n") << c.label;
+  }
+}
+
 // A game names itself in its constructor, in init, or only just before run;
 // whichever call first needs the folder, it carries the name set by then.
 TEST(GameFileSystem, TheWriteDirectoryIsNamedAfterTheGameWhenFirstNeeded) {
@@ -532,8 +572,8 @@ TEST(GameFileSystem, NamesThatCannotNameAFolderAreRefusedWithOneLine) {
     const size_t listing_end = out.find("done\n");
     ASSERT_NE(listing_end, std::string::npos) << shown;
     const std::string after = out.substr(listing_end + 5);
-    EXPECT_EQ(after.rfind("FILEIO: no write directory: the game name \"" + shown +
-                              "\" cannot name a folder",
+    EXPECT_EQ(after.rfind("KIVO FILEIO error: writeDir: no write directory: the game name \"" +
+                              shown + "\" cannot name a folder",
                           0),
               0u)
         << shown << ": " << after;
@@ -559,7 +599,10 @@ TEST(GameFileSystem, AFolderThatCannotBeMadeIsOneLine) {
     game.run();
   });
   const std::string after = out.substr(out.find("done\n") + 5);
-  EXPECT_EQ(after.rfind("FILEIO: no write directory for the game \"Loop Test\": ", 0), 0u) << after;
+  EXPECT_EQ(after.rfind(
+                "KIVO FILEIO error: writeDir: no write directory for the game \"Loop Test\": ", 0),
+            0u)
+      << after;
   EXPECT_EQ(std::count(after.begin(), after.end(), '\n'), 1) << after;
   EXPECT_FALSE(wrote);
 }
@@ -575,7 +618,8 @@ TEST(GameFileSystem, RenamingAfterTheFolderWasChosenIsSaidOnceAtTheLoop) {
     game.run();
     game.run();
   });
-  EXPECT_EQ(out, "FILEIO: the game was named \"Second\" after its write directory was chosen by "
+  EXPECT_EQ(out, "KIVO FILEIO warning: run: the game was named \"Second\" after its write "
+                 "directory was chosen by "
                  "the name \"First\"; the directory stays\n");
   EXPECT_EQ(KIVO::FILEIO::writeDir(), data.folderOf("First"));
   EXPECT_EQ(data.folders(), std::vector<std::string>{"First"});
@@ -602,7 +646,7 @@ TEST(GameFileSystem, FileCallsAfterTheGameIsGoneAreRefusedWithALine) {
   KIVO::FILEIO::File file;
   const std::string out =
       captured([&] { EXPECT_FALSE(file.open("save.txt", KIVO::FILEIO::File::READ)); });
-  EXPECT_EQ(out, "FILEIO: File::open save.txt: the file system is not started\n");
+  EXPECT_EQ(out, "KIVO FILEIO error: File::open: save.txt: the file system is not started\n");
 }
 
 // A game that saves a picture of its first frame from init, before any

@@ -188,7 +188,7 @@ TEST(RandomTest, RealsWithoutFiniteBoundsAreRefusedWithOneLine) {
     testing::internal::CaptureStdout();
     EXPECT_EQ(random.real(b[0], b[1]), 0.0f);
     const std::string log = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(log.find("ERROR::RANDOM: real("), 0u) << log;
+    EXPECT_EQ(log.find("KIVO RANDOM error: real: ("), 0u) << log;
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
     // Nothing was drawn.
     EXPECT_EQ(random.next(), fresh.next());
@@ -222,7 +222,7 @@ TEST(RandomTest, ChanceDrawsOneNumberWhateverTheProbability) {
   testing::internal::CaptureStdout();
   EXPECT_FALSE(random.chance(std::nanf("")));
   const std::string log = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(log, "ERROR::RANDOM: chance(nan) refused: not a number\n");
+  EXPECT_EQ(log, "KIVO RANDOM error: chance: nan refused: not a number\n");
   EXPECT_EQ(random.next(), fresh.next());
 }
 

@@ -219,7 +219,7 @@ check_example() {
     done
     check "a coin on its own voice" grep -q "^sound: Coin started, 1 of its voices, " "$work/log"
     check "music paused" grep -q "^sound: music paused" "$work/log"
-    check "no load failures" bash -c "! grep -q 'AUDIO: cannot' '$work/log'"
+    check "no load failures" bash -c "! grep -q 'KIVO AUDIO error: ' '$work/log'"
     ;;
   breakout)
     # The paddle (217, 77, 217), 80 x 12 at (280, 440), waiting with the ball.

@@ -88,8 +88,8 @@ KIVO::TextSize TestRenderer::measureText(const std::string& str, float scale) co
 
 KIVO::TextSize TestRenderer::measureText(const std::string& str, float scale, int font_id) const {
   if (font_id < 0 || font_id >= font_count) {
-    KIVO::DebugPrinter() << "measureText: no font " << font_id << " is loaded; measured as 0 x 0"
-                         << std::endl;
+    KIVO::DebugPrinter() << "KIVO TEXT error: measureText: no font " << font_id
+                         << " is loaded; measured as 0 x 0" << std::endl;
     return {};
   }
   if (!KIVO::TEXT_LAYOUT::usableScale("measureText", scale)) {

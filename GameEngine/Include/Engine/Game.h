@@ -15,7 +15,15 @@ namespace KIVO {
 // runs the frame loop. Constructing it mounts the virtual file system.
 class Game : public NonCopyable {
 public:
+  // How much the engine writes while the game starts. QUIET_STARTUP leaves
+  // out the listing of every file under /data (written while this base is
+  // constructed, so only a constructor argument comes early enough); an
+  // OGLGame also quiets its renderer's start-up report. Errors are always
+  // written.
+  enum StartupLog { VERBOSE_STARTUP, QUIET_STARTUP };
+
   Game();
+  explicit Game(StartupLog startup_log);
   virtual ~Game();
 
   virtual bool init() = 0;
@@ -38,8 +46,9 @@ public:
   void updateFPS();
 
 protected:
-  // Mounts the data folder and archives beside the program and logs the tree.
-  // The write directory waits for the game's name (see FILEIO::writeDir).
+  // Mounts the data folder and archives beside the program and logs the tree
+  // (unless constructed with QUIET_STARTUP). The write directory waits for
+  // the game's name (see FILEIO::writeDir).
   void initFileIO();
 
   std::unique_ptr<Renderer> renderer;
@@ -52,6 +61,9 @@ protected:
   // in the constructor or at the start of init, before the first file call.
   std::string game_name = "my game";
   GameTime epoch;
+
+private:
+  bool list_data = true; // the start-up listing of /data
 };
 
 } // namespace KIVO

@@ -7,6 +7,9 @@ namespace KIVO {
 class OGLGame : public Game {
 public:
   OGLGame() = default;
+  // QUIET_STARTUP is verboseStartup(false) asked early enough to quiet the
+  // start-up listing of /data as well as the renderer's report.
+  explicit OGLGame(StartupLog startup_log);
   ~OGLGame() override = default;
 
   // Clears the frame and opens the sprite batch.
@@ -21,7 +24,9 @@ public:
   // of running uncapped.
   void useVSync(bool on);
   // Asked before initAPI: false quiets the renderer's start-up report (see
-  // Renderer::verboseStartup); errors are still written. Default true.
+  // Renderer::verboseStartup); errors are still written. Default true. The
+  // listing of /data is written before this can be called: construct the
+  // game with QUIET_STARTUP to leave it out too.
   void verboseStartup(bool on);
 
 private:

@@ -29,7 +29,7 @@ Camera2D::Camera2D(float view_width, float view_height) {
 
 void Camera2D::position(Point2D world) {
   if (!std::isfinite(world.x) || !std::isfinite(world.y)) {
-    DebugPrinter() << "ERROR::CAMERA: position (" << world.x << ", " << world.y
+    DebugPrinter() << "KIVO CAMERA error: position: (" << world.x << ", " << world.y
                    << ") refused: not finite" << std::endl;
     return;
   }
@@ -38,13 +38,13 @@ void Camera2D::position(Point2D world) {
 
 void Camera2D::zoom(float factor) {
   if (!std::isfinite(factor) || factor <= 0.0f) {
-    DebugPrinter() << "ERROR::CAMERA: zoom " << factor << " refused: not positive and finite"
+    DebugPrinter() << "KIVO CAMERA error: zoom: " << factor << " refused: not positive and finite"
                    << std::endl;
     return;
   }
   if (factor < MIN_ZOOM || factor > MAX_ZOOM) {
-    DebugPrinter() << "ERROR::CAMERA: zoom " << factor << " refused: outside " << MIN_ZOOM << " .. "
-                   << MAX_ZOOM << std::endl;
+    DebugPrinter() << "KIVO CAMERA error: zoom: " << factor << " refused: outside " << MIN_ZOOM
+                   << " .. " << MAX_ZOOM << std::endl;
     return;
   }
   magnification = factor;
@@ -52,7 +52,8 @@ void Camera2D::zoom(float factor) {
 
 void Camera2D::rotation(float radians) {
   if (!std::isfinite(radians)) {
-    DebugPrinter() << "ERROR::CAMERA: rotation " << radians << " refused: not finite" << std::endl;
+    DebugPrinter() << "KIVO CAMERA error: rotation: " << radians << " refused: not finite"
+                   << std::endl;
     return;
   }
   angle = radians;
@@ -60,7 +61,7 @@ void Camera2D::rotation(float radians) {
 
 bool Camera2D::viewSize(float width, float height) {
   if (!std::isfinite(width) || !std::isfinite(height) || width <= 0.0f || height <= 0.0f) {
-    DebugPrinter() << "ERROR::CAMERA: view size " << width << " x " << height
+    DebugPrinter() << "KIVO CAMERA error: viewSize: " << width << " x " << height
                    << " refused: not positive and finite" << std::endl;
     return false;
   }

@@ -16,7 +16,7 @@ bool started(const char* call, const std::string& what) {
   if (PhysFS::isInititalised()) {
     return true;
   }
-  DebugPrinter() << "FILEIO: " << call << (what.empty() ? "" : " ") << printable(what)
+  DebugPrinter() << "KIVO FILEIO error: " << call << (what.empty() ? "" : ": ") << printable(what)
                  << ": the file system is not started" << std::endl;
   return false;
 }
@@ -135,8 +135,8 @@ IOBuffer File::read(size_t limit) {
     return buffer;
   }
   if (static_cast<PHYSFS_uint64>(size) > limit) {
-    DebugPrinter() << "FILEIO: refusing " << printable(path) << ": " << size << " bytes, more than the "
-                   << limit << " allowed" << std::endl;
+    DebugPrinter() << "KIVO FILEIO error: File::read: refusing " << printable(path) << ": " << size
+                   << " bytes, more than the " << limit << " allowed" << std::endl;
     return buffer;
   }
   auto bytes = std::make_unique<char[]>(static_cast<size_t>(size));
@@ -193,7 +193,8 @@ bool setWriteDir(std::string dir) {
     // PhysFS lets go of the old directory before it tries the new one.
     const bool lost =
         !current.empty() && PhysFS::getWriteDir().empty() && !PhysFS::setWriteDir(current);
-    DebugPrinter() << "FILEIO: cannot use " << printable(dir) << " as write directory: " << reason
+    DebugPrinter() << "KIVO FILEIO error: setWriteDir: cannot use " << printable(dir)
+                   << " as write directory: " << reason
                    << (lost ? "; and " + printable(current) + " cannot be used again" : "")
                    << std::endl;
     return false;
@@ -257,12 +258,12 @@ void printFiles(const std::string& dir) {
   FileListing listing;
   printBelow(dir, 0, listing);
   if (listing.stopped) {
-    DebugPrinter() << "FILEIO: listing of " << printable(dir) << " stopped after " << PRINT_ENTRY_LIMIT
-                   << " entries" << std::endl;
+    DebugPrinter() << "KIVO FILEIO warning: printFiles: listing of " << printable(dir)
+                   << " stopped after " << PRINT_ENTRY_LIMIT << " entries" << std::endl;
   }
   if (listing.depth_cut) {
-    DebugPrinter() << "FILEIO: listing of " << printable(dir) << " stopped at folders " << PRINT_DEPTH_LIMIT
-                   << " levels deep" << std::endl;
+    DebugPrinter() << "KIVO FILEIO warning: printFiles: listing of " << printable(dir)
+                   << " stopped at folders " << PRINT_DEPTH_LIMIT << " levels deep" << std::endl;
   }
 }
 
@@ -283,8 +284,8 @@ bool mount(const std::string& dir, const std::string& mount_point) {
     return false;
   }
   if (!PhysFS::mount(dir, "/data/" + mount_point, true)) {
-    DebugPrinter() << "FILEIO: cannot mount " << printable(dir) << ": " << PhysFS::getLastError()
-                   << std::endl;
+    DebugPrinter() << "KIVO FILEIO error: mount: cannot mount " << printable(dir) << ": "
+                   << PhysFS::getLastError() << std::endl;
     return false;
   }
   return true;

@@ -10,9 +10,9 @@ FixedStep::FixedStep(double max_step, double max_frame) {
   const bool valid = std::isfinite(max_step) && std::isfinite(max_frame) && max_step > 0.0 &&
                      max_frame >= max_step && max_frame / max_step <= MAX_STEPS_PER_FRAME;
   if (!valid) {
-    DebugPrinter() << "ERROR::FIXEDSTEP: cannot step by " << max_step << " s up to " << max_frame
-                   << " s a frame; stepping by " << MAX_STEP << " s up to " << MAX_FRAME << " s"
-                   << std::endl;
+    DebugPrinter() << "KIVO STEP error: FixedStep: cannot step by " << max_step << " s up to "
+                   << max_frame << " s a frame; stepping by " << MAX_STEP << " s up to "
+                   << MAX_FRAME << " s" << std::endl;
     return;
   }
   this->max_step = max_step;
@@ -38,9 +38,9 @@ FixedStep FixedStep::constant(double step, int max_steps) {
   const bool valid = std::isfinite(step) && step > 0.0 && max_steps >= 1 &&
                      max_steps <= MAX_STEPS_PER_FRAME && std::isfinite(step * max_steps);
   if (!valid) {
-    DebugPrinter() << "ERROR::FIXEDSTEP: cannot step by exactly " << step << " s, up to "
-                   << max_steps << " steps a frame; stepping by " << MAX_STEP << " s up to "
-                   << MAX_FRAME << " s" << std::endl;
+    DebugPrinter() << "KIVO STEP error: FixedStep::constant: cannot step by exactly " << step
+                   << " s, up to " << max_steps << " steps a frame; stepping by " << MAX_STEP
+                   << " s up to " << MAX_FRAME << " s" << std::endl;
     step = MAX_STEP;
     max_steps = static_cast<int>(std::lround(MAX_FRAME / MAX_STEP));
   }

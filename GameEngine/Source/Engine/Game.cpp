@@ -26,7 +26,9 @@ constexpr float FPS_DEPTH = 5.0f;
 constexpr long long FPS_PERIOD_MS = 1000;
 } // namespace
 
-Game::Game() {
+Game::Game() : Game(VERBOSE_STARTUP) {}
+
+Game::Game(StartupLog startup_log) : list_data(startup_log == VERBOSE_STARTUP) {
   initFileIO();
 }
 
@@ -103,7 +105,9 @@ void Game::initFileIO() {
   PhysFS::mount(base, "/", true);
   mountRootArchives();
   mountGameData(base);
-  FILEIO::printFiles("/data");
+  if (list_data) {
+    FILEIO::printFiles("/data");
+  }
   // The game has not named itself yet: its write directory is chosen later.
   chooseWriteDirByName(&game_name);
   DebugPrinter() << "done" << std::endl;

@@ -24,8 +24,8 @@ void mountOne(const std::string& path, bool required) {
   if (code == PHYSFS_ERR_NOT_FOUND && !required) {
     return;
   }
-  DebugPrinter() << "FILEIO: cannot mount " << printable(path) << ": " << PhysFS::errorText(code)
-                 << std::endl;
+  DebugPrinter() << "KIVO FILEIO error: initFileIO: cannot mount " << printable(path) << ": "
+                 << PhysFS::errorText(code) << std::endl;
 }
 
 bool isRootArchive(const std::string& name) {
@@ -58,7 +58,8 @@ WriteDirChoice& writeDirChoice() {
 
 void useFolderNamed(const std::string& name) {
   if (!usableFolderName(name)) {
-    DebugPrinter() << "FILEIO: no write directory: the game name \"" << printable(name)
+    DebugPrinter() << "KIVO FILEIO error: writeDir: no write directory: the game name \""
+                   << printable(name)
                    << "\" cannot name a folder (it is empty, \".\" or \"..\", or holds a slash, a "
                       "backslash or a control character)"
                    << std::endl;
@@ -66,20 +67,20 @@ void useFolderNamed(const std::string& name) {
   }
   const std::string folder = PhysFS::getPrefDir(ORGANISATION, name);
   if (folder.empty()) {
-    DebugPrinter() << "FILEIO: no write directory for the game \"" << printable(name)
-                   << "\": " << PhysFS::getLastError() << std::endl;
+    DebugPrinter() << "KIVO FILEIO error: writeDir: no write directory for the game \""
+                   << printable(name) << "\": " << PhysFS::getLastError() << std::endl;
     return;
   }
   if (!PhysFS::setWriteDir(folder)) {
-    DebugPrinter() << "FILEIO: cannot use " << printable(folder)
+    DebugPrinter() << "KIVO FILEIO error: writeDir: cannot use " << printable(folder)
                    << " as write directory: " << PhysFS::getLastError() << std::endl;
     return;
   }
   // First on the search path, so last run's files are found before anything
   // shipped beside the program.
   if (!PhysFS::mount(folder, "/", false)) {
-    DebugPrinter() << "FILEIO: cannot search the write directory " << printable(folder) << ": "
-                   << PhysFS::getLastError() << std::endl;
+    DebugPrinter() << "KIVO FILEIO error: writeDir: cannot search the write directory "
+                   << printable(folder) << ": " << PhysFS::getLastError() << std::endl;
     return;
   }
   mountRootArchives();
@@ -162,7 +163,8 @@ void settleWriteDir() {
     return;
   }
   choice.rename_told = true;
-  DebugPrinter() << "FILEIO: the game was named \"" << printable(*choice.game_name)
+  DebugPrinter() << "KIVO FILEIO warning: run: the game was named \""
+                 << printable(*choice.game_name)
                  << "\" after its write directory was chosen by the name \""
                  << printable(choice.chosen_for) << "\"; the directory stays" << std::endl;
 }

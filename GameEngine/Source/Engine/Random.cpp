@@ -42,8 +42,8 @@ int Random::integer(int min, int max) {
 
 float Random::real(float min, float max) {
   if (!std::isfinite(min) || !std::isfinite(max)) {
-    DebugPrinter() << "ERROR::RANDOM: real(" << min << ", " << max << ") refused: bounds not finite"
-                   << std::endl;
+    DebugPrinter() << "KIVO RANDOM error: real: (" << min << ", " << max
+                   << ") refused: bounds not finite" << std::endl;
     return 0.0f;
   }
   if (min == max) {
@@ -59,7 +59,7 @@ float Random::real(float min, float max) {
 
 bool Random::chance(float p) {
   if (std::isnan(p)) {
-    DebugPrinter() << "ERROR::RANDOM: chance(nan) refused: not a number" << std::endl;
+    DebugPrinter() << "KIVO RANDOM error: chance: nan refused: not a number" << std::endl;
     return false;
   }
   return unit() < p;

@@ -19,43 +19,44 @@ int Renderer::initPixelShaderFromFile(std::string filename) {
 
 void Renderer::scaleMode(ScaleMode mode) {
   if (mode != LETTERBOX && mode != STRETCH) {
-    DebugPrinter() << "ERROR::RENDERER: unknown scale mode " << static_cast<int>(mode)
-                   << "; keeping the current one" << std::endl;
+    DebugPrinter() << "KIVO RENDERER error: scaleMode: unknown scale mode "
+                   << static_cast<int>(mode) << "; keeping the current one" << std::endl;
     return;
   }
   scale_mode = mode;
 }
 
 bool Renderer::saveScreenshot() {
-  DebugPrinter() << "RENDERER: cannot save a screenshot: this renderer has no frame to read"
+  DebugPrinter() << "KIVO RENDERER error: saveScreenshot: this renderer has no frame to read"
                  << std::endl;
   return false;
 }
 
 bool Renderer::createRenderTarget(const std::string& name, int, int) {
-  DebugPrinter() << "RENDERER: cannot make render target " << printable(name)
-                 << ": this renderer has no render targets" << std::endl;
+  DebugPrinter() << "KIVO RENDERER error: createRenderTarget: cannot make render target "
+                 << printable(name) << ": this renderer has no render targets" << std::endl;
   return false;
 }
 
 bool Renderer::beginRenderTarget(const std::string& name, const Colour&, float) {
-  DebugPrinter() << "RENDERER: cannot draw into render target " << printable(name)
-                 << ": this renderer has no render targets" << std::endl;
+  DebugPrinter() << "KIVO RENDERER error: beginRenderTarget: cannot draw into render target "
+                 << printable(name) << ": this renderer has no render targets" << std::endl;
   return false;
 }
 
 bool Renderer::endRenderTarget() {
-  DebugPrinter() << "RENDERER: endRenderTarget: this renderer has no render targets" << std::endl;
+  DebugPrinter() << "KIVO RENDERER error: endRenderTarget: this renderer has no render targets"
+                 << std::endl;
   return false;
 }
 
 bool Renderer::beginCamera(const Camera2D&) {
-  DebugPrinter() << "RENDERER: beginCamera: this renderer has no camera" << std::endl;
+  DebugPrinter() << "KIVO RENDERER error: beginCamera: this renderer has no camera" << std::endl;
   return false;
 }
 
 bool Renderer::endCamera() {
-  DebugPrinter() << "RENDERER: endCamera: this renderer has no camera" << std::endl;
+  DebugPrinter() << "KIVO RENDERER error: endCamera: this renderer has no camera" << std::endl;
   return false;
 }
 

@@ -56,14 +56,14 @@ std::string screenshotName(std::time_t when, int attempt) {
 bool writeScreenshot(const unsigned char* rgb, int width, int height) {
   const char* write_dir = !FILEIO::writeDir().empty() ? PHYSFS_getWriteDir() : nullptr;
   if (write_dir == nullptr) {
-    DebugPrinter() << "RENDERER: cannot save a screenshot: no write directory" << std::endl;
+    DebugPrinter() << "KIVO RENDERER error: saveScreenshot: no write directory" << std::endl;
     return false;
   }
   const std::string name = freeName(write_dir);
   const std::string shown = printable(std::string(write_dir) + "/" + name);
   if (name.empty()) {
-    DebugPrinter() << "RENDERER: cannot save a screenshot in " << printable(write_dir)
-                   << ": no free name for this second" << std::endl;
+    DebugPrinter() << "KIVO RENDERER error: saveScreenshot: cannot save a screenshot in "
+                   << printable(write_dir) << ": no free name for this second" << std::endl;
     return false;
   }
   FILEIO::IOBuffer png;
@@ -74,14 +74,14 @@ bool writeScreenshot(const unsigned char* rgb, int width, int height) {
       },
       &png, width, height, 3, rgb, width * 3);
   if (encoded == 0 || png.length == 0) {
-    DebugPrinter() << "RENDERER: cannot save screenshot " << shown << ": PNG encoding failed"
-                   << std::endl;
+    DebugPrinter() << "KIVO RENDERER error: saveScreenshot: cannot save " << shown
+                   << ": PNG encoding failed" << std::endl;
     return false;
   }
   FILEIO::File file;
   if (!file.open(name, FILEIO::File::WRITE)) {
-    DebugPrinter() << "RENDERER: cannot save screenshot " << shown << ": " << physfsError()
-                   << std::endl;
+    DebugPrinter() << "KIVO RENDERER error: saveScreenshot: cannot save " << shown << ": "
+                   << physfsError() << std::endl;
     return false;
   }
   const bool written = file.write(png) == png.length;
@@ -89,12 +89,12 @@ bool writeScreenshot(const unsigned char* rgb, int width, int height) {
   // Closing flushes, which is where a full disk often shows.
   const bool closed = file.close();
   if (!written || !closed) {
-    DebugPrinter() << "RENDERER: cannot save screenshot " << shown << ": "
+    DebugPrinter() << "KIVO RENDERER error: saveScreenshot: cannot save " << shown << ": "
                    << (written ? physfsError() : write_error) << std::endl;
     FILEIO::deleteFile(name); // a cut-off picture is worse than none
     return false;
   }
-  DebugPrinter() << "RENDERER: saved screenshot " << shown << std::endl;
+  DebugPrinter() << "KIVO RENDERER info: saveScreenshot: saved " << shown << std::endl;
   return true;
 }
 } // namespace KIVO

@@ -11,7 +11,7 @@ bool usableScale(const char* call, float scale) {
   if (std::isfinite(scale) && scale >= 0.0f) {
     return true;
   }
-  DebugPrinter() << call << ": scale " << scale
+  DebugPrinter() << "KIVO TEXT error: " << call << ": scale " << scale
                  << " is not a size (finite, 0 or more); measured as 0 x 0" << std::endl;
   return false;
 }
@@ -26,7 +26,7 @@ TextSize finiteSize(double width, double height, double baseline, float scale) {
     size.baseline = static_cast<float>(baseline);
     return size;
   }
-  DebugPrinter() << "measureText: at scale " << scale
+  DebugPrinter() << "KIVO TEXT error: measureText: at scale " << scale
                  << " the text is too large to measure; measured as 0 x 0" << std::endl;
   return {};
 }

@@ -81,7 +81,8 @@ TEST_F(FontTextureAtlasTest, ATextureTheDriverRefusesFailsTheCall) {
   ASSERT_GT(atlas.getHeight(), static_cast<unsigned int>(max_size))
       << "the atlas must outgrow the driver's limit for this check";
   EXPECT_FALSE(built);
-  EXPECT_NE(out.find("ERROR::GL: GL_INVALID_VALUE"), std::string::npos) << out;
+  EXPECT_NE(out.find("KIVO GL error: "), std::string::npos) << out;
+  EXPECT_NE(out.find(": GL_INVALID_VALUE (0x501) at "), std::string::npos) << out;
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "the error was drained";
 }
 
@@ -92,7 +93,8 @@ TEST_F(FontTextureAtlasTest, AGLErrorInTheAtlasFailsTheCallButAnOlderOneDoesNot)
     testing::internal::CaptureStdout();
     EXPECT_FALSE(atlas.init(face, 18));
     const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find("ERROR::GL: GL_INVALID_ENUM"), std::string::npos) << out;
+    EXPECT_NE(out.find("KIVO GL error: "), std::string::npos) << out;
+    EXPECT_NE(out.find(": GL_INVALID_ENUM (0x500) at "), std::string::npos) << out;
     EXPECT_NE(out.find("glActiveTexture"), std::string::npos) << out;
   }
   // An error some earlier call left is reported, but not taken for the atlas's.

@@ -125,7 +125,7 @@ TEST_F(GLCameraTest, CostsOneFlushEachWayAndRefusesEndWithoutACamera) {
   auto sprite = spriteOf("red.png", Picture::filled(4, 4, RED));
   beginFrameWithSpriteProgram();
   EXPECT_EQ(logOf([&] { EXPECT_FALSE(renderer->endCamera()); }),
-            "ERROR::RENDERER: endCamera: no camera is on\n");
+            "KIVO RENDERER error: endCamera: no camera is on\n");
   for (int segment = 0; segment < 3; ++segment) {
     for (int i = 0; i < 4; ++i) {
       renderer->renderSprite(*sprite);

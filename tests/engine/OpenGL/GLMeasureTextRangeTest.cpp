@@ -20,11 +20,14 @@ TEST_F(GLMeasureTextRangeTest, ABoxBeyondTheFloatsMeasuresNothingWithOneLine) {
     const char* logged; // null: measured, no line
   } cases[] = {
       {"A", FLT_MAX,
-       "measureText: at scale 3.40282e+38 the text is too large to measure; measured as 0 x 0\n"},
+       "KIVO TEXT error: measureText: at scale 3.40282e+38 the text is too large to measure; "
+       "measured as 0 x 0\n"},
       {"\n", FLT_MAX,
-       "measureText: at scale 3.40282e+38 the text is too large to measure; measured as 0 x 0\n"},
+       "KIVO TEXT error: measureText: at scale 3.40282e+38 the text is too large to measure; "
+       "measured as 0 x 0\n"},
       {"AAAA", 1e37f,
-       "measureText: at scale 1e+37 the text is too large to measure; measured as 0 x 0\n"},
+       "KIVO TEXT error: measureText: at scale 1e+37 the text is too large to measure; measured as "
+       "0 x 0\n"},
       {"", FLT_MAX, nullptr},
       {"A", 1e30f, nullptr},
       {"AB\nC", 1e-45f, nullptr},

@@ -48,8 +48,8 @@ TEST_F(GLRenderTargetNameTest, ReplacingTheOpenTargetIsRefusedAndTheTargetKeepsI
   // Under another spelling of the name, too.
   EXPECT_FALSE(renderer->createTexture("/targets//open", pixels.data(), SMALL, SMALL));
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            "ERROR::TEXTURECACHE: createTexture refused for targets/open: it is being drawn into\n"
-            "ERROR::TEXTURECACHE: createTexture refused for /targets//open: it is being drawn "
+            "KIVO TEXTURES error: createTexture: refused for targets/open: it is being drawn into\n"
+            "KIVO TEXTURES error: createTexture: refused for /targets//open: it is being drawn "
             "into\n");
   // The whole target, as its viewport says.
   renderer->renderRectangle(0.0f, 0.0f, TARGET, TARGET, Colour(0.0f, 1.0f, 0.0f));

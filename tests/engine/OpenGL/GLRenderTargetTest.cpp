@@ -145,7 +145,7 @@ TEST_F(GLRenderTargetTest, RefusesBadSizesUnknownNamesNestingAndEndWithoutBegin)
   };
   for (const Case& c : cases) {
     EXPECT_EQ(logOf([&] { EXPECT_FALSE(renderer->createRenderTarget(c.name, c.width, c.height)); }),
-              "ERROR::TEXTURECACHE: createRenderTarget refused for " + KIVO::printable(c.name) +
+              "KIVO TEXTURES error: createRenderTarget: refused for " + KIVO::printable(c.name) +
                   ": " + c.log);
   }
   EXPECT_EQ(GLTextureCache::getInstance().size(), 0u);
@@ -157,20 +157,21 @@ TEST_F(GLRenderTargetTest, RefusesBadSizesUnknownNamesNestingAndEndWithoutBegin)
   renderer->preRender();
   for (const char* name : {"unknown", "picture"}) {
     EXPECT_EQ(logOf([&] { EXPECT_FALSE(renderer->beginRenderTarget(name)); }),
-              "ERROR::RENDERER: beginRenderTarget refused for " + std::string(name) +
+              "KIVO RENDERER error: beginRenderTarget: refused for " + std::string(name) +
                   ": no such render target\n");
   }
   EXPECT_EQ(logOf([&] { EXPECT_FALSE(renderer->endRenderTarget()); }),
-            "ERROR::RENDERER: endRenderTarget: no render target is open\n");
+            "KIVO RENDERER error: endRenderTarget: no render target is open\n");
 
   ASSERT_TRUE(renderer->beginRenderTarget("a"));
   const KIVO::GLTexture* a = GLTextureCache::getInstance().find("a");
-  EXPECT_EQ(logOf([&] { EXPECT_FALSE(renderer->beginRenderTarget("b")); }),
-            "ERROR::RENDERER: beginRenderTarget refused for b: render target a is open; end it "
-            "first\n");
+  EXPECT_EQ(
+      logOf([&] { EXPECT_FALSE(renderer->beginRenderTarget("b")); }),
+      "KIVO RENDERER error: beginRenderTarget: refused for b: render target a is open; end it "
+      "first\n");
   EXPECT_EQ(renderer->drawingTarget(), a);
   EXPECT_EQ(logOf([&] { EXPECT_FALSE(renderer->createRenderTarget("a", 8, 8)); }),
-            "ERROR::TEXTURECACHE: createRenderTarget refused for a: it is being drawn into\n");
+            "KIVO TEXTURES error: createRenderTarget: refused for a: it is being drawn into\n");
   EXPECT_EQ(a->getWidth(), 4u);
   // Another one may be made (or re-made) meanwhile; "a" stays open.
   EXPECT_TRUE(renderer->createRenderTarget("b", 6, 6));
@@ -179,11 +180,12 @@ TEST_F(GLRenderTargetTest, RefusesBadSizesUnknownNamesNestingAndEndWithoutBegin)
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
   EXPECT_EQ(static_cast<unsigned int>(bound), a->framebuffer);
   EXPECT_EQ(logOf([&] { EXPECT_FALSE(renderer->saveScreenshot()); }),
-            "RENDERER: cannot save a screenshot: render target a is open\n");
+            "KIVO RENDERER error: saveScreenshot: render target a is open\n");
 
   // Left open at the end of the frame: ended, and said so.
   EXPECT_EQ(logOf([&] { renderer->postRender(); }),
-            "ERROR::RENDERER: render target a was left open at the end of the frame; ended\n");
+            "KIVO RENDERER warning: postRender: render target a was left open at the end of the "
+            "frame; ended\n");
   EXPECT_EQ(renderer->drawingTarget(), nullptr);
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
   EXPECT_EQ(bound, 0);

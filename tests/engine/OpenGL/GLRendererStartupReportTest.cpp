@@ -96,5 +96,38 @@ TEST(GLRendererStartupReportTest, AGameQuietsItsRendererBeforeInitAPI) {
   }
 }
 
+// A game that asks for a quiet start (or not) only when it is constructed.
+class ConstructedGame : public KIVO::OGLGame {
+public:
+  explicit ConstructedGame(StartupLog startup_log) : KIVO::OGLGame(startup_log) {}
+  bool init() override {
+    game_width = 64;
+    game_height = 48;
+    return initAPI(KIVO::Renderer::WINDOWED);
+  }
+  void update(const KIVO::GameTime&) override {}
+  void render(const KIVO::GameTime&) override {}
+};
+
+TEST(GLRendererStartupReportTest, AQuietStartQuietsTheListingAndTheReport) {
+  for (const auto startup_log : {KIVO::Game::QUIET_STARTUP, KIVO::Game::VERBOSE_STARTUP}) {
+    const bool verbose = startup_log == KIVO::Game::VERBOSE_STARTUP;
+    testing::internal::CaptureStdout();
+    bool started = false;
+    {
+      ConstructedGame game(startup_log);
+      started = game.init();
+    }
+    const std::string out = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(started) << out;
+    EXPECT_EQ(out.rfind("Initialising File IO\n", 0), 0u) << out;
+    EXPECT_NE(out.find("\ndone\n"), std::string::npos) << out;
+    // The data beside the tests holds its audio folder.
+    EXPECT_EQ(out.find("\n/data/Audio\n") != std::string::npos, verbose) << out;
+    EXPECT_EQ(out.find("***MAPPING SHADER UNIFORMS***") != std::string::npos, verbose) << out;
+    EXPECT_EQ(out.find("texture atlas.") != std::string::npos, verbose) << out;
+  }
+}
+
 } // namespace
 } // namespace kivotest

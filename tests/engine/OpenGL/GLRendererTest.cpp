@@ -221,9 +221,10 @@ TEST(GLRendererInitTest, FailsWhenTheShaderProgramsDoNotBuild) {
   }
   EXPECT_FALSE(ready);
   EXPECT_NE(out.find("| ERROR::GLShader: Link-time error"), std::string::npos) << out;
-  EXPECT_NE(out.find("ERROR::RENDERER: the text shader program did not build\n"), std::string::npos)
+  EXPECT_NE(out.find("KIVO RENDERER error: init: the text shader program did not build\n"),
+            std::string::npos)
       << out;
-  EXPECT_NE(out.find("ERROR::RENDERER: the sprite shader program did not build\n"),
+  EXPECT_NE(out.find("KIVO RENDERER error: init: the sprite shader program did not build\n"),
             std::string::npos)
       << out;
   // The usual driver builds them again.

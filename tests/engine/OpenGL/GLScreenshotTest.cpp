@@ -94,7 +94,8 @@ TEST_F(GLScreenshotTest, SavesTheFrameDrawnSoFarAsAPngNamedByTheTime) {
       << names[0];
   EXPECT_TRUE(std::regex_match(names[0], std::regex(R"(screenshot-\d{4}(-\d\d){5}\.png)")))
       << names[0];
-  EXPECT_EQ(log, "RENDERER: saved screenshot " + folder.path().string() + "/" + names[0] + "\n");
+  EXPECT_EQ(log, "KIVO RENDERER info: saveScreenshot: saved " + folder.path().string() + "/" +
+                     names[0] + "\n");
 
   int width = 0;
   int height = 0;
@@ -202,9 +203,10 @@ TEST_F(GLScreenshotTest, AReadOnlyWriteDirectoryFailsWithALine) {
   }
   const std::string log = save();
   EXPECT_FALSE(last_result);
-  EXPECT_EQ(
-      log.rfind("RENDERER: cannot save screenshot " + folder.path().string() + "/screenshot-", 0),
-      0u)
+  EXPECT_EQ(log.rfind("KIVO RENDERER error: saveScreenshot: cannot save " + folder.path().string() +
+                          "/screenshot-",
+                      0),
+            0u)
       << log;
   EXPECT_NE(log.find(".png: "), std::string::npos) << log;
   EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
@@ -220,11 +222,12 @@ TEST_F(GLScreenshotTest, EveryOtherFailureIsFalseWithOneLine) {
   };
   const Case cases[] = {
       {"write directory removed", [&] { fs::remove_all(folder.path()); },
-       "RENDERER: cannot save screenshot " + folder.path().string() + "/screenshot-"},
+       "KIVO RENDERER error: saveScreenshot: cannot save " + folder.path().string() +
+           "/screenshot-"},
       {"no write directory", [] { PHYSFS_setWriteDir(nullptr); },
-       "RENDERER: cannot save a screenshot: no write directory\n"},
+       "KIVO RENDERER error: saveScreenshot: no write directory\n"},
       {"no window", [&] { renderer = std::make_unique<KIVO::GLRenderer>(); },
-       "RENDERER: cannot save a screenshot: no window\n"},
+       "KIVO RENDERER error: saveScreenshot: no window\n"},
   };
   for (const Case& c : cases) {
     c.arrange();

@@ -70,7 +70,7 @@ TEST_F(GLShaderListTest, RefusesPastItsLimitWithOneLogLineAndKeepsItsPointers) {
 
   GLShader extra = builtProgram();
   const int extra_id = extra.getShaderID();
-  const std::string line = "ERROR::RENDERER: shader list full (" +
+  const std::string line = "KIVO SHADER error: initPixelShader: shader list full (" +
                            std::to_string(GLShaderList::MAX_SHADERS) +
                            " programs); shader not built\n";
   // Asking and adding are refused alike, each with the one line.

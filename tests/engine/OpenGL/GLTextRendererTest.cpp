@@ -391,7 +391,7 @@ TEST_F(GLTextRendererTest, MeasureRefusesBadFontIdsAndScalesWithOneLine) {
     EXPECT_EQ(size.height, 0.0f) << c.logged;
     EXPECT_EQ(size.baseline, 0.0f) << c.logged;
     EXPECT_EQ(lineCount(out), 1) << out;
-    EXPECT_EQ(linesWith(out, std::string("measureText: ")), 1) << out;
+    EXPECT_EQ(linesWith(out, std::string("KIVO TEXT error: measureText: ")), 1) << out;
     EXPECT_NE(out.find(c.logged), std::string::npos) << out;
   }
 }
@@ -574,8 +574,8 @@ TEST_F(GLTextRendererTest, AFailedFontNamesItselfAndFreeTypesReason) {
     }
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(id, -1) << c.name;
-    EXPECT_EQ(out.rfind("ERROR::FREETYPE: Failed to load font\nFREETYPE: cannot read " +
-                            KIVO::printable(c.name) + ": ",
+    EXPECT_EQ(out.rfind("ERROR::FREETYPE: Failed to load font\nKIVO TEXT error: " +
+                            std::string(c.call) + ": cannot read " + KIVO::printable(c.name) + ": ",
                         0),
               0u)
         << out;

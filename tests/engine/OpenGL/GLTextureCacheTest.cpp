@@ -98,7 +98,7 @@ TEST_F(GLTextureCacheTest, PicturesOverTheSideLimitAreRefusedBeforeDecoding) {
       EXPECT_EQ(texture->getHeight(), c.height);
     } else {
       EXPECT_EQ(texture, nullptr) << size;
-      EXPECT_EQ(log, "TEXTURECACHE: refusing /data/" + name + ": " + size +
+      EXPECT_EQ(log, "KIVO TEXTURES error: load: refusing /data/" + name + ": " + size +
                          " is larger than 8192 pixels on a side\n"
                          "ERROR::TEXTURECACHE:Failed to load /data/" +
                          name + "\n");
@@ -115,7 +115,7 @@ TEST_F(GLTextureCacheTest, OversizedFilesOnTheSystemPathAreRefusedUnread) {
   testing::internal::CaptureStdout();
   EXPECT_EQ(cache().load(file.string(), false), nullptr);
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            "TEXTURECACHE: refusing " + file.string() + ": " +
+            "KIVO TEXTURES error: load: refusing " + file.string() + ": " +
                 std::to_string(KIVO::FILEIO::File::READ_LIMIT + 1) + " bytes, more than the " +
                 std::to_string(KIVO::FILEIO::File::READ_LIMIT) + " allowed\n" +
                 "ERROR::TEXTURECACHE:Failed to load " + file.string() + "\n");

@@ -103,7 +103,7 @@ TEST_F(GLTextureFromPixelsTest, CreateRefusesWhatItCannotHoldAndAllocatesNothing
     testing::internal::CaptureStdout();
     EXPECT_FALSE(renderer->createTexture(c.name, c.rgba, c.bytes, c.width, c.height)) << c.name;
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "ERROR::TEXTURECACHE: createTexture refused for " + KIVO::printable(c.name) + ": " +
+              "KIVO TEXTURES error: createTexture: refused for " + KIVO::printable(c.name) + ": " +
                   c.reason + "\n");
     EXPECT_EQ(GLTextureCache::getInstance().size(), 0u) << c.name;
   }
@@ -141,7 +141,7 @@ TEST_F(GLTextureFromPixelsTest, UpdateRefusesUnknownNamesAndRegionsOutside) {
     testing::internal::CaptureStdout();
     EXPECT_FALSE(renderer->updateTexture(c.name, c.x, c.y, c.width, c.height, c.rgba)) << c.reason;
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "ERROR::TEXTURECACHE: updateTexture refused for " + KIVO::printable(c.name) + ": " +
+              "KIVO TEXTURES error: updateTexture: refused for " + KIVO::printable(c.name) + ": " +
                   c.reason + "\n");
   }
   EXPECT_TRUE(renderer->updateTexture("map", 0, 0, 4, 4, data)) << "the whole texture is a region";

@@ -57,7 +57,7 @@ TEST_F(GLVersionProbeTest, AWindowFailureOnANewEnoughSystemPassesTheComplaintOn)
   testing::internal::CaptureStdout();
   KIVO::reportWindowFailure("no such visual");
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            "ERROR::RENDERER: cannot open the game window: no such visual\n");
+            "KIVO RENDERER error: init: cannot open the game window: no such visual\n");
 }
 
 TEST_F(GLVersionProbeTest, ColourOnlyHintsLeaveOutDepthAndStencil) {

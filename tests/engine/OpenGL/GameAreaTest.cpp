@@ -107,7 +107,7 @@ TEST(GameArea, RendererOptionsDefaultAndRefuseUnknownModes) {
     renderer.scaleMode(static_cast<Renderer::ScaleMode>(bad));
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(renderer.scaleMode(), Renderer::LETTERBOX) << bad;
-    EXPECT_EQ(out, "ERROR::RENDERER: unknown scale mode " + std::to_string(bad) +
+    EXPECT_EQ(out, "KIVO RENDERER error: scaleMode: unknown scale mode " + std::to_string(bad) +
                        "; keeping the current one\n");
   }
 }

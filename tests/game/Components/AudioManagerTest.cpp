@@ -137,7 +137,7 @@ TEST_F(AudioManagerTest, EachMissingFileMakesSetUpFailNamingIt) {
       AudioManager audio;
       std::string log;
       EXPECT_FALSE(setUp(audio, log)) << name;
-      EXPECT_EQ(log, std::string("AUDIO: cannot open /data/Audio/") + name + "\n");
+      EXPECT_EQ(log, std::string("KIVO AUDIO error: load: cannot open /data/Audio/") + name + "\n");
       audio.playCoin(); // harmless whatever was loaded
     }
     replace(name, saved);
@@ -167,7 +167,7 @@ TEST_F(AudioManagerTest, UndecodableFilesStopTheSetUpNamingThem) {
     AudioManager audio;
     std::string log;
     EXPECT_FALSE(setUp(audio, log)) << c.label;
-    EXPECT_EQ(log.rfind("AUDIO: cannot decode /data/Audio/Coin.mp3: ", 0), 0u)
+    EXPECT_EQ(log.rfind("KIVO AUDIO error: load: cannot decode /data/Audio/Coin.mp3: ", 0), 0u)
         << c.label << ": " << log;
     // Nothing half-loaded plays: the damaged sound and those after it stay silent.
     audio.playCoin();
@@ -193,8 +193,9 @@ TEST_F(AudioManagerTest, SoundsOverTheSizeLimitAreRefusedUnread) {
     std::string log;
     EXPECT_FALSE(setUp(audio, log)) << size;
     // One refusal, one line.
-    EXPECT_EQ(log, "AUDIO: cannot decode /data/Audio/Coin.mp3: " + std::to_string(size) +
-                       " bytes, more than the " + std::to_string(SOUND_LIMIT) + " allowed\n");
+    EXPECT_EQ(
+        log, "KIVO AUDIO error: load: cannot decode /data/Audio/Coin.mp3: " + std::to_string(size) +
+                 " bytes, more than the " + std::to_string(SOUND_LIMIT) + " allowed\n");
   }
   // Reading the gibibyte file would have taken a gibibyte.
   EXPECT_LT(kivotest::peakResidentBytes() - peak_before, uint64_t{200} << 20);
@@ -259,7 +260,7 @@ TEST_F(AudioManagerTest, NoAudioDevicePlaysSilentlyWithOneLogLine) {
   AudioManager audio;
   std::string log;
   ASSERT_TRUE(setUp(audio, log)) << log;
-  EXPECT_EQ(log.rfind("AUDIO: no sound device (", 0), 0u) << log;
+  EXPECT_EQ(log.rfind("KIVO AUDIO warning: load: no sound device (", 0), 0u) << log;
   EXPECT_NE(log.find("; the game plays without sound\n"), std::string::npos) << log;
   EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
   EXPECT_STREQ(SDL_GetCurrentAudioDriver(), "dummy");
@@ -279,7 +280,9 @@ TEST_F(AudioManagerTest, WithoutADeviceADamagedSoundStillStopsTheSetUp) {
   AudioManager audio;
   std::string log;
   EXPECT_FALSE(setUp(audio, log));
-  EXPECT_NE(log.find("AUDIO: cannot decode /data/Audio/Heart.mp3: "), std::string::npos) << log;
+  EXPECT_NE(log.find("KIVO AUDIO error: load: cannot decode /data/Audio/Heart.mp3: "),
+            std::string::npos)
+      << log;
 }
 
 // Frame number (1-based) of each music restart over the given frame times.

@@ -45,12 +45,12 @@ bool startSilentMixer() {
   const bool opened = startMixer();
   SDL_ResetHint(SDL_HINT_AUDIODRIVER);
   if (!opened) {
-    DebugPrinter() << "AUDIO: cannot open an audio device: " << reason
+    DebugPrinter() << "KIVO AUDIO error: load: cannot open an audio device: " << reason
                    << "; the silent stand-in failed too: " << SDL_GetError() << std::endl;
     return false;
   }
-  DebugPrinter() << "AUDIO: no sound device (" << reason << "); the game plays without sound"
-                 << std::endl;
+  DebugPrinter() << "KIVO AUDIO warning: load: no sound device (" << reason
+                 << "); the game plays without sound" << std::endl;
   return true;
 }
 
@@ -64,7 +64,8 @@ bool openDevice() {
   // WAV needs no decoder library; the others are loaded on demand.
   const int wanted = MIX_INIT_MP3 | MIX_INIT_OGG;
   if ((Mix_Init(wanted) & wanted) != wanted) {
-    DebugPrinter() << "AUDIO: some decoders are missing: " << Mix_GetError() << std::endl;
+    DebugPrinter() << "KIVO AUDIO warning: load: some decoders are missing: " << Mix_GetError()
+                   << std::endl;
   }
   Mix_AllocateChannels(VOICES);
   Mix_MasterVolume(mixerVolume(master_level));
@@ -114,7 +115,8 @@ float clampPan(float position) {
 
 bool acceptLevel(float level, const char* call, float kept) {
   if (std::isnan(level)) {
-    DebugPrinter() << "AUDIO: " << call << ": refusing NaN; the volume stays " << kept << std::endl;
+    DebugPrinter() << "KIVO AUDIO error: " << call << ": refusing NaN; the volume stays " << kept
+                   << std::endl;
     return false;
   }
   return true;

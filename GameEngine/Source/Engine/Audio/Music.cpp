@@ -90,8 +90,8 @@ bool Music::load(const std::string& path) {
   // is played.
   loaded->music = Mix_LoadMUSType_RW(loaded->source, mixerType(facts.format), 0);
   if (loaded->music == nullptr) {
-    DebugPrinter() << "AUDIO: cannot decode " << printable(path) << ": " << Mix_GetError()
-                   << std::endl;
+    DebugPrinter() << "KIVO AUDIO error: load: cannot decode " << printable(path) << ": "
+                   << Mix_GetError() << std::endl;
     loaded.reset();
     AUDIO::releaseDevice();
     return false;
@@ -117,8 +117,8 @@ bool Music::play(int repeats) {
   const int plays = AUDIO::mixerPlays(repeats);
   Mix_VolumeMusic(AUDIO::mixerVolume(own_volume));
   if (Mix_PlayMusic(stream->music, plays) != 0) {
-    DebugPrinter() << "AUDIO: cannot play " << printable(file) << ": " << Mix_GetError()
-                   << std::endl;
+    DebugPrinter() << "KIVO AUDIO error: play: cannot play " << printable(file) << ": "
+                   << Mix_GetError() << std::endl;
     return false;
   }
   AUDIO::currentMusic(stream->music);

@@ -43,10 +43,10 @@ bool Sound::load(const std::string& path) {
   // Every format states or bounds its length before decoding, so a long
   // file is refused before any of it is decoded.
   if (facts.seconds > LENGTH_LIMIT) {
-    DebugPrinter() << "AUDIO: cannot decode " << printable(path) << ": " << formatName(facts.format)
-                   << " of up to " << static_cast<long>(facts.seconds) << " s, more than the "
-                   << static_cast<long>(LENGTH_LIMIT) << " s a sound may last (stream it as Music)"
-                   << std::endl;
+    DebugPrinter() << "KIVO AUDIO error: load: cannot decode " << printable(path) << ": "
+                   << formatName(facts.format) << " of up to " << static_cast<long>(facts.seconds)
+                   << " s, more than the " << static_cast<long>(LENGTH_LIMIT)
+                   << " s a sound may last (stream it as Music)" << std::endl;
     return false;
   }
   if (!AUDIO::acquireDevice()) {
@@ -58,8 +58,8 @@ bool Sound::load(const std::string& path) {
   chunk = Mix_LoadWAV_RW(memory, 0);
   SDL_RWclose(memory);
   if (chunk == nullptr) {
-    DebugPrinter() << "AUDIO: cannot decode " << printable(path) << ": " << Mix_GetError()
-                   << std::endl;
+    DebugPrinter() << "KIVO AUDIO error: load: cannot decode " << printable(path) << ": "
+                   << Mix_GetError() << std::endl;
     AUDIO::releaseDevice();
     return false;
   }

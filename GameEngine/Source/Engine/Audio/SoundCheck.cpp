@@ -397,12 +397,12 @@ bool readSound(const std::string& path, size_t limit, FILEIO::IOBuffer& bytes, S
   bytes.clear();
   FILEIO::File source;
   if (!source.open(path, FILEIO::File::READ)) {
-    DebugPrinter() << "AUDIO: cannot open " << printable(path) << std::endl;
+    DebugPrinter() << "KIVO AUDIO error: load: cannot open " << printable(path) << std::endl;
     return false;
   }
   const PHYSFS_sint64 size = PhysFS::length(source.handle);
   if (size > 0 && static_cast<PHYSFS_uint64>(size) > limit) {
-    DebugPrinter() << "AUDIO: cannot decode " << printable(path) << ": " << size
+    DebugPrinter() << "KIVO AUDIO error: load: cannot decode " << printable(path) << ": " << size
                    << " bytes, more than the " << limit << " allowed" << std::endl;
     return false;
   }
@@ -412,7 +412,8 @@ bool readSound(const std::string& path, size_t limit, FILEIO::IOBuffer& bytes, S
                                 ? std::string("empty, unreadable or too large file")
                                 : checkSound(bytes.as_unsigned_char(), bytes.length, facts);
   if (!wrong.empty()) {
-    DebugPrinter() << "AUDIO: cannot decode " << printable(path) << ": " << wrong << std::endl;
+    DebugPrinter() << "KIVO AUDIO error: load: cannot decode " << printable(path) << ": " << wrong
+                   << std::endl;
     bytes.clear();
     return false;
   }

@@ -34,8 +34,8 @@ int reportGLErrors(const char* call, const char* file, int line) {
   for (GLenum error = glGetError(); error != GL_NO_ERROR && found < MAX_DRAINED_ERRORS;
        error = glGetError()) {
     ++found;
-    DebugPrinter() << "ERROR::GL: " << errorName(error) << " (0x" << std::hex << error << std::dec
-                   << ") after " << call << " at " << file << ":" << line << std::endl;
+    DebugPrinter() << "KIVO GL error: " << call << ": " << errorName(error) << " (0x" << std::hex
+                   << error << std::dec << ") at " << file << ":" << line << std::endl;
   }
   return found;
 }

@@ -36,7 +36,7 @@ constexpr float DEBUG_TEXT_Y = 50.0f;
 constexpr float DEBUG_TEXT_DEPTH = 50.0f;
 
 void reportGlfwError(int code, const char* description) {
-  DebugPrinter() << "ERROR::RENDERER: GLFW error " << code << ": "
+  DebugPrinter() << "KIVO RENDERER error: GLFW: error " << code << ": "
                  << (description != nullptr ? description : "") << std::endl;
 }
 
@@ -111,7 +111,8 @@ bool GLRenderer::init(int width, int height, WindowMode mode) {
   glfwSetErrorCallback(reportGlfwError);
   glfw_started = glfwInit() == GLFW_TRUE;
   if (!glfw_started) {
-    DebugPrinter() << "ERROR::RENDERER: cannot start the window system (no display?)" << std::endl;
+    DebugPrinter() << "KIVO RENDERER error: init: cannot start the window system (no display?)"
+                   << std::endl;
     return false;
   }
   glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, REQUIRED_GL_MAJOR);
@@ -124,7 +125,8 @@ bool GLRenderer::init(int width, int height, WindowMode mode) {
   GLFWmonitor* monitor = glfwGetPrimaryMonitor();
   const GLFWvidmode* video_mode = monitor != nullptr ? glfwGetVideoMode(monitor) : nullptr;
   if (video_mode == nullptr) {
-    DebugPrinter() << "ERROR::RENDERER: no monitor to open the game window on" << std::endl;
+    DebugPrinter() << "KIVO RENDERER error: init: no monitor to open the game window on"
+                   << std::endl;
     return false;
   }
   desktop_res[0] = static_cast<unsigned int>(video_mode->width);
@@ -175,12 +177,14 @@ bool GLRenderer::init(int width, int height, WindowMode mode) {
   text_renderer = std::make_unique<GLTextRenderer>(active_texture, active_shader);
   const bool text_ready = text_renderer->init();
   if (!text_ready) {
-    DebugPrinter() << "ERROR::RENDERER: the text shader program did not build" << std::endl;
+    DebugPrinter() << "KIVO RENDERER error: init: the text shader program did not build"
+                   << std::endl;
   }
   sprite_renderer = std::make_unique<GLSpriteRenderer>(active_texture, active_shader, shader_list);
   const bool sprites_ready = sprite_renderer->init();
   if (!sprites_ready) {
-    DebugPrinter() << "ERROR::RENDERER: the sprite shader program did not build" << std::endl;
+    DebugPrinter() << "KIVO RENDERER error: init: the sprite shader program did not build"
+                   << std::endl;
   }
   batch.sprite_renderer = sprite_renderer.get();
   batch.text_renderer = text_renderer.get();
@@ -320,7 +324,8 @@ void GLRenderer::postRender() {
     return;
   }
   if (drawing_target != nullptr) {
-    DebugPrinter() << "ERROR::RENDERER: render target " << printable(drawing_target_name)
+    DebugPrinter() << "KIVO RENDERER warning: postRender: render target "
+                   << printable(drawing_target_name)
                    << " was left open at the end of the frame; ended" << std::endl;
     endRenderTarget();
   }
@@ -501,7 +506,9 @@ void GLRenderer::setWindowedMode(WindowMode mode_request) {
 
 TextSize GLRenderer::measureText(const std::string& str, float scale) const {
   if (!text_renderer) {
-    DebugPrinter() << "measureText: no font is loaded before init; measured as 0 x 0" << std::endl;
+    DebugPrinter()
+        << "KIVO TEXT error: measureText: no font is loaded before init; measured as 0 x 0"
+        << std::endl;
     return {};
   }
   return text_renderer->measureText(str, scale);
@@ -509,7 +516,9 @@ TextSize GLRenderer::measureText(const std::string& str, float scale) const {
 
 TextSize GLRenderer::measureText(const std::string& str, float scale, int font_id) const {
   if (!text_renderer) {
-    DebugPrinter() << "measureText: no font is loaded before init; measured as 0 x 0" << std::endl;
+    DebugPrinter()
+        << "KIVO TEXT error: measureText: no font is loaded before init; measured as 0 x 0"
+        << std::endl;
     return {};
   }
   return text_renderer->measureText(str, scale, font_id);
@@ -542,11 +551,11 @@ bool GLRenderer::saveScreenshot() {
     return false;
   }
   if (window == nullptr) {
-    DebugPrinter() << "RENDERER: cannot save a screenshot: no window" << std::endl;
+    DebugPrinter() << "KIVO RENDERER error: saveScreenshot: no window" << std::endl;
     return false;
   }
   if (drawing_target != nullptr) {
-    DebugPrinter() << "RENDERER: cannot save a screenshot: render target "
+    DebugPrinter() << "KIVO RENDERER error: saveScreenshot: render target "
                    << printable(drawing_target_name) << " is open" << std::endl;
     return false;
   }
@@ -554,7 +563,7 @@ bool GLRenderer::saveScreenshot() {
   int height = 0;
   glfwGetFramebufferSize(window, &width, &height);
   if (width <= 0 || height <= 0) {
-    DebugPrinter() << "RENDERER: cannot save a screenshot: the window shows nothing" << std::endl;
+    DebugPrinter() << "KIVO RENDERER error: saveScreenshot: the window shows nothing" << std::endl;
     return false;
   }
   batch.flush();
@@ -573,7 +582,7 @@ bool GLRenderer::saveScreenshot() {
   KIVO_GL(glPixelStorei(GL_PACK_ALIGNMENT, pack_alignment));
   KIVO_GL(glReadBuffer(static_cast<GLenum>(read_buffer)));
   if (error != GL_NO_ERROR) {
-    DebugPrinter() << "RENDERER: cannot save a screenshot: reading the frame failed (GL error 0x"
+    DebugPrinter() << "KIVO RENDERER error: saveScreenshot: reading the frame failed (GL error 0x"
                    << std::hex << error << ")" << std::endl;
     return false;
   }
@@ -628,7 +637,7 @@ bool GLRenderer::createTexture(const std::string& name, const unsigned char* rgb
   GLTextureCache& cache = GLTextureCache::getInstance();
   // Re-filled in place, the open target would change size under its viewport.
   if (drawing_target != nullptr && cache.find(name) == drawing_target) {
-    DebugPrinter() << "ERROR::TEXTURECACHE: createTexture refused for " << printable(name)
+    DebugPrinter() << "KIVO TEXTURES error: createTexture: refused for " << printable(name)
                    << ": it is being drawn into" << std::endl;
     return false;
   }
@@ -665,7 +674,7 @@ bool GLRenderer::createRenderTarget(const std::string& name, int width, int heig
   }
   GLTextureCache& cache = GLTextureCache::getInstance();
   if (drawing_target != nullptr && cache.find(name) == drawing_target) {
-    DebugPrinter() << "ERROR::TEXTURECACHE: createRenderTarget refused for " << printable(name)
+    DebugPrinter() << "KIVO TEXTURES error: createRenderTarget: refused for " << printable(name)
                    << ": it is being drawn into" << std::endl;
     return false;
   }
@@ -694,14 +703,14 @@ bool GLRenderer::beginRenderTarget(const std::string& name, const Colour& clear_
     return false;
   }
   if (drawing_target != nullptr) {
-    DebugPrinter() << "ERROR::RENDERER: beginRenderTarget refused for " << printable(name)
+    DebugPrinter() << "KIVO RENDERER error: beginRenderTarget: refused for " << printable(name)
                    << ": render target " << printable(drawing_target_name)
                    << " is open; end it first" << std::endl;
     return false;
   }
   GLTexture* target = GLTextureCache::getInstance().find(name);
   if (target == nullptr || target->framebuffer == 0) {
-    DebugPrinter() << "ERROR::RENDERER: beginRenderTarget refused for " << printable(name)
+    DebugPrinter() << "KIVO RENDERER error: beginRenderTarget: refused for " << printable(name)
                    << ": no such render target" << std::endl;
     return false;
   }
@@ -733,7 +742,7 @@ bool GLRenderer::endRenderTarget() {
     return false;
   }
   if (drawing_target == nullptr) {
-    DebugPrinter() << "ERROR::RENDERER: endRenderTarget: no render target is open" << std::endl;
+    DebugPrinter() << "KIVO RENDERER error: endRenderTarget: no render target is open" << std::endl;
     return false;
   }
   batch.flush();
@@ -778,7 +787,7 @@ bool GLRenderer::endCamera() {
     return false;
   }
   if (!camera_on) {
-    DebugPrinter() << "ERROR::RENDERER: endCamera: no camera is on" << std::endl;
+    DebugPrinter() << "KIVO RENDERER error: endCamera: no camera is on" << std::endl;
     return false;
   }
   batch.flush();

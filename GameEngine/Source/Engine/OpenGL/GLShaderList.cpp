@@ -15,7 +15,7 @@ bool GLShaderList::roomForAnother() const {
   if (!full()) {
     return true;
   }
-  DebugPrinter() << "ERROR::RENDERER: shader list full (" << MAX_SHADERS
+  DebugPrinter() << "KIVO SHADER error: initPixelShader: shader list full (" << MAX_SHADERS
                  << " programs); shader not built" << std::endl;
   return false;
 }

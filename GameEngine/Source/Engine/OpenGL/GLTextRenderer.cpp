@@ -62,14 +62,15 @@ struct FreeTypeSession {
   }
   // Keeps the face when it opened; otherwise logs, naming the font and
   // FreeType's reason, and drops it.
-  bool faceOpened(FT_Error error, const std::string& font) {
+  bool faceOpened(FT_Error error, const char* call, const std::string& font) {
     if (error == 0) {
       return true;
     }
     face = nullptr;
     DebugPrinter() << "ERROR::FREETYPE: Failed to load font" << std::endl;
-    DebugPrinter() << "FREETYPE: cannot read " << printable(font) << ": " << freeTypeReason(error)
-                   << " (error " << FT_ERROR_BASE(error) << ")" << std::endl;
+    DebugPrinter() << "KIVO TEXT error: " << call << ": cannot read " << printable(font) << ": "
+                   << freeTypeReason(error) << " (error " << FT_ERROR_BASE(error) << ")"
+                   << std::endl;
     return false;
   }
   FT_Library library = nullptr;
@@ -195,7 +196,7 @@ int GLTextRenderer::loadFontFromMem(const char* name, const unsigned char* data,
       !ft.faceOpened(data == nullptr ? FT_Err_Invalid_Argument
                                      : FT_New_Memory_Face(ft.library, data,
                                                           static_cast<FT_Long>(size), 0, &ft.face),
-                     name)) {
+                     "loadFontFromMem", name)) {
     return -1;
   }
   return addFont(ft.face, name, pt, true);
@@ -229,7 +230,7 @@ int GLTextRenderer::loadFont(const char* font_path, int pt) {
                               ? FT_New_Memory_Face(ft.library, bytes.as_unsigned_char(),
                                                    static_cast<FT_Long>(bytes.length), 0, &ft.face)
                               : FT_New_Face(ft.library, font_path, 0, &ft.face);
-  if (!ft.faceOpened(opened, font_path)) {
+  if (!ft.faceOpened(opened, "loadFont", font_path)) {
     return -1;
   }
   return addFont(ft.face, font_path, pt, false);
@@ -307,8 +308,8 @@ TextSize GLTextRenderer::measureText(const std::string& str, float scale) const 
 
 TextSize GLTextRenderer::measureText(const std::string& str, float scale, int font_id) const {
   if (font_id < 0 || static_cast<size_t>(font_id) >= font_sets.size()) {
-    DebugPrinter() << "measureText: no font " << font_id << " is loaded; measured as 0 x 0"
-                   << std::endl;
+    DebugPrinter() << "KIVO TEXT error: measureText: no font " << font_id
+                   << " is loaded; measured as 0 x 0" << std::endl;
     return {};
   }
   if (!TEXT_LAYOUT::usableScale("measureText", scale)) {

@@ -24,7 +24,7 @@ std::string readFromPath(const std::string& file) {
     return {};
   }
   if (static_cast<unsigned long long>(size) > FILEIO::File::READ_LIMIT) {
-    DebugPrinter() << "TEXTURECACHE: refusing " << printable(file) << ": " << size
+    DebugPrinter() << "KIVO TEXTURES error: load: refusing " << printable(file) << ": " << size
                    << " bytes, more than the " << FILEIO::File::READ_LIMIT << " allowed"
                    << std::endl;
     return {};
@@ -118,8 +118,8 @@ GLTexture* GLTextureCache::load(const std::string& file, bool use_file_io) {
                                    : decodeFromPath(file, max_side, image);
   if (!decoded) {
     if (image.tooLarge()) {
-      DebugPrinter() << "TEXTURECACHE: refusing " << printable(file) << ": " << image.error()
-                     << std::endl;
+      DebugPrinter() << "KIVO TEXTURES error: load: refusing " << printable(file) << ": "
+                     << image.error() << std::endl;
     }
     DebugPrinter() << "ERROR::TEXTURECACHE:Failed to load " << printable(file) << std::endl;
     return nullptr;
@@ -140,7 +140,7 @@ GLTexture* GLTextureCache::load(const std::string& file, bool use_file_io) {
 namespace {
 // The one line a refused createTexture or updateTexture writes; returns false.
 bool refuse(const char* call, const std::string& name, const std::string& reason) {
-  DebugPrinter() << "ERROR::TEXTURECACHE: " << call << " refused for " << printable(name) << ": "
+  DebugPrinter() << "KIVO TEXTURES error: " << call << ": refused for " << printable(name) << ": "
                  << reason << std::endl;
   return false;
 }

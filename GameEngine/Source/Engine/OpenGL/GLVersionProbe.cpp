@@ -73,13 +73,14 @@ void reportWindowFailure(const std::string& glfw_error) {
   const bool too_old =
       offered.empty() || version < std::make_pair(REQUIRED_GL_MAJOR, REQUIRED_GL_MINOR);
   if (too_old) {
-    DebugPrinter() << "ERROR::RENDERER: OpenGL " << REQUIRED_GL_MAJOR << "." << REQUIRED_GL_MINOR
-                   << " core profile is required; this system offers "
+    DebugPrinter() << "KIVO RENDERER error: init: OpenGL " << REQUIRED_GL_MAJOR << "."
+                   << REQUIRED_GL_MINOR << " core profile is required; this system offers "
                    << (offered.empty() ? "no OpenGL context at all" : offered)
                    << (offered.empty() && !glfw_error.empty() ? " (" + glfw_error + ")" : "")
                    << std::endl;
   } else {
-    DebugPrinter() << "ERROR::RENDERER: cannot open the game window: " << glfw_error << std::endl;
+    DebugPrinter() << "KIVO RENDERER error: init: cannot open the game window: " << glfw_error
+                   << std::endl;
   }
 }
 

@@ -7,6 +7,9 @@
 
 namespace KIVO {
 
+OGLGame::OGLGame(StartupLog startup_log)
+    : Game(startup_log), verbose_startup(startup_log == VERBOSE_STARTUP) {}
+
 void OGLGame::beginFrame() {
   renderer->preRender();
 }
