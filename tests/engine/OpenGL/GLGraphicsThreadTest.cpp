@@ -138,7 +138,8 @@ TEST_F(GLGraphicsThreadTest, EveryGraphicsCallRefusesOffTheContextThread) {
     const std::string out = logOnWorker([&] { refused = c.refused(); });
     EXPECT_TRUE(refused) << c.call;
     std::string expected =
-        std::string(c.call) + " refused: this thread does not hold the graphics context";
+        "KIVO RENDERER error: " + std::string(c.call) +
+        ": refused: this thread does not hold the graphics context";
     if (c.path != nullptr) {
       expected += std::string(" (") + c.path + ")";
     }
@@ -175,7 +176,7 @@ TEST_F(GLGraphicsThreadTest, TheDrawCallsCheckFollowsTheContext) {
   });
   EXPECT_FALSE(worker_flag);
   EXPECT_FALSE(worker_check);
-  EXPECT_NE(worker_log.find("renderSprite refused"), std::string::npos) << worker_log;
+  EXPECT_NE(worker_log.find("KIVO RENDERER error: renderSprite: refused"), std::string::npos) << worker_log;
 
   KIVO::forgetCurrentContext(); // still current, but not through the engine
   EXPECT_TRUE(KIVO::drawingThread("renderSprite"));
@@ -186,7 +187,7 @@ TEST_F(GLGraphicsThreadTest, TheDrawCallsCheckFollowsTheContext) {
   const std::string log = testing::internal::GetCapturedStdout();
   EXPECT_FALSE(KIVO::made_context_current);
   EXPECT_FALSE(without);
-  EXPECT_NE(log.find("renderSprite refused"), std::string::npos) << log;
+  EXPECT_NE(log.find("KIVO RENDERER error: renderSprite: refused"), std::string::npos) << log;
 
   KIVO::makeContextCurrent(window);
   EXPECT_TRUE(KIVO::made_context_current);
@@ -215,7 +216,8 @@ TEST_F(GLGraphicsThreadTest, AKeyCallbackUnderThreadedDispatchCannotPoisonTheCac
   const std::string out = testing::internal::GetCapturedStdout();
   ASSERT_TRUE(ran);
   EXPECT_FALSE(loaded) << "a texture loaded off the GL thread reported success";
-  EXPECT_EQ(out, "loadTexture refused: this thread does not hold the graphics context "
+  EXPECT_EQ(out, "KIVO RENDERER error: loadTexture: refused: this thread does not hold the "
+                 "graphics context "
                  "(/data/from-key.png)\n");
   EXPECT_EQ(GLTextureCache::getInstance().size(), cached);
 

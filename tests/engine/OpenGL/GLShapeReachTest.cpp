@@ -87,8 +87,8 @@ TEST_F(GLShapeReachTest, FarShapesDrawWhereTheyReachTheFrameAndAreNotRefused) {
   renderer->renderRectangle(5, 5, std::numeric_limits<float>::infinity(), 4, RED_C);
   renderer->postRender();
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            "ERROR::RENDERER: renderRectangle was given a negative or non-finite value; not drawn "
-            "(reported once)\n");
+            "KIVO RENDERER error: renderRectangle: a negative or non-finite value was given; not "
+            "drawn (reported once)\n");
   EXPECT_TRUE(Frame::grab().litBox(BLACK).empty());
 }
 

@@ -247,7 +247,7 @@ TEST_F(GLShapeTest, BadSizesDrawNothingAndAreReportedOnce) {
       {"renderLine", [&] { renderer->renderLine(5, nan, 50, 50, 2, RED_C); }},
       {"renderCircle", [&] { renderer->renderCircle(50, 50, -3, RED_C); }},
       {"renderCircle", [&] { renderer->renderCircle(50, 50, nan, RED_C); }},
-      {"a shape's opacity", [&] { renderer->renderCircle(50, 50, 5, RED_C, nan); }},
+      {"renderShape (opacity)", [&] { renderer->renderCircle(50, 50, 5, RED_C, nan); }},
       // Zero sizes are not errors: they draw nothing, quietly.
       {nullptr, [&] { renderer->renderRectangle(5, 5, 0, 4, RED_C); }},
       {nullptr, [&] { renderer->renderRectangleOutline(5, 5, 20, 20, 0, RED_C); }},
@@ -264,8 +264,8 @@ TEST_F(GLShapeTest, BadSizesDrawNothingAndAreReportedOnce) {
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_TRUE(Frame::grab().litBox(BLACK).empty()) << (c.call ? c.call : "zero size");
     if (c.call != nullptr && first) {
-      EXPECT_EQ(out, std::string("ERROR::RENDERER: ") + c.call +
-                         " was given a negative or non-finite value; not drawn (reported once)\n");
+      EXPECT_EQ(out, std::string("KIVO RENDERER error: ") + c.call +
+                         ": a negative or non-finite value was given; not drawn (reported once)\n");
       first = false;
     } else {
       EXPECT_EQ(out, "") << (c.call ? c.call : "zero size");

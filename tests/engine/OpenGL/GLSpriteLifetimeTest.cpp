@@ -57,7 +57,7 @@ TEST_F(GLSpriteLifetimeTest, ASpriteFromAnEarlierRendererDrawsNothingUntilItLoad
   std::string log;
   Frame frame = drawAtCorner({sprite.get(), &stale_copy, made.get()}, log);
   EXPECT_TRUE(frame.litBox(BLACK).empty()) << "drawn from a deleted texture";
-  EXPECT_EQ(log, "ERROR::RENDERER: a sprite without a texture was not drawn\n");
+  EXPECT_EQ(log, "KIVO RENDERER error: renderSprite: a sprite without a texture was not drawn\n");
   // Every sort mode looks at the sprite before its texture.
   for (const KIVO::SpriteSortMode mode : {KIVO::IMMEDIATE, KIVO::TEXTURE, KIVO::BACK_TO_FRONT}) {
     renderer->setSpriteMode(mode);

@@ -526,14 +526,14 @@ TEST_F(GLTextRendererTest, FontWorkOffTheGraphicsThreadIsRefusedAndChangesNothin
   EXPECT_EQ(from_memory, -1);
   EXPECT_EQ(known, -1) << "even a font already loaded is not looked up off the thread";
   EXPECT_EQ(lineCount(out), 5) << out;
-  EXPECT_EQ(linesWith(out, "loadFont refused"), 1) << out;
-  EXPECT_EQ(linesWith(out, "loadFont refused: this thread does not hold the graphics context (" +
+  EXPECT_EQ(linesWith(out, "KIVO RENDERER error: loadFont: refused"), 1) << out;
+  EXPECT_EQ(linesWith(out, "KIVO RENDERER error: loadFont: refused: this thread does not hold the graphics context (" +
                                KIVO::printable(path) + ")"),
             1)
       << out;
-  EXPECT_EQ(linesWith(out, "loadFontFromMem refused"), 2) << out;
+  EXPECT_EQ(linesWith(out, "KIVO RENDERER error: loadFontFromMem: refused"), 2) << out;
   EXPECT_EQ(linesWith(out, "(worker\\nfont)"), 1) << "the name is escaped: " << out;
-  EXPECT_EQ(linesWith(out, "renderText refused"), 2) << out;
+  EXPECT_EQ(linesWith(out, "KIVO RENDERER error: renderText: refused"), 2) << out;
   // Nothing was added or queued.
   EXPECT_EQ(text().getFont(1).atlas, nullptr);
   EXPECT_EQ(text().vertexCount(), 0);

@@ -61,7 +61,8 @@ TEST_F(GLWindowSettingsThreadTest, ScaleModeAndResizableRefuseOffTheContextThrea
   };
   for (const Case& c : cases) {
     EXPECT_EQ(logOnWorker(c.run),
-              std::string(c.call) + " refused: this thread does not hold the graphics context\n");
+              "KIVO RENDERER error: " + std::string(c.call) +
+                  ": refused: this thread does not hold the graphics context\n");
   }
   EXPECT_EQ(renderer->scaleMode(), Renderer::STRETCH);
   EXPECT_TRUE(sameArea(renderer->gameArea(), before)) << "the clip changed";

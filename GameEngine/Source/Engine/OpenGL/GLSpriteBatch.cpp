@@ -281,15 +281,16 @@ inline void GLSpriteBatch::deferSprite(const GLSprite& sprite) {
 
 [[gnu::cold, gnu::noinline]] void GLSpriteBatch::reportSpriteWithoutTexture() {
   if (!reported_missing_texture) {
-    DebugPrinter() << "ERROR::RENDERER: a sprite without a texture was not drawn" << std::endl;
+    DebugPrinter() << "KIVO RENDERER error: renderSprite: a sprite without a texture was not drawn"
+                   << std::endl;
     reported_missing_texture = true;
   }
 }
 
 bool GLSpriteBatch::refuseShape(bool bad, const char* call) {
   if (bad && !reported_bad_shape) {
-    DebugPrinter() << "ERROR::RENDERER: " << call
-                   << " was given a negative or non-finite value; not drawn (reported once)"
+    DebugPrinter() << "KIVO RENDERER error: " << call
+                   << ": a negative or non-finite value was given; not drawn (reported once)"
                    << std::endl;
     reported_bad_shape = true;
   }
@@ -465,7 +466,7 @@ void GLSpriteBatch::renderShape(float kind, const float (&placement)[6], const C
   if (sprite_renderer == nullptr) {
     return;
   }
-  if (refuseShape(std::isnan(opacity), "a shape's opacity")) {
+  if (refuseShape(std::isnan(opacity), "renderShape (opacity)")) {
     return;
   }
   const glm::vec4 colour(rgb.r, rgb.g, rgb.b, std::clamp(opacity, 0.0f, 1.0f));
@@ -522,8 +523,8 @@ void GLSpriteBatch::renderString(std::string str, int x, int y, float scale, con
   }
   // A string the empty buffer cannot hold would never fit: draw what does.
   if (str.size() > static_cast<size_t>(GLTextRenderer::QUAD_LIMIT)) {
-    DebugPrinter() << "ERROR::RENDERER: text of " << str.size() << " characters cut to "
-                   << GLTextRenderer::QUAD_LIMIT << std::endl;
+    DebugPrinter() << "KIVO RENDERER warning: renderText: text of " << str.size()
+                   << " characters cut to " << GLTextRenderer::QUAD_LIMIT << std::endl;
     str.resize(GLTextRenderer::QUAD_LIMIT);
   }
   const float fx = static_cast<float>(x);
