@@ -14,7 +14,11 @@ namespace KIVO {
 /// is not. Pure arithmetic: it needs no window.
 ///
 /// A world point p appears on screen at
+///
+/// @code
 ///   view centre + zoom x (p - position) turned by `rotation`
+/// @endcode
+///
 /// where positive radians turn the world clockwise on screen (y points down),
 /// the way a sprite's positive rotation turns it.
 class Camera2D {

@@ -2,6 +2,7 @@
 
 /// @file
 /// The engine log.
+
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -10,7 +11,10 @@ namespace KIVO {
 /// The engine log. A temporary collects one message and writes it to
 /// standard output in one piece when it goes away, so messages from
 /// several threads never interleave:
+///
+/// @code
 ///   KIVO::DebugPrinter() << "Loaded " << path << std::endl;
+/// @endcode
 class DebugPrinter : public std::ostringstream {
 public:
   /// Starts an empty message.

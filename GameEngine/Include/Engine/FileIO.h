@@ -2,6 +2,7 @@
 
 /// @file
 /// The virtual file system through which every asset is read.
+
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -93,10 +94,10 @@ struct File {
 };
 
 /// @namespace KIVO::FILEIO
-/// The virtual file system. Before the game object starts it, and after it stops, every
-/// call here and in File fails (false, an empty buffer or list, 0) with a log
-/// line naming the call; writeDir only answers empty, and closing a File that
-/// holds nothing does nothing.
+/// The virtual file system. Before the game object starts it, and after it
+/// stops, every call here and in File fails (false, an empty buffer or list,
+/// 0) with a log line naming the call; writeDir only answers empty, and
+/// closing a File that holds nothing does nothing.
 
 /// Makes the real folder dir the write directory. On failure the one in use
 /// stays, on the search path as it was.

@@ -8,10 +8,12 @@
 namespace KIVO {
 /// Hands out the simulation steps of each frame, in one of two modes:
 ///
+/// @code
 ///   fixed_step.beginFrame(game_time);
 ///   while (fixed_step.nextStep()) {
 ///     simulate(fixed_step.step());
 ///   }
+/// @endcode
 ///
 /// Splitting (the default): each frame is split into equal steps of at most
 /// maxStep() seconds, at most maxFrame() seconds a frame, so the steps follow

@@ -2,6 +2,7 @@
 
 /// @file
 /// The engine's application base and its frame loop.
+
 #include <atomic>
 #include <chrono>
 #include <memory>

@@ -2,6 +2,7 @@
 
 /// @file
 /// The timing record of a frame.
+
 #include <chrono>
 
 namespace KIVO {

@@ -2,6 +2,7 @@
 
 /// @file
 /// The input event bus and the key, button and cursor state beside it.
+
 #include <array>
 #include <atomic>
 #include <functional>

@@ -2,6 +2,7 @@
 
 /// @file
 /// The records the input bus delivers.
+
 #include <memory>
 
 namespace KIVO {

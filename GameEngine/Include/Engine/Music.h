@@ -2,6 +2,7 @@
 
 /// @file
 /// Streamed background music.
+
 #include <memory>
 #include <string>
 

@@ -2,6 +2,7 @@
 
 /// @file
 /// The game base drawn through OpenGL.
+
 #include "Engine/Game.h"
 
 namespace KIVO {

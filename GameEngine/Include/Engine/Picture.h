@@ -1,5 +1,8 @@
 #pragma once
 
+/// @file
+/// Checking a picture file without uploading it.
+
 #include <string>
 
 namespace KIVO {

@@ -14,9 +14,13 @@ namespace KIVO {
 ///
 /// The state is one 64-bit number. Each draw adds 0x9E3779B97F4A7C15 to it
 /// (modulo 2^64) and returns the new state z mixed by
+///
+/// @code
 ///   z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9
 ///   z = (z ^ (z >> 27)) * 0x94D049BB133111EB
 ///   z =  z ^ (z >> 31)
+/// @endcode
+///
 /// Every seed, 0 included, is a good one; the numbers repeat after 2^64 draws.
 /// Not for secrets, and one generator is not to be shared between threads.
 class Random {

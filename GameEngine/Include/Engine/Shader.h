@@ -2,6 +2,7 @@
 
 /// @file
 /// Shader programs and the value types of their uniforms.
+
 #include <array>
 #include <map>
 #include <memory>

@@ -2,6 +2,7 @@
 
 /// @file
 /// Sounds decoded whole into memory, for effects.
+
 #include <cstddef>
 #include <string>
 

@@ -2,6 +2,7 @@
 
 /// @file
 /// Type-erased value slots, as shader uniforms are held.
+
 #include <any>
 
 namespace KIVO {
