@@ -49,10 +49,11 @@ WARN_LOGFILE = ${KIVO_REFERENCE_DIR}/warnings.log
     COMMENT "Making the API reference" VERBATIM)
   add_custom_target(kivo_reference ALL DEPENDS ${KIVO_REFERENCE_DIR}/html/index.html)
   # The pages' collapsible sections use jQuery: the package links Debian's
-  # instead of carrying a copy of its own.
+  # instead of carrying a copy of its own. The menu's script is for dynamic
+  # menus, which the pages do not use.
   set(KIVO_REFERENCE_INSTALL_DIR ${KIVO_DEV_DOC_DIR}/reference/html)
   install(DIRECTORY ${KIVO_REFERENCE_DIR}/html/ DESTINATION ${KIVO_REFERENCE_INSTALL_DIR}
-          COMPONENT dev PATTERN jquery.js EXCLUDE)
+          COMPONENT dev PATTERN jquery.js EXCLUDE PATTERN menudata.js EXCLUDE)
   file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/packaging/reference)
   file(CREATE_LINK ../../../../javascript/jquery/jquery.js
        ${CMAKE_BINARY_DIR}/packaging/reference/jquery.js SYMBOLIC)
