@@ -105,7 +105,7 @@ public:
   ///@}
   /// Switches the open window to `mode`.
   virtual void setWindowedMode(WindowMode mode) = 0;
-  /// The window's title; the string is copied.
+  /// The open window's title (the string is copied); nothing before init.
   virtual void setWindowTitle(const char* title) = 0;
   /// Presents the frame and polls window events (input callbacks fire here).
   virtual void swapBuffers() = 0;
