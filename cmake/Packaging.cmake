@@ -26,6 +26,43 @@ if(TARGET kivo_example_data)
           COMPONENT dev)
 endif()
 
+# The API reference, made by doxygen from the comments in the public headers
+# (docs/Doxyfile, with this tree's paths), HTML only. A member left without
+# its comment fails the build; the warnings stay in reference/warnings.log.
+find_program(KIVO_DOXYGEN doxygen)
+if(KIVO_DOXYGEN)
+  set(KIVO_REFERENCE_DIR ${CMAKE_BINARY_DIR}/reference)
+  file(GLOB kivo_public_headers CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/GameEngine/Include/Engine/*.h)
+  file(CONFIGURE OUTPUT ${KIVO_REFERENCE_DIR}/Doxyfile CONTENT "@INCLUDE = ${CMAKE_SOURCE_DIR}/docs/Doxyfile
+PROJECT_NUMBER = ${PROJECT_VERSION}
+INPUT = ${CMAKE_SOURCE_DIR}/GameEngine/Include/Engine
+STRIP_FROM_PATH = ${CMAKE_SOURCE_DIR}/GameEngine/Include
+STRIP_FROM_INC_PATH = ${CMAKE_SOURCE_DIR}/GameEngine/Include
+OUTPUT_DIRECTORY = ${KIVO_REFERENCE_DIR}
+WARN_LOGFILE = ${KIVO_REFERENCE_DIR}/warnings.log
+")
+  add_custom_command(OUTPUT ${KIVO_REFERENCE_DIR}/html/index.html
+    COMMAND ${CMAKE_COMMAND} -DDOXYGEN=${KIVO_DOXYGEN} -DCONFIG=${KIVO_REFERENCE_DIR}/Doxyfile
+            -DOUT=${KIVO_REFERENCE_DIR} -P ${CMAKE_CURRENT_LIST_DIR}/Reference.cmake
+    DEPENDS ${kivo_public_headers} ${CMAKE_SOURCE_DIR}/docs/Doxyfile ${KIVO_REFERENCE_DIR}/Doxyfile
+            ${CMAKE_CURRENT_LIST_DIR}/Reference.cmake
+    COMMENT "Making the API reference" VERBATIM)
+  add_custom_target(kivo_reference ALL DEPENDS ${KIVO_REFERENCE_DIR}/html/index.html)
+  # The pages' collapsible sections use jQuery: the package links Debian's
+  # instead of carrying a copy of its own. The menu's script is for dynamic
+  # menus, which the pages do not use.
+  set(KIVO_REFERENCE_INSTALL_DIR ${KIVO_DEV_DOC_DIR}/reference/html)
+  install(DIRECTORY ${KIVO_REFERENCE_DIR}/html/ DESTINATION ${KIVO_REFERENCE_INSTALL_DIR}
+          COMPONENT dev PATTERN jquery.js EXCLUDE PATTERN menudata.js EXCLUDE)
+  file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/packaging/reference)
+  file(CREATE_LINK ../../../../javascript/jquery/jquery.js
+       ${CMAKE_BINARY_DIR}/packaging/reference/jquery.js SYMBOLIC)
+  install(FILES ${CMAKE_BINARY_DIR}/packaging/reference/jquery.js
+          DESTINATION ${KIVO_REFERENCE_INSTALL_DIR} COMPONENT dev)
+  install(FILES ${CMAKE_SOURCE_DIR}/packaging/libkivo-dev.doc-base
+          DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc-base RENAME libkivo-dev.kivo-reference COMPONENT dev)
+endif()
+
 # kivo.pc names its prefix, which is only known once `cmake --install
 # --prefix` (or the packager) has chosen it: it is written at install time.
 set(KIVO_PC_PREFIX "@KIVO_PC_PREFIX@") # left for the install step to fill in
@@ -87,7 +124,7 @@ The game is built on the KIVO 2-D engine and needs OpenGL 4.1.")
 set(CPACK_DEBIAN_DEV_PACKAGE_NAME libkivo-dev)
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS
-    "libglfw3-dev, libglew-dev, libgl-dev, libfreetype-dev, libphysfs-dev, libsdl2-dev, libsdl2-mixer-dev, zlib1g-dev, pkgconf | pkg-config")
+    "libglfw3-dev, libglew-dev, libgl-dev, libfreetype-dev, libphysfs-dev, libsdl2-dev, libsdl2-mixer-dev, zlib1g-dev, libjs-jquery, pkgconf | pkg-config")
 # The text example loads a font file from there (and says so when it is missing).
 set(CPACK_DEBIAN_DEV_PACKAGE_SUGGESTS "fonts-hermit")
 set(CPACK_COMPONENT_DEV_DESCRIPTION "small, fast 2-D game engine - development files
@@ -97,8 +134,8 @@ FreeType font atlases with a monospace font built in, sends keyboard,
 mouse and gamepad events to callbacks, plays sounds and streamed music,
 and reads assets through a virtual file system.
 
-This package holds the headers, the static library, and the files that
-find_package(KIVO) and pkg-config use.")
+This package holds the headers, the static library, the files that
+find_package(KIVO) and pkg-config use, and the API reference in HTML.")
 
 # Every package carries its copyright (crediting the embedded font) and a
 # compressed changelog in its doc folder.

@@ -11,7 +11,7 @@ PACKAGES=(
   libgtest-dev zlib1g-dev
   xvfb xauth xdotool imagemagick x11-utils time
   clang-14 libclang-rt-14-dev
-  file lintian ccache
+  file lintian ccache doxygen
 )
 
 missing=()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian packages: kivo (the game, its data, menu entry and icon)
 # and libkivo-dev (the engine's headers, library, CMake and pkg-config
-# files), from a release build of their own, into build/packages.
+# files, and the API reference doxygen makes from the headers), from a
+# release build of their own, into build/packages.
 # Usage: scripts/package.sh [extra cmake options...]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"

@@ -2,7 +2,7 @@
 # Crafted files beside the program must cost neither gigabytes nor minutes:
 # a small archive claiming a 1 GiB sound, a small valid 16384 x 16384 picture,
 # and an archive nested 2000 folders deep. Sound files that the mixer's own
-# parsers choke on (tests/audio/hostile), in place of the coin's MP3, must
+# parsers choke on (tests/engine/Audio/hostile), in place of the coin's MP3, must
 # stop the start as any broken sound does. Each is made here, at test time,
 # in a copy of the bin folder; the real program runs on it under GNU time.
 # Checks the log line, that the start was refused (or, for the deep archive,
@@ -64,7 +64,7 @@ new_case
 refused_case "1 GiB sound in a $(($(stat -c %s "$work/case/extra.dat") / 1024)) KB archive" \
   "KIVO AUDIO error: load: cannot decode /data/Audio/Coin.mp3: 1073741824 bytes"
 
-for sound in "$here"/../audio/hostile/*; do
+for sound in "$here"/../engine/Audio/hostile/*; do
   new_case
   cp "$sound" "$work/case/data/Audio/Coin.mp3"
   refused_case "$(basename "$sound") as the coin's sound" "KIVO AUDIO error: load: cannot decode /data/Audio/Coin.mp3: "

@@ -92,6 +92,23 @@ while IFS= read -r file; do
   check "example data ${file#./}" has "$work/dev.list" \
     "usr/share/doc/libkivo-dev/examples/${file#./}"
 done < <(cd "$examples_data" 2>/dev/null && find . -type f | sort)
+# The API reference, made from the headers' comments without a warning.
+reference=usr/share/doc/libkivo-dev/reference/html
+check "the reference's index page" has "$work/dev.list" "$reference/index.html"
+for header in "$source_dir"/GameEngine/Include/Engine/*.h; do
+  name="$(basename "$header" .h)"
+  check "the reference's page of $name.h" has "$work/dev.list" "$reference/${name}_8h.html"
+done
+# no_warnings <log>: the log exists and is empty.
+no_warnings() {
+  [ -f "$1" ] && [ ! -s "$1" ] || { echo "  doxygen's warnings:" >&2; head -n 20 "$1" >&2; return 1; }
+}
+check "doxygen reported no warnings" no_warnings "$build/reference/warnings.log"
+check "the reference links Debian's jQuery" \
+  grep -qE " \./$reference/jquery\.js -> \.\./\.\./\.\./\.\./javascript/jquery/jquery\.js\$" "$work/dev.list"
+check "depends on the jQuery it links" field "$dev_deb" Depends 'libjs-jquery'
+check "the reference is registered with doc-base" has "$work/dev.list" \
+  usr/share/doc-base/libkivo-dev.kivo-reference
 check "suggests the font the text example loads" field "$dev_deb" Suggests 'fonts-hermit'
 check "depends on the development packages it needs" field "$dev_deb" Depends \
   'libglfw3-dev.*libglew-dev.*libfreetype-dev.*libphysfs-dev.*libsdl2-dev.*libsdl2-mixer-dev.*pkg-?conf'
@@ -115,6 +132,8 @@ check "the CMake package brings kivo_copy_data" \
   grep -q 'include(.*KIVOData.cmake)' "$work/dev/$libdir/cmake/KIVO/KIVOConfig.cmake"
 check "the guide opens with the five-minute path" \
   bash -c "head -n 40 '$work/dev/usr/share/doc/libkivo-dev/engine.md' | grep -q 'find_package(KIVO'"
+check "the doc-base entry names the reference's index page" \
+  grep -qx "Index: /$reference/index.html" "$work/dev/usr/share/doc-base/libkivo-dev.kivo-reference"
 check_headers "$work/dev" "$libdir"
 
 if command -v lintian >/dev/null; then

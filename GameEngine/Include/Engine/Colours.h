@@ -1,21 +1,28 @@
 #pragma once
 
+/// @file
+/// RGB colours and the named colour table.
+
 namespace KIVO {
-// An opaque RGB colour, each channel from 0 to 1.
+/// An opaque RGB colour, each channel from 0 to 1.
 struct Colour {
+  /// Black.
   Colour() = default;
+  /// From three channels, each 0 to 1.
   Colour(float r_, float g_, float b_) : r(r_), g(g_), b(b_) {}
-  // Reads three floats: red, green, blue (e.g. one of COLOURS).
+  /// Reads three floats: red, green, blue (e.g. one of COLOURS).
   Colour(const float* rgb) : r(rgb[0]), g(rgb[1]), b(rgb[2]) {}
 
-  float r = 0.0f;
-  float g = 0.0f;
-  float b = 0.0f;
+  float r = 0.0f; ///< red, 0 to 1
+  float g = 0.0f; ///< green, 0 to 1
+  float b = 0.0f; ///< blue, 0 to 1
 };
 
-// The CSS named colours, each 0..255 channel divided by 255 and rounded
-// to three decimals.
+/// The CSS named colours, each 0..255 channel divided by 255 and rounded
+/// to three decimals.
 namespace COLOURS {
+///@{
+/// Red, green and blue of the colour of that name, each 0 to 1.
 constexpr float ALICEBLUE[3] = {0.941f, 0.973f, 1.000f};
 constexpr float ANTIQUEWHITE[3] = {0.980f, 0.922f, 0.843f};
 constexpr float AQUA[3] = {0.000f, 1.000f, 1.000f};
@@ -162,5 +169,6 @@ constexpr float WHITE[3] = {1.000f, 1.000f, 1.000f};
 constexpr float WHITESMOKE[3] = {0.961f, 0.961f, 0.961f};
 constexpr float YELLOW[3] = {1.000f, 1.000f, 0.000f};
 constexpr float YELLOWGREEN[3] = {0.604f, 0.804f, 0.196f};
+///@}
 } // namespace COLOURS
 } // namespace KIVO

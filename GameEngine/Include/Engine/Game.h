@@ -1,4 +1,8 @@
 #pragma once
+
+/// @file
+/// The engine's application base and its frame loop.
+
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -9,58 +13,72 @@
 #include "Engine/NonCopyable.h"
 #include "Engine/Renderer.h"
 
+/// The KIVO engine: window, drawing, input, sound and files for 2-D games.
 namespace KIVO {
 
-// The engine's application base: owns the renderer and the input object and
-// runs the frame loop. Constructing it mounts the virtual file system.
+/// The engine's application base: owns the renderer and the input object and
+/// runs the frame loop. Constructing it mounts the virtual file system.
 class Game : public NonCopyable {
 public:
-  // How much the engine writes while the game starts. QUIET_STARTUP leaves
-  // out the listing of every file under /data (written while this base is
-  // constructed, so only a constructor argument comes early enough); an
-  // OGLGame also quiets its renderer's start-up report. Errors are always
-  // written.
-  enum StartupLog { VERBOSE_STARTUP, QUIET_STARTUP };
+  /// How much the engine writes while the game starts. QUIET_STARTUP leaves
+  /// out the listing of every file under /data (written while this base is
+  /// constructed, so only a constructor argument comes early enough); an
+  /// OGLGame also quiets its renderer's start-up report. Errors are always
+  /// written.
+  enum StartupLog {
+    VERBOSE_STARTUP, ///< the listing of /data and the renderer's report (the default)
+    QUIET_STARTUP    ///< neither
+  };
 
+  /// Sets the defaults (640 x 480, "my game") and mounts the virtual file system.
   Game();
+  /// The same, writing as much at start-up as `startup_log` says.
   explicit Game(StartupLog startup_log);
+  /// Stops the file system and releases the input object, then the renderer.
   virtual ~Game();
 
+  /// The game's set-up, called once before run(); false stops the program.
   virtual bool init() = 0;
+  /// Advances the game by one frame (game_time.delta is in milliseconds).
   virtual void update(const GameTime& game_time) = 0;
+  /// Starts drawing a frame; called after update.
   virtual void beginFrame() = 0;
+  /// Draws the frame, between beginFrame and endFrame.
   virtual void render(const GameTime& game_time) = 0;
+  /// Ends the frame: draws what is batched and shows it.
   virtual void endFrame() = 0;
+  /// Opens the window in `mode` at the game's size; false when it cannot.
   virtual bool initAPI(Renderer::WindowMode mode) = 0;
+  /// Closes what initAPI opened; true on success.
   virtual bool exitAPI() = 0;
 
-  // The frame loop; returns 0 once exit is signalled or the window closes.
+  /// The frame loop; returns 0 once exit is signalled or the window closes.
   int run();
-  // Ends the loop before its next frame. Safe from any thread.
+  /// Ends the loop before its next frame. Safe from any thread.
   void signalExit();
-  // Shows or hides the debug overlay and the frames-per-second figure.
+  /// Shows or hides the debug overlay and the frames-per-second figure.
   void toggleFPS();
-  // Whole milliseconds since the program started.
+  /// Whole milliseconds since the program started.
   static std::chrono::milliseconds getGameTime();
-  // Counts the frame and draws the frames-per-second figure when shown.
+  /// Counts the frame and draws the frames-per-second figure when shown.
   void updateFPS();
 
 protected:
-  // Mounts the data folder and archives beside the program and logs the tree
-  // (unless constructed with QUIET_STARTUP). The write directory waits for
-  // the game's name (see FILEIO::writeDir).
+  /// Mounts the data folder and archives beside the program and logs the tree
+  /// (unless constructed with QUIET_STARTUP). The write directory waits for
+  /// the game's name (see FILEIO::writeDir).
   void initFileIO();
 
-  std::unique_ptr<Renderer> renderer;
-  std::unique_ptr<Input> inputs;
-  int game_width = 640;  // logical pixels
-  int game_height = 480; // logical pixels
-  std::atomic<bool> show_fps{false};
-  std::atomic<bool> exit{false};
-  // The window title, and the name of the game's own write directory. Set it
-  // in the constructor or at the start of init, before the first file call.
+  std::unique_ptr<Renderer> renderer; ///< set by initAPI; empty before
+  std::unique_ptr<Input> inputs;      ///< set by initAPI; empty before
+  int game_width = 640;               ///< logical pixels
+  int game_height = 480;              ///< logical pixels
+  std::atomic<bool> show_fps{false};  ///< debug overlay and frames per second shown (toggleFPS)
+  std::atomic<bool> exit{false};      ///< set by signalExit: the loop ends before its next frame
+  /// The window title, and the name of the game's own write directory. Set it
+  /// in the constructor or at the start of init, before the first file call.
   std::string game_name = "my game";
-  GameTime epoch;
+  GameTime epoch; ///< the timing of the frame being run
 
 private:
   bool list_data = true; // the start-up listing of /data

@@ -1,4 +1,8 @@
 #pragma once
+
+/// @file
+/// The input event bus and the key, button and cursor state beside it.
+
 #include <array>
 #include <atomic>
 #include <functional>
@@ -14,57 +18,63 @@
 namespace KIVO {
 class Renderer;
 
-// The input event bus. Platform inputs turn window events into records and
-// call sendEvent; every callback registered for the event's type receives
-// it, in registration order.
-//
-// Beside the callbacks the bus keeps the state of every key, mouse button
-// and button of pad 0, for games that ask each frame instead. Down means
-// held now; pressed and released mean it went down or up during the
-// previous frame (a press and a release inside one frame read as both).
-// The frame loop starts each frame with advanceFrame, so a game's update
-// sees the events polled at the end of the frame before it.
+/// The input event bus. Platform inputs turn window events into records and
+/// call sendEvent; every callback registered for the event's type receives
+/// it, in registration order.
+///
+/// Beside the callbacks the bus keeps the state of every key, mouse button
+/// and button of pad 0, for games that ask each frame instead. Down means
+/// held now; pressed and released mean it went down or up during the
+/// previous frame (a press and a release inside one frame read as both).
+/// The frame loop starts each frame with advanceFrame, so a game's update
+/// sees the events polled at the end of the frame before it.
 class Input {
 public:
+  /// A callback: receives each event of its type.
   using InputFnc = std::function<void(SharedEventData)>;
+  /// Callbacks with the type each listens to.
   using InputFncs = std::vector<std::pair<EventType, InputFnc>>;
 
+  /// A bus with no callbacks and every key up.
   Input();
+  /// Drops every callback.
   virtual ~Input();
   Input(const Input&) = delete;
   Input& operator=(const Input&) = delete;
 
-  // Binds the input to the renderer's window; true on success.
+  /// Binds the input to the renderer's window; true on success.
   virtual bool init(Renderer* renderer) = 0;
-  // Per-frame work of the platform input.
+  /// Per-frame work of the platform input.
   virtual void update() = 0;
-  // The current cursor position in game coordinates.
+  /// The current cursor position in game coordinates.
   virtual void getCursorPos(double& xpos, double& ypos) const = 0;
+  /// Shows, hides or locks the cursor over the window (see MOUSE::CursorMode).
   virtual void setCursorMode(MOUSE::CursorMode mode) = 0;
-  // A snapshot of gamepad idx; the "not connected" record when absent.
+  /// A snapshot of gamepad idx; the "not connected" record when absent.
   virtual const GamePadData getGamePad(int idx) const = 0;
 
-  // Appends a callback and returns its id: 0 for the first registration,
-  // then 1, 2, ... An id names its callback until that one is removed.
+  /// Appends a callback and returns its id: 0 for the first registration,
+  /// then 1, 2, ... An id names its callback until that one is removed.
   int registerCallback(EventType type, InputFnc fnc);
-  // Removes the callback registered under id; unknown ids are ignored.
+  /// Removes the callback registered under id; unknown ids are ignored.
   void unregisterCallback(unsigned int id);
 
-  // Registers a member function void (U::*)(const SharedEventData&) of obj.
+  /// Registers a member function void (U::*)(const SharedEventData&) of obj.
   template <typename T, typename U> int addCallbackFnc(EventType type, T fncPtr, U* obj) {
     return registerCallback(type, [fncPtr, obj](SharedEventData data) { (obj->*fncPtr)(data); });
   }
 
-  // Delivers one event to the callbacks of its type. With use_threads the
-  // callbacks run on a worker task and this call waits until they are done.
+  /// Delivers one event to the callbacks of its type. With use_threads the
+  /// callbacks run on a worker task and this call waits until they are done.
   void sendEvent(EventType type, SharedEventData data);
 
-  // Number of callbacks currently registered.
+  /// Number of callbacks currently registered.
   size_t callbackCount() const;
 
-  // Key, mouse-button and pad-button state. Codes are KEYS::KEY_...,
-  // MOUSE::MOUSE_BTN1... and PAD::BUTTON_...; unknown codes read false.
-  // Safe to read from any thread.
+  ///@{
+  /// Key, mouse-button and pad-button state. Codes are KEYS::KEY_...,
+  /// MOUSE::MOUSE_BTN1... and PAD::BUTTON_...; unknown codes read false.
+  /// Safe to read from any thread.
   bool keyDown(int key) const;
   bool keyPressed(int key) const;
   bool keyReleased(int key) const;
@@ -74,41 +84,44 @@ public:
   bool padButtonDown(int button) const;
   bool padButtonPressed(int button) const;
   bool padButtonReleased(int button) const;
-  // The cursor in game coordinates, as getCursorPos gives it.
+  ///@}
+  /// The cursor in game coordinates, as getCursorPos gives it.
   Point2D cursorPosition() const;
 
-  // Ends one frame's edges and starts the next: what went down or up since
-  // the previous call is what the ...Pressed and ...Released calls report
-  // until the next one. Polls pad 0's buttons. The engine's frame loop calls
-  // it before each update; a game running its own loop calls it likewise.
+  /// Ends one frame's edges and starts the next: what went down or up since
+  /// the previous call is what the ...Pressed and ...Released calls report
+  /// until the next one. Polls pad 0's buttons. The engine's frame loop calls
+  /// it before each update; a game running its own loop calls it likewise.
   void advanceFrame();
 
-  bool use_threads = true;
+  bool use_threads = true; ///< run callbacks on a worker task (sendEvent waits for them)
 
 protected:
-  // Pad 0's buttons for advanceFrame, one byte per PAD::BUTTON_... (1 down,
-  // 0 up); false when there is no such pad. Pads report no events, so their
-  // edges are what changed between two polls.
+  /// Pad 0's buttons for advanceFrame, one byte per PAD::BUTTON_... (1 down,
+  /// 0 up). Pads report no events, so their edges are what changed between
+  /// two polls.
   using PadButtons = std::array<unsigned char, PAD::BUTTON_LAST + 1>;
+  /// Fills `buttons` from pad 0; false when there is no such pad (the base
+  /// class has none).
   virtual bool readPadButtons(PadButtons& buttons) const;
 
-  InputFncs callback_funcs;
+  InputFncs callback_funcs; ///< in registration order
 
 private:
   void dispatch(EventType type, const SharedEventData& data) const;
-  // Applies a key or mouse-button event to the state; constant time.
+  /// Applies a key or mouse-button event to the state; constant time.
   void track(EventType type, const EventData* data);
 
-  // One byte per key, then per mouse button, then per pad button: bit flags
-  // updated atomically, so events and frame advances on different threads
-  // never tear a key's state.
+  /// One byte per key, then per mouse button, then per pad button: bit flags
+  /// updated atomically, so events and frame advances on different threads
+  /// never tear a key's state.
   static constexpr int KEY_SLOTS = KEYS::KEY_LAST + 1;
   static constexpr int MOUSE_SLOTS = MOUSE::MOUSE_BTN_LAST + 1;
   static constexpr int PAD_SLOTS = PAD::BUTTON_LAST + 1;
   std::array<std::atomic<unsigned char>, KEY_SLOTS + MOUSE_SLOTS + PAD_SLOTS> button_state;
 
-  // callback_ids[i] is the id of callback_funcs[i]; storing the id beside
-  // each entry keeps ids stable when earlier entries are removed.
+  /// callback_ids[i] is the id of callback_funcs[i]; storing the id beside
+  /// each entry keeps ids stable when earlier entries are removed.
   std::vector<unsigned int> callback_ids;
   unsigned int next_id = 0;
 };

@@ -1,24 +1,31 @@
 #pragma once
 
-// Key codes, key actions and modifier bits. The values are the window
-// library's own codes, so a KeyEvent's key compares directly with them. Codes
-// name the key's place on a US layout, not the character it types: typed
-// text arrives as E_TEXT events.
-namespace KIVO::KEYS {
-const int KEY_RELEASED = 0;
-const int KEY_PRESSED = 1;
-const int KEY_REPEATED = 2;
+/// @file
+/// Key codes, key actions and modifier bits.
 
-// Bits of KeyEvent::mods and ClickEvent::mods: the modifiers held at the event.
+/// Key codes, key actions and modifier bits. The values are the window
+/// library's own codes, so a KeyEvent's key compares directly with them. Codes
+/// name the key's place on a US layout, not the character it types: typed
+/// text arrives as E_TEXT events.
+namespace KIVO::KEYS {
+const int KEY_RELEASED = 0; ///< KeyEvent::action: the key went up
+const int KEY_PRESSED = 1;  ///< KeyEvent::action: the key went down
+const int KEY_REPEATED = 2; ///< KeyEvent::action: held long enough to repeat
+
+///@{
+/// Bits of KeyEvent::mods and ClickEvent::mods: the modifiers held at the event.
 const int MOD_SHIFT = 0x0001;
 const int MOD_CONTROL = 0x0002;
 const int MOD_ALT = 0x0004;
 const int MOD_SUPER = 0x0008;
+///@}
 
-// A key the window system could not name (a media key, say). It has no
-// state: keyDown and its siblings read false for it.
+/// A key the window system could not name (a media key, say). It has no
+/// state: keyDown and its siblings read false for it.
 const int KEY_UNKNOWN = -1;
 
+///@{
+/// The code of the key at that place on a US keyboard.
 const int KEY_SPACE = 32;
 const int KEY_APOSTROPHE = 39;
 const int KEY_COMMA = 44;
@@ -140,7 +147,8 @@ const int KEY_RIGHT_CONTROL = 345;
 const int KEY_RIGHT_ALT = 346;
 const int KEY_RIGHT_SUPER = 347;
 const int KEY_MENU = 348;
+///@}
 
-// The highest key code; codes run from 0 to KEY_LAST with gaps.
+/// The highest key code; codes run from 0 to KEY_LAST with gaps.
 const int KEY_LAST = KEY_MENU;
 } // namespace KIVO::KEYS

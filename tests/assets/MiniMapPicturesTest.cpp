@@ -10,7 +10,7 @@ constexpr int CELL = 30;
 // Light enough that the red, blue, green and grey tints show their colour.
 constexpr double LIGHT = 220;
 
-class MiniMapTest : public ::testing::Test {
+class MiniMapPicturesTest : public ::testing::Test {
 protected:
   void SetUp() override { ASSERT_TRUE(mountData()) << "build the kivo_assets target first"; }
   void TearDown() override { unmountData(); }
@@ -21,7 +21,7 @@ bool isLight(const Colour& c) {
 }
 } // namespace
 
-TEST_F(MiniMapTest, EveryDoorCombinationHasALightCellShowingItsDoors) {
+TEST_F(MiniMapPicturesTest, EveryDoorCombinationHasALightCellShowingItsDoors) {
   const char letters[] = {'N', 'E', 'S', 'W'};
   // A point at the middle of each edge: part of a door stub or empty.
   const int edge[4][2] = {{CELL / 2, 1}, {CELL - 2, CELL / 2}, {CELL / 2, CELL - 2}, {1, CELL / 2}};

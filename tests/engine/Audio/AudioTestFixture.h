@@ -7,7 +7,7 @@
 #include <string>
 
 #include "Engine/Audio.h"
-#include "audio/ToneFiles.h"
+#include "engine/Audio/ToneFiles.h"
 #include "support/TempDataFolder.h"
 #include "support/TestFileSystem.h"
 

@@ -72,7 +72,7 @@ const std::vector<std::string>& spritesOverTheRoom() {
 const Colour TEXT_GREY{128, 128, 128, 255};
 constexpr double READABLE_CONTRAST = 3.0;
 
-class PictureTest : public ::testing::Test {
+class GamePicturesTest : public ::testing::Test {
 protected:
   void SetUp() override { ASSERT_TRUE(mountData()) << "build the kivo_assets target first"; }
   void TearDown() override { unmountData(); }
@@ -90,7 +90,7 @@ double readableShare(const Picture& picture, int x, int y, int w, int h) {
 }
 } // namespace
 
-TEST_F(PictureTest, EveryNamedPictureDecodesAtTheSizeTheGameUses) {
+TEST_F(GamePicturesTest, EveryNamedPictureDecodesAtTheSizeTheGameUses) {
   for (const Expected& expected : namedPictures()) {
     const Picture picture = loadPicture(expected.path);
     ASSERT_FALSE(picture.empty()) << expected.path << " is missing or does not decode";
@@ -99,12 +99,12 @@ TEST_F(PictureTest, EveryNamedPictureDecodesAtTheSizeTheGameUses) {
   }
 }
 
-TEST_F(PictureTest, PathsWithALeadingSlashFindTheSameFiles) {
+TEST_F(GamePicturesTest, PathsWithALeadingSlashFindTheSameFiles) {
   EXPECT_FALSE(loadPicture("/data/Characters/Orrin.png").empty());
   EXPECT_FALSE(loadPicture("/data/aiming_arrow.png").empty());
 }
 
-TEST_F(PictureTest, SpritesDrawnOverTheRoomHaveTransparentCorners) {
+TEST_F(GamePicturesTest, SpritesDrawnOverTheRoomHaveTransparentCorners) {
   for (const std::string& path : spritesOverTheRoom()) {
     const Picture picture = loadPicture(path);
     ASSERT_FALSE(picture.empty()) << path;
@@ -118,7 +118,7 @@ TEST_F(PictureTest, SpritesDrawnOverTheRoomHaveTransparentCorners) {
   }
 }
 
-TEST_F(PictureTest, TheFlashPictureIsPlainOpaqueWhite) {
+TEST_F(GamePicturesTest, TheFlashPictureIsPlainOpaqueWhite) {
   const Picture white = loadPicture("data/white.png");
   ASSERT_FALSE(white.empty());
   for (int y = 0; y < white.height; ++y) {
@@ -132,7 +132,7 @@ TEST_F(PictureTest, TheFlashPictureIsPlainOpaqueWhite) {
   }
 }
 
-TEST_F(PictureTest, TheCrateKeepsItsSizeWhenItBreaks) {
+TEST_F(GamePicturesTest, TheCrateKeepsItsSizeWhenItBreaks) {
   const Picture whole = loadPicture("data/Objects/crate2.png");
   const Picture broken = loadPicture("data/Objects/crate3.png");
   ASSERT_FALSE(whole.empty());
@@ -142,7 +142,7 @@ TEST_F(PictureTest, TheCrateKeepsItsSizeWhenItBreaks) {
   EXPECT_NE(whole.rgba, broken.rgba) << "the damaged crate must look different";
 }
 
-TEST_F(PictureTest, TheShotIsBrightEnoughToServeAsTheCursor) {
+TEST_F(GamePicturesTest, TheShotIsBrightEnoughToServeAsTheCursor) {
   const Picture shot = loadPicture("data/Projectile.png");
   ASSERT_FALSE(shot.empty());
   const Colour centre = shot.pixel(shot.width / 2, shot.height / 2);
@@ -150,7 +150,7 @@ TEST_F(PictureTest, TheShotIsBrightEnoughToServeAsTheCursor) {
   EXPECT_GT(luminance(centre), 0.7);
 }
 
-TEST_F(PictureTest, GreyTextStaysReadableOnTheFullWindowScreens) {
+TEST_F(GamePicturesTest, GreyTextStaysReadableOnTheFullWindowScreens) {
   // "Game Starts In: " at (10, 660) and "Floor " at (500, 336), 1.5 x 18-pixel text.
   const Picture splash = loadPicture("data/UI/SplashScreen.png");
   ASSERT_FALSE(splash.empty());
@@ -160,7 +160,7 @@ TEST_F(PictureTest, GreyTextStaysReadableOnTheFullWindowScreens) {
   EXPECT_GT(readableShare(blank, 480, 310, 200, 60), 0.99);
 }
 
-TEST_F(PictureTest, TheHealthBarLeavesItsFrameVisible) {
+TEST_F(GamePicturesTest, TheHealthBarLeavesItsFrameVisible) {
   const Picture bar = loadPicture("data/UI/HealthBar.png");
   const Picture frame = loadPicture("data/UI/HealthBarBackground.png");
   ASSERT_FALSE(bar.empty());
@@ -171,7 +171,7 @@ TEST_F(PictureTest, TheHealthBarLeavesItsFrameVisible) {
   EXPECT_EQ(frame.pixel(75, 0).a, 255);
   EXPECT_EQ(bar.pixel(75, 12).a, 255);
 }
-TEST_F(PictureTest, TheSideGateIsTheGateAcrossTurnedAQuarter) {
+TEST_F(GamePicturesTest, TheSideGateIsTheGateAcrossTurnedAQuarter) {
   const Picture across = loadPicture("data/Objects/gate.png");
   const Picture side = loadPicture("data/Objects/gate_side.png");
   ASSERT_FALSE(across.empty());
@@ -194,7 +194,7 @@ TEST_F(PictureTest, TheSideGateIsTheGateAcrossTurnedAQuarter) {
   EXPECT_LT(cover, 0.9);
 }
 
-TEST_F(PictureTest, TheRedPriceCoversTheCardsPricePlateAndIsRed) {
+TEST_F(GamePicturesTest, TheRedPriceCoversTheCardsPricePlateAndIsRed) {
   const Picture card = loadPicture("data/UI/Shop/DamagePowerup.png");
   const Picture red = loadPicture("data/UI/Shop/PriceTooHigh.png");
   ASSERT_FALSE(card.empty());

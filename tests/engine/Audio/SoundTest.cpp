@@ -12,7 +12,7 @@
 
 #include "Engine/Audio.h"
 #include "Engine/FileIO.h"
-#include "audio/AudioTestFixture.h"
+#include "engine/Audio/AudioTestFixture.h"
 #include "support/ScopedAudioDriver.h"
 
 namespace kivotest {

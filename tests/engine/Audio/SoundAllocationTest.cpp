@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "audio/AudioTestFixture.h"
+#include "engine/Audio/AudioTestFixture.h"
 
 namespace {
 std::atomic<long> allocations{0};

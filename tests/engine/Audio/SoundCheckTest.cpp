@@ -15,7 +15,7 @@
 #include <thread>
 
 #include "Engine/FileIO.h"
-#include "audio/AudioTestFixture.h"
+#include "engine/Audio/AudioTestFixture.h"
 #include "support/ZipWriter.h"
 
 namespace kivotest {

@@ -37,7 +37,7 @@ struct Decoded {
 };
 
 // Decodes with the audio library the game uses, on its silent device.
-class SoundTest : public ::testing::Test {
+class GameSoundsTest : public ::testing::Test {
 protected:
   void SetUp() override {
     ASSERT_TRUE(mountData()) << "build the kivo_assets target first";
@@ -102,7 +102,7 @@ int firstFrameSampleRate(KIVO::FILEIO::IOBuffer& bytes) {
 }
 } // namespace
 
-TEST_F(SoundTest, TheMusicLoopsEveryEightySixSecondsWithoutClipping) {
+TEST_F(GameSoundsTest, TheMusicLoopsEveryEightySixSecondsWithoutClipping) {
   const Decoded music = decode(MUSIC);
   ASSERT_TRUE(music.ok) << MUSIC << ": " << Mix_GetError();
   EXPECT_GE(music.seconds, MUSIC_MIN_SECONDS);
@@ -112,7 +112,7 @@ TEST_F(SoundTest, TheMusicLoopsEveryEightySixSecondsWithoutClipping) {
   EXPECT_LT(music.tail_peak, SILENCE) << "the music does not end in silence";
 }
 
-TEST_F(SoundTest, EveryEffectIsShortAudibleAndUnclipped) {
+TEST_F(GameSoundsTest, EveryEffectIsShortAudibleAndUnclipped) {
   for (const std::string& path : EFFECTS) {
     const Decoded effect = decode(path);
     ASSERT_TRUE(effect.ok) << path << ": " << Mix_GetError();
@@ -123,7 +123,7 @@ TEST_F(SoundTest, EveryEffectIsShortAudibleAndUnclipped) {
   }
 }
 
-TEST_F(SoundTest, EverySoundIsAn44kHzMp3AndNoTwoAreAlike) {
+TEST_F(GameSoundsTest, EverySoundIsAn44kHzMp3AndNoTwoAreAlike) {
   std::vector<std::string> all = EFFECTS;
   all.push_back(MUSIC);
   std::vector<std::vector<char>> contents;

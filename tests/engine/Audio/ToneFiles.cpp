@@ -1,4 +1,4 @@
-#include "audio/ToneFiles.h"
+#include "engine/Audio/ToneFiles.h"
 
 #include <lame/lame.h>
 #include <vorbis/vorbisenc.h>
