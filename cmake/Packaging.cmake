@@ -16,7 +16,8 @@ install(FILES ${CMAKE_BINARY_DIR}/KIVOConfig.cmake ${CMAKE_BINARY_DIR}/KIVOConfi
 # The guide and the examples (sources and CMake files) go with the
 # development files, in the package's documentation folder.
 set(KIVO_DEV_DOC_DIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/libkivo-dev)
-install(FILES ${CMAKE_SOURCE_DIR}/docs/engine.md DESTINATION ${KIVO_DEV_DOC_DIR} COMPONENT dev)
+install(FILES ${CMAKE_SOURCE_DIR}/docs/engine.md ${CMAKE_SOURCE_DIR}/docs/performance.md
+        DESTINATION ${KIVO_DEV_DOC_DIR} COMPONENT dev)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/examples/ DESTINATION ${KIVO_DEV_DOC_DIR}/examples
         COMPONENT dev PATTERN "examples/CMakeLists.txt" EXCLUDE)
 # The examples that read pictures or sounds bring a small data folder of their

@@ -79,6 +79,7 @@ check "pkg-config file" has "$work/dev.list" "$libdir/pkgconfig/kivo.pc"
 check "CMake data helper" has "$work/dev.list" "$libdir/cmake/KIVO/KIVOData.cmake"
 check "copyright" has "$work/dev.list" usr/share/doc/libkivo-dev/copyright
 check "the guide" has "$work/dev.list" usr/share/doc/libkivo-dev/engine.md
+check "the performance notes the guide links to" has "$work/dev.list" usr/share/doc/libkivo-dev/performance.md
 for example in "$source_dir"/examples/*/; do
   for file in "$example"*; do
     check "example $(basename "$example")/$(basename "$file")" has "$work/dev.list" \
