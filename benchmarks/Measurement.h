@@ -20,8 +20,7 @@ struct Measurement {
 
   void print() const {
     std::printf("%-34s %8d %6d %11.3f %11.1f %12.1f %12.1f\n", name.c_str(), items, frames,
-                median_frame_ms, draws_per_frame, submit_cpu_ns_per_item,
-                submit_wall_ns_per_item);
+                median_frame_ms, draws_per_frame, submit_cpu_ns_per_item, submit_wall_ns_per_item);
     std::fflush(stdout);
   }
   static void printHeader() {
@@ -42,7 +41,7 @@ double median(std::vector<double> values);
 
 // The measured frames of one scenario.
 class Series {
- public:
+public:
   void add(const FrameSample& sample) {
     frame_ms.push_back(sample.frame_ms);
     cpu += sample.submit_cpu_s;
@@ -65,7 +64,7 @@ class Series {
     return m;
   }
 
- private:
+private:
   std::vector<double> frame_ms;
   double cpu = 0.0;
   double wall = 0.0;

@@ -14,7 +14,7 @@ namespace kivo_bench {
 // mapped with their contents discarded and written in place) and nothing
 // else.
 class RawInstancing {
- public:
+public:
   static constexpr int INSTANCES = 1000;
 
   RawInstancing() = default;
@@ -27,13 +27,13 @@ class RawInstancing {
   void prepare(unsigned int texture, int sprites, float width, float height, float size);
   FrameSample frame(GLFWwindow* window, bool measured);
 
- private:
+private:
   unsigned int program = 0;
   unsigned int vao = 0;
   unsigned int buffers[4] = {0, 0, 0, 0}; // quad, uvs, colours, matrices
-  std::vector<float> uvs;      // 12 per instance
-  std::vector<float> colours;  // 4 per instance
-  std::vector<float> matrices; // 16 per instance
+  std::vector<float> uvs;                 // 12 per instance
+  std::vector<float> colours;             // 4 per instance
+  std::vector<float> matrices;            // 16 per instance
   std::vector<Mover> movers;
   unsigned int texture = 0;
   float width = 0.0f;  // logical pixels

@@ -13,7 +13,7 @@
 #include <Engine/OGLGame.h>
 
 namespace {
-constexpr int WIDTH = 480;          // logical pixels; the window opens this big
+constexpr int WIDTH = 480; // logical pixels; the window opens this big
 constexpr int HEIGHT = 320;
 constexpr float ORBIT_RADIUS = 90;  // pixels
 constexpr float ORBIT_SPEED = 1.2f; // radians per second

@@ -105,8 +105,7 @@ private:
   void onClick(const KIVO::SharedEventData& data) {
     const auto* click = static_cast<const KIVO::ClickEvent*>(data.get());
     // Positions are in game coordinates, whatever the window's real size.
-    if (click->button == KIVO::MOUSE::MOUSE_BTN1 &&
-        click->action == KIVO::MOUSE::BUTTON_PRESSED) {
+    if (click->button == KIVO::MOUSE::MOUSE_BTN1 && click->action == KIVO::MOUSE::BUTTON_PRESSED) {
       hero->xPos(static_cast<float>(click->xpos) - hero->width() / 2);
       hero->yPos(static_cast<float>(click->ypos) - hero->height() / 2);
     }

@@ -34,12 +34,9 @@ constexpr long long CHECKED_STEP = 240; // the step whose positions are logged
 constexpr float WALL = 16.0f;           // pixels
 
 const KIVO::Rect OBSTACLES[] = {
-    {0, 0, WIDTH, WALL},
-    {0, HEIGHT - WALL, WIDTH, WALL},
-    {0, 0, WALL, HEIGHT},
-    {WIDTH - WALL, 0, WALL, HEIGHT},
-    {150, 150, 80, 60},
-    {400, 120, 60, 140},
+    {0, 0, WIDTH, WALL},  {0, HEIGHT - WALL, WIDTH, WALL},
+    {0, 0, WALL, HEIGHT}, {WIDTH - WALL, 0, WALL, HEIGHT},
+    {150, 150, 80, 60},   {400, 120, 60, 140},
     {260, 320, 140, 40},
 };
 const KIVO::Colour MARBLE(1.0f, 0.55f, 0.1f);
@@ -117,7 +114,8 @@ private:
     while (marbles.size() < MARBLES) {
       Marble marble;
       marble.body.radius = random.real(8.0f, 14.0f);
-      marble.body.centre = Point2D(random.real(WALL, WIDTH - WALL), random.real(WALL, HEIGHT - WALL));
+      marble.body.centre =
+          Point2D(random.real(WALL, WIDTH - WALL), random.real(WALL, HEIGHT - WALL));
       const float angle = random.real(0.0f, 6.2831853f);
       const float speed = random.real(80.0f, 200.0f);
       marble.velocity = Point2D(std::cos(angle), std::sin(angle)) * speed;

@@ -12,8 +12,8 @@
 #include "Engine/GameDataMounts.h"
 #include "PhysFS/PhysFS.h"
 #include "engine/TempDir.h"
-#include "support/ZipWriter.h"
 #include "support/HostileFiles.h"
+#include "support/ZipWriter.h"
 
 namespace {
 

@@ -109,8 +109,8 @@ TEST(FixedStepConstantTest, ALongFrameTakesAtMostTheCapOfStepsAndReportsTheTimeD
     double dropped; // seconds
     double carried; // seconds
   } table[] = {
-      {0.05, 5, 0.0, 0.0},        {0.0555, 5, 0.0, 0.0055}, {0.0655, 5, 0.01, 0.0055},
-      {0.2, 5, 0.15, 0.0},        {10.0, 5, 9.95, 0.0},     {1e300, 5, 1e300, 0.0},
+      {0.05, 5, 0.0, 0.0},          {0.0555, 5, 0.0, 0.0055}, {0.0655, 5, 0.01, 0.0055},
+      {0.2, 5, 0.15, 0.0},          {10.0, 5, 9.95, 0.0},     {1e300, 5, 1e300, 0.0},
       {HUGE_VAL, 5, HUGE_VAL, 0.0},
   };
   for (const auto& row : table) {
@@ -172,10 +172,14 @@ TEST(FixedStepConstantTest, UnusableStepsKeepTheDefaultsAndLogOneLine) {
     double step;
     int max_steps;
   } table[] = {
-      {0.0, 10},      {-0.01, 10},
-      {HUGE_VAL, 10}, {std::nan(""), 10},
-      {0.01, 0},      {0.01, -3},
-      {0.01, FixedStep::MAX_STEPS_PER_FRAME + 1}, {1e308, 1000},
+      {0.0, 10},
+      {-0.01, 10},
+      {HUGE_VAL, 10},
+      {std::nan(""), 10},
+      {0.01, 0},
+      {0.01, -3},
+      {0.01, FixedStep::MAX_STEPS_PER_FRAME + 1},
+      {1e308, 1000},
   };
   for (const auto& row : table) {
     SCOPED_TRACE(std::to_string(row.step) + ", " + std::to_string(row.max_steps));

@@ -15,9 +15,9 @@
 #include <string>
 
 #include "MemoryArchive.h"
-#include "support/ZipWriter.h"
 #include "map/Map.h"
 #include "support/TestRenderer.h"
+#include "support/ZipWriter.h"
 
 namespace {
 constexpr const char* MOUNT_NAME = "rooms.zip";

@@ -270,7 +270,8 @@ protected:
         // obstacle. The player stands well away.
         axe->takeDamage(nullptr, axe->health());
         axe->setSpawnedLocation(x - face.normal_x * 300, y - face.normal_y * 300);
-        placeAt(&player, AREA_WIDTH / 2 - Player::HALF_WIDTH, AREA_HEIGHT / 2 - Player::HALF_HEIGHT);
+        placeAt(&player, AREA_WIDTH / 2 - Player::HALF_WIDTH,
+                AREA_HEIGHT / 2 - Player::HALF_HEIGHT);
       }
       return axe;
     }

@@ -275,7 +275,8 @@ void soak(bool hitches, SoakCounts& counts) {
   auto map = std::make_unique<Map>();
   map->setupRoomCollision(GAME_WIDTH, GAME_HEIGHT);
   Player player;
-  ASSERT_TRUE(player.init(&fast, "/data/Characters/Orrin.png", GAME_WIDTH * 0.5f - Player::HALF_WIDTH,
+  ASSERT_TRUE(player.init(&fast, "/data/Characters/Orrin.png",
+                          GAME_WIDTH * 0.5f - Player::HALF_WIDTH,
                           GAME_HEIGHT * 0.5f - Player::HALF_HEIGHT));
   // Bought in the shop between runs.
   player.addCoins(100);

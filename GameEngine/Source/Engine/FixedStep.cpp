@@ -27,9 +27,11 @@ constexpr double ROUNDING = 1e-9; // steps
 } // namespace
 
 FixedStep FixedStep::constant(double step) {
-  const double steps = std::isfinite(step) && step > 0.0 ? std::floor(MAX_FRAME / step + ROUNDING) : 1.0;
-  return constant(step, steps < 1.0 ? 1 : steps > MAX_STEPS_PER_FRAME ? MAX_STEPS_PER_FRAME
-                                                                      : static_cast<int>(steps));
+  const double steps =
+      std::isfinite(step) && step > 0.0 ? std::floor(MAX_FRAME / step + ROUNDING) : 1.0;
+  return constant(step, steps < 1.0                   ? 1
+                        : steps > MAX_STEPS_PER_FRAME ? MAX_STEPS_PER_FRAME
+                                                      : static_cast<int>(steps));
 }
 
 FixedStep FixedStep::constant(double step, int max_steps) {

@@ -6,7 +6,7 @@
 namespace KIVO {
 class Renderer;
 class Sprite;
-}
+} // namespace KIVO
 class SpriteComponent;
 class CollisionComponent;
 

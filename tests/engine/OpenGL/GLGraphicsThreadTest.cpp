@@ -137,9 +137,8 @@ TEST_F(GLGraphicsThreadTest, EveryGraphicsCallRefusesOffTheContextThread) {
     bool refused = false;
     const std::string out = logOnWorker([&] { refused = c.refused(); });
     EXPECT_TRUE(refused) << c.call;
-    std::string expected =
-        "KIVO RENDERER error: " + std::string(c.call) +
-        ": refused: this thread does not hold the graphics context";
+    std::string expected = "KIVO RENDERER error: " + std::string(c.call) +
+                           ": refused: this thread does not hold the graphics context";
     if (c.path != nullptr) {
       expected += std::string(" (") + c.path + ")";
     }
@@ -176,7 +175,8 @@ TEST_F(GLGraphicsThreadTest, TheDrawCallsCheckFollowsTheContext) {
   });
   EXPECT_FALSE(worker_flag);
   EXPECT_FALSE(worker_check);
-  EXPECT_NE(worker_log.find("KIVO RENDERER error: renderSprite: refused"), std::string::npos) << worker_log;
+  EXPECT_NE(worker_log.find("KIVO RENDERER error: renderSprite: refused"), std::string::npos)
+      << worker_log;
 
   KIVO::forgetCurrentContext(); // still current, but not through the engine
   EXPECT_TRUE(KIVO::drawingThread("renderSprite"));

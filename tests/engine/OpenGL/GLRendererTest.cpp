@@ -48,9 +48,8 @@ TEST_F(GLRendererTest, TheWindowHasAColourBufferOnly) {
     GLenum attachment;
     GLint expected_type;
   };
-  const Attachment attachments[] = {{GL_BACK_LEFT, GL_FRAMEBUFFER_DEFAULT},
-                                    {GL_DEPTH, GL_NONE},
-                                    {GL_STENCIL, GL_NONE}};
+  const Attachment attachments[] = {
+      {GL_BACK_LEFT, GL_FRAMEBUFFER_DEFAULT}, {GL_DEPTH, GL_NONE}, {GL_STENCIL, GL_NONE}};
   for (const Attachment& a : attachments) {
     GLint type = -1;
     glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, a.attachment,
@@ -66,8 +65,8 @@ TEST_F(GLRendererTest, TheWindowHasAColourBufferOnly) {
 
 TEST_F(GLRendererTest, ProjectionPutsEachLogicalPixelAtItsWindowPixel) {
   auto dot = spriteOf("dot.png", Picture::filled(1, 1, WHITE));
-  const int points[][2] = {{0, 0}, {WIDTH - 1, 0}, {0, HEIGHT - 1}, {WIDTH - 1, HEIGHT - 1},
-                           {37, 81}};
+  const int points[][2] = {
+      {0, 0}, {WIDTH - 1, 0}, {0, HEIGHT - 1}, {WIDTH - 1, HEIGHT - 1}, {37, 81}};
   for (const auto& p : points) {
     renderer->preRender();
     dot->xPos(static_cast<float>(p[0]));
@@ -416,9 +415,9 @@ TEST_F(GLRendererTest, DrawCountThroughTheInterfaceFollowsTheSortMode) {
     KIVO::SpriteSortMode mode;
     unsigned int draws; // for red, blue, red, blue at depths 0, 1, 0, 1
   };
-  for (const Case& c : {Case{KIVO::IMMEDIATE, 4u}, Case{KIVO::DEFERRED, 4u},
-                        Case{KIVO::TEXTURE, 2u}, Case{KIVO::BACK_TO_FRONT, 2u},
-                        Case{KIVO::FRONT_TO_BACK, 2u}}) {
+  for (const Case& c :
+       {Case{KIVO::IMMEDIATE, 4u}, Case{KIVO::DEFERRED, 4u}, Case{KIVO::TEXTURE, 2u},
+        Case{KIVO::BACK_TO_FRONT, 2u}, Case{KIVO::FRONT_TO_BACK, 2u}}) {
     base.preRender();
     // The frame's first sprite is drawn at once in every mode (it makes the
     // sprite program current): one draw before the counted ones.

@@ -13,7 +13,7 @@ namespace {
 using KIVO::Sprite;
 
 class GLSpriteBatchTest : public GLRenderTest {
- protected:
+protected:
   void SetUp() override {
     GLRenderTest::SetUp();
     a = spriteOf("a.png", Picture::filled(4, 4, RED));

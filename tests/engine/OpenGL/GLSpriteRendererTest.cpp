@@ -17,7 +17,7 @@ using KIVO::GLSprite;
 using KIVO::Sprite;
 
 class GLSpriteRendererTest : public GLRenderTest {
- protected:
+protected:
   KIVO::GLSpriteRenderer& drawer() { return *renderer->getSpriteRenderer(); }
 
   Frame drawOne(const Sprite& sprite) {
@@ -31,7 +31,7 @@ class GLSpriteRendererTest : public GLRenderTest {
 TEST_F(GLSpriteRendererTest, InitFailsWhenTheSpriteProgramDoesNotBuild) {
   // Markers found only in the instancing program's vertex and fragment sources.
   expectInitFailsForEachBrokenStage<KIVO::GLSpriteRenderer>("in mat4 model_matrix",
-                                                             "uniform sampler2D image");
+                                                            "uniform sampler2D image");
 }
 
 TEST_F(GLSpriteRendererTest, TranslationIsRoundedToTheNearestPixel) {
@@ -63,8 +63,7 @@ TEST_F(GLSpriteRendererTest, ScaleGrowsTheSpriteFromItsTopLeftCorner) {
 }
 
 TEST_F(GLSpriteRendererTest, RotationByPiTurnsTheSpriteUpsideDownInPlace) {
-  auto sprite =
-      spriteOf("quads.png", Picture::quadrants(32, 16, RED, GREEN, BLUE, YELLOW));
+  auto sprite = spriteOf("quads.png", Picture::quadrants(32, 16, RED, GREEN, BLUE, YELLOW));
   sprite->xPos(40.0f);
   sprite->yPos(50.0f);
   sprite->scale(2.0f);
@@ -112,7 +111,7 @@ TEST_F(GLSpriteRendererTest, TwoSourceRectanglesOfOneTextureInOneDraw) {
     s->height(16.0f);
     s->srcRect()[2] = 16.0f;
   }
-  first->srcRect()[0] = 16.0f; // green
+  first->srcRect()[0] = 16.0f;  // green
   second->srcRect()[0] = 48.0f; // yellow
   second->xPos(30.0f);
 
@@ -207,11 +206,20 @@ TEST_F(GLSpriteRendererTest, UvsFollowTheSourceRectangleAndFlips) {
       {8, 8, {0, 0, 8, 8}, Sprite::NORMAL, {0, 1, 1, 0, 0, 0, 0, 1, 1, 1, 1, 0}},
       {8, 8, {0, 0, 8, 8}, Sprite::FLIP_X, {1, 1, 0, 0, 1, 0, 1, 1, 0, 1, 0, 0}},
       {8, 8, {0, 0, 8, 8}, Sprite::FLIP_Y, {0, 0, 1, 1, 0, 1, 0, 0, 1, 0, 1, 1}},
-      {64, 16, {16, 0, 16, 16}, Sprite::NORMAL,
+      {64,
+       16,
+       {16, 0, 16, 16},
+       Sprite::NORMAL,
        {0.25f, 1, 0.5f, 0, 0.25f, 0, 0.25f, 1, 0.5f, 1, 0.5f, 0}},
-      {64, 16, {16, 0, 16, 16}, Sprite::FLIP_X,
+      {64,
+       16,
+       {16, 0, 16, 16},
+       Sprite::FLIP_X,
        {0.75f, 1, 0.5f, 0, 0.75f, 0, 0.75f, 1, 0.5f, 1, 0.5f, 0}},
-      {64, 16, {0, 4, 64, 8}, Sprite::NORMAL,
+      {64,
+       16,
+       {0, 4, 64, 8},
+       Sprite::NORMAL,
        {0, 0.75f, 1, 0.25f, 0, 0.25f, 0, 0.75f, 1, 0.75f, 1, 0.25f}},
   };
   int n = 0;
@@ -252,8 +260,10 @@ TEST_F(GLSpriteRendererTest, ModelMatrixEqualsTheFiveStepProduct) {
   auto sprite = spriteOf("white.png", Picture::filled(8, 8, WHITE));
   auto& gl_sprite = static_cast<GLSprite&>(*sprite);
   const float cases[][5] = {// x, y, w, h, angle (scale 1.5)
-                            {0, 0, 8, 8, 0},       {10.5f, -3, 32, 16, 0.3f},
-                            {100, 50, 7, 3, -2.0f}, {5, 5, 1, 1, 3.14159265f}};
+                            {0, 0, 8, 8, 0},
+                            {10.5f, -3, 32, 16, 0.3f},
+                            {100, 50, 7, 3, -2.0f},
+                            {5, 5, 1, 1, 3.14159265f}};
   for (const auto& c : cases) {
     sprite->xPos(c[0]);
     sprite->yPos(c[1]);
@@ -350,25 +360,36 @@ TEST_F(GLSpriteRendererTest, AFillDrawnInPartsDrawsEverySlot) {
       };
       for (Step step : c.steps) {
         switch (step) {
-          case WRITE: {
-            const Rgba colour = colours[written];
-            sprite->xPos(20.0f * static_cast<float>(written));
-            sprite->yPos(y);
-            sprite->colour(
-                KIVO::Colour(colour[0] / 255.0f, colour[1] / 255.0f, colour[2] / 255.0f));
-            range.texture_id = drawer().createRenderBatch(gl_sprite).texture_id;
-            ++written;
-            break;
-          }
-          case DRAW_ALL: draw(0, 3); break;
-          case DRAW_0: draw(0, 1); break;
-          case DRAW_1: draw(1, 1); break;
-          case DRAW_2: draw(2, 1); break;
-          case DRAW_12: draw(1, 2); break;
-          case DRAW_01: draw(0, 2); break;
-          case INSPECT_0:
-            EXPECT_FLOAT_EQ(drawer().modelMatrix(0)[3][1], y) << c.name << way;
-            break;
+        case WRITE: {
+          const Rgba colour = colours[written];
+          sprite->xPos(20.0f * static_cast<float>(written));
+          sprite->yPos(y);
+          sprite->colour(KIVO::Colour(colour[0] / 255.0f, colour[1] / 255.0f, colour[2] / 255.0f));
+          range.texture_id = drawer().createRenderBatch(gl_sprite).texture_id;
+          ++written;
+          break;
+        }
+        case DRAW_ALL:
+          draw(0, 3);
+          break;
+        case DRAW_0:
+          draw(0, 1);
+          break;
+        case DRAW_1:
+          draw(1, 1);
+          break;
+        case DRAW_2:
+          draw(2, 1);
+          break;
+        case DRAW_12:
+          draw(1, 2);
+          break;
+        case DRAW_01:
+          draw(0, 2);
+          break;
+        case INSPECT_0:
+          EXPECT_FLOAT_EQ(drawer().modelMatrix(0)[3][1], y) << c.name << way;
+          break;
         }
       }
       renderer->postRender();

@@ -58,7 +58,7 @@ std::string str(Rgba c);
 // A real window (Xvfb under the test scripts) with the OpenGL renderer at
 // WIDTH x HEIGHT logical pixels, and a temporary data folder mounted at /data.
 class GLRenderTest : public ::testing::Test {
- protected:
+protected:
   static constexpr int WIDTH = 160;
   static constexpr int HEIGHT = 120;
 
@@ -80,7 +80,7 @@ class GLRenderTest : public ::testing::Test {
 
 // Records the instanced sprite draws: instance count and bound texture.
 class DrawRecorder {
- public:
+public:
   struct Draw {
     int instances;
     unsigned int texture;
@@ -120,7 +120,8 @@ void expectInitFailsForEachBrokenStage(const char* vertex_marker, const char* fr
     // The sprite renderer builds into a shader list of its own here.
     KIVO::GLShaderList programs;
     std::unique_ptr<Part> broken;
-    if constexpr (std::is_constructible_v<Part, unsigned int&, unsigned int&, KIVO::GLShaderList&>) {
+    if constexpr (std::is_constructible_v<Part, unsigned int&, unsigned int&,
+                                          KIVO::GLShaderList&>) {
       broken = std::make_unique<Part>(texture, program, programs);
     } else {
       broken = std::make_unique<Part>(texture, program);

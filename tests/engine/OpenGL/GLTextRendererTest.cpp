@@ -48,7 +48,7 @@ int lineCount(const std::string& out) {
 }
 
 class GLTextRendererTest : public GLRenderTest {
- protected:
+protected:
   GLTextRenderer& text() { return *renderer->getTextRenderer(); }
   const KIVO::Character& glyph(char c) {
     return text().getActiveFont().atlas->getCharacter(static_cast<unsigned char>(c));
@@ -115,7 +115,8 @@ TEST_F(GLTextRendererTest, BadFontsGiveMinusOneAndALogLine) {
 
   for (unsigned int cut : {12u, 200u, 2000u, KIVO::Hermit_medium_otf_len / 2}) {
     testing::internal::CaptureStdout();
-    const int id = renderer->loadFontFromMem("truncated", KIVO::Hermit_medium_otf, cut, 18 + cut % 5);
+    const int id =
+        renderer->loadFontFromMem("truncated", KIVO::Hermit_medium_otf, cut, 18 + cut % 5);
     const std::string out = testing::internal::GetCapturedStdout();
     if (id < 0) {
       EXPECT_TRUE(out.find("ERROR::FREETYPE: Failed to load font") != std::string::npos ||
@@ -173,7 +174,7 @@ TEST_F(GLTextRendererTest, LineFeedAtScaleTwoMovesDownTwoLinesHeights) {
 TEST_F(GLTextRendererTest, InitFailsWhenTheTextProgramDoesNotBuild) {
   // Markers found only in the text program's vertex and fragment sources.
   expectInitFailsForEachBrokenStage<KIVO::GLTextRenderer>("TexCoords = vertex.zw",
-                                                           "uniform vec3 textColor");
+                                                          "uniform vec3 textColor");
   // Untouched, the same set-up builds.
   unsigned int texture = 0;
   unsigned int program = 0;
@@ -189,8 +190,8 @@ TEST_F(GLTextRendererTest, ScaleDoublesQuadsAndAdvancesAndKeepsTheBaseline) {
   const float* v = text().vertexData();
   const KIVO::Character& h = glyph('H');
   const KIVO::Character& g = glyph('g');
-  EXPECT_FLOAT_EQ(v[8] - v[4], 2.0f * h.Size[0]);          // width
-  EXPECT_FLOAT_EQ(v[5] - v[1], 2.0f * h.Size[1]);          // height
+  EXPECT_FLOAT_EQ(v[8] - v[4], 2.0f * h.Size[0]); // width
+  EXPECT_FLOAT_EQ(v[5] - v[1], 2.0f * h.Size[1]); // height
   EXPECT_FLOAT_EQ(v[5], 50.0f + 2.0f * (h.Size[1] - h.Bearing[1]));
   EXPECT_FLOAT_EQ(v[16], 2.0f * h.Advance[0] + 2.0f * g.Bearing[0]); // second pen
   text().empty();
@@ -527,7 +528,8 @@ TEST_F(GLTextRendererTest, FontWorkOffTheGraphicsThreadIsRefusedAndChangesNothin
   EXPECT_EQ(known, -1) << "even a font already loaded is not looked up off the thread";
   EXPECT_EQ(lineCount(out), 5) << out;
   EXPECT_EQ(linesWith(out, "KIVO RENDERER error: loadFont: refused"), 1) << out;
-  EXPECT_EQ(linesWith(out, "KIVO RENDERER error: loadFont: refused: this thread does not hold the graphics context (" +
+  EXPECT_EQ(linesWith(out, "KIVO RENDERER error: loadFont: refused: this thread does not hold the "
+                           "graphics context (" +
                                KIVO::printable(path) + ")"),
             1)
       << out;

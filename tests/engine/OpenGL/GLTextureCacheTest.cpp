@@ -23,7 +23,7 @@ using KIVO::GLTexture;
 using KIVO::GLTextureCache;
 
 class GLTextureCacheTest : public GLRenderTest {
- protected:
+protected:
   GLTextureCache& cache() { return GLTextureCache::getInstance(); }
 };
 
@@ -40,8 +40,8 @@ TEST_F(GLTextureCacheTest, SamePathDecodesOnce) {
   EXPECT_EQ(second, first);
   EXPECT_EQ(second->getWidth(), 6u);
   // Other spellings of the same virtual path are the same entry, not a second decode.
-  for (const char* spelling : {"data/once.png", "data//once.png", "/data/./once.png",
-                               "//data///once.png"}) {
+  for (const char* spelling :
+       {"data/once.png", "data//once.png", "/data/./once.png", "//data///once.png"}) {
     EXPECT_EQ(cache().load(spelling, true), first) << spelling;
   }
   EXPECT_EQ(cache().size(), 1u);
@@ -52,11 +52,16 @@ TEST_F(GLTextureCacheTest, KeysAreNormalisedPaths) {
     const char* path;
     bool virtual_path;
     const char* key;
-  } cases[] = {{"data/x.png", true, "data/x.png"},     {"/data/x.png", true, "data/x.png"},
-               {"data//x.png", true, "data/x.png"},    {"./data/./x.png", true, "data/x.png"},
-               {"data/x.png/", true, "data/x.png"},    {"/tmp//x.png", false, "/tmp/x.png"},
-               {"tmp/x.png", false, "tmp/x.png"},      {"", true, ""},
-               {"/", true, ""},                        {"data/../x.png", true, "data/../x.png"}};
+  } cases[] = {{"data/x.png", true, "data/x.png"},
+               {"/data/x.png", true, "data/x.png"},
+               {"data//x.png", true, "data/x.png"},
+               {"./data/./x.png", true, "data/x.png"},
+               {"data/x.png/", true, "data/x.png"},
+               {"/tmp//x.png", false, "/tmp/x.png"},
+               {"tmp/x.png", false, "tmp/x.png"},
+               {"", true, ""},
+               {"/", true, ""},
+               {"data/../x.png", true, "data/../x.png"}};
   for (const auto& c : cases) {
     EXPECT_EQ(GLTextureCache::normalisedPath(c.path, c.virtual_path), c.key) << c.path;
   }
@@ -133,7 +138,8 @@ TEST_F(GLTextureCacheTest, BadImagesFailWithTheLogLine) {
   }
   ASSERT_TRUE(data->writeFile("corrupt.png", corrupt));
 
-  for (const char* name : {"empty.png", "text.png", "truncated.png", "corrupt.png", "missing.png"}) {
+  for (const char* name :
+       {"empty.png", "text.png", "truncated.png", "corrupt.png", "missing.png"}) {
     const std::string path = std::string("/data/") + name;
     auto sprite = renderer->createUniqueSprite();
     sprite->width(5.0f);

@@ -26,7 +26,8 @@ bool onGraphicsThread(const char* call, const std::string& path) {
     return true;
   }
   DebugPrinter out;
-  out << "KIVO RENDERER error: " << call << ": refused: this thread does not hold the graphics context";
+  out << "KIVO RENDERER error: " << call
+      << ": refused: this thread does not hold the graphics context";
   if (!path.empty()) {
     out << " (" << printable(path) << ")";
   }

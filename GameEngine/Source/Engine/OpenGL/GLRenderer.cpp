@@ -59,7 +59,6 @@ void windowSizeCallback(GLFWwindow* window, int, int) {
   }
 }
 
-
 const char* sortModeLabel(SpriteSortMode mode) {
   switch (mode) {
   case IMMEDIATE:

@@ -32,8 +32,7 @@ TEST_F(ShopMenuTest, TheMainMenuButtonWinsWhereItLiesOverACard) {
       {{500, 300}, ShopMenu::OPEN_MAIN_MENU},     // the button's top edge
       {{500, 299}, ShopMenu::MOVE_SPEED_POWERUP}, // the card alone
       {{500, 330}, ShopMenu::OPEN_MAIN_MENU},     // the button alone
-      {{140, 200}, ShopMenu::DAMAGE_POWERUP},
-      {{30, 30}, ShopMenu::NONE},
+      {{140, 200}, ShopMenu::DAMAGE_POWERUP},     {{30, 30}, ShopMenu::NONE},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.point.x << "," << c.point.y);
