@@ -170,8 +170,10 @@ line_up() {
   local axis target approach_axis approach
   read -r axis target dir approach_axis approach <<<"$best"
   walk_to "$axis" "$target" || return 1
-  # Stopped short by a crate on the way: that one is in the line of fire.
-  [ "$approach" -lt 0 ] || walk_to "$approach_axis" "$approach" || true
+  # Stopped short on the way: by a crate the search could not see (one
+  # beside the player's start is hidden with the player), so the shots would
+  # hit a crate nobody watches. A new run lays the room out afresh.
+  [ "$approach" -lt 0 ] || walk_to "$approach_axis" "$approach"
 }
 
 # $1 shots in $dir (default 1), sent while the game stands still: it reads
@@ -190,9 +192,10 @@ running="${KIVO_HIT_RUNNING:-0.01}"
 flashed=""
 puffed=""
 attempt=0
-# A new run only starts within the first minute: one attempt can take
-# another minute on a busy machine.
-deadline=$((SECONDS + 60))
+# A new run only starts within the first two and a half minutes: one
+# attempt can take a minute on a busy machine, and a run whose crates lie
+# where the player cannot line up with them needs another.
+deadline=$((SECONDS + 150))
 while [ "$SECONDS" -lt "$deadline" ] && { [ -z "$flashed" ] || [ -z "$puffed" ]; }; do
   attempt=$((attempt + 1))
   [ "$attempt" -gt 1 ] && { kivo_key h; kivo_wait_for_menu "$data" "$work/menu.png" 2>/dev/null || break; }
