@@ -27,8 +27,6 @@
 
 namespace KIVO {
 
-GLRenderer::ShaderData GLRenderer::shader_data;
-
 namespace {
 constexpr GLuint PROJECTION_BINDING = 0; // uniform-buffer binding point
 constexpr int WINDOWED_POSITION = 50;    // pixels from the desktop's corner
@@ -38,25 +36,6 @@ constexpr float DEBUG_TEXT_DEPTH = 50.0f;
 void reportGlfwError(int code, const char* description) {
   DebugPrinter() << "KIVO RENDERER error: GLFW: error " << code << ": "
                  << (description != nullptr ? description : "") << std::endl;
-}
-
-// While the window is made, GLFW's complaint is kept for the one line that
-// explains the failure instead of being printed on its own.
-std::string window_error;
-void keepGlfwError(int, const char* description) {
-  window_error = description != nullptr ? description : "";
-}
-
-// GLFW's size callbacks carry only the window (its user pointer belongs to
-// the input), so the renderers with a window are listed here.
-std::vector<GLRenderer*> sized_renderers;
-
-void windowSizeCallback(GLFWwindow* window, int, int) {
-  for (GLRenderer* renderer : sized_renderers) {
-    if (renderer->getWindow() == window) {
-      renderer->fitGameArea();
-    }
-  }
 }
 
 const char* sortModeLabel(SpriteSortMode mode) {
@@ -75,6 +54,16 @@ const char* sortModeLabel(SpriteSortMode mode) {
   return "";
 }
 } // namespace
+
+std::vector<GLRenderer*> GLRenderer::sized_renderers;
+
+void GLRenderer::windowSizeCallback(GLFWwindow* window, int, int) {
+  for (GLRenderer* renderer : sized_renderers) {
+    if (renderer->window == window) {
+      renderer->fitGameArea();
+    }
+  }
+}
 
 GLRenderer::GLRenderer() : Renderer(GLEW), batch(active_texture, active_shader) {}
 
@@ -142,11 +131,16 @@ bool GLRenderer::init(int width, int height, WindowMode mode) {
     window_width = static_cast<int>(desktop_res[0]);
     window_height = static_cast<int>(desktop_res[1]);
   }
-  window_error.clear();
-  glfwSetErrorCallback(keepGlfwError);
+  // While the window is made, GLFW's complaint is kept (GLFW holds the last
+  // one per thread) for the one line that explains the failure instead of
+  // being printed on its own.
+  glfwGetError(nullptr);
+  glfwSetErrorCallback(nullptr);
   window = glfwCreateWindow(window_width, window_height, "KIVO", full_screen_on, nullptr);
   if (window == nullptr) {
-    const std::string glfw_error = window_error;
+    const char* description = nullptr;
+    glfwGetError(&description);
+    const std::string glfw_error = description != nullptr ? description : "";
     reportWindowFailure(glfw_error);
     glfwSetErrorCallback(reportGlfwError);
     return false;

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <glm/mat4x4.hpp>
 
@@ -166,7 +167,12 @@ private:
   glm::mat4 frame_camera_view{1.0f}; // the frame's camera, kept while a target is open
   bool frame_camera_on = false;
 
-  static ShaderData shader_data;
+  ShaderData shader_data; // what the uniform buffer holds
+
+  // GLFW's size callbacks carry only the window, and its user pointer belongs
+  // to the input: the renderers with a window are listed here to be found.
+  static std::vector<GLRenderer*> sized_renderers;
+  static void windowSizeCallback(GLFWwindow* window, int width, int height);
 };
 
 } // namespace KIVO
