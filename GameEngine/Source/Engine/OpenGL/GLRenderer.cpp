@@ -1,18 +1,12 @@
 #include "Engine/OpenGL/GLRenderer.h"
 
 #include <algorithm>
-#include <cmath>
 #include <stdexcept>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include <GL/glew.h>
-#include <GLFW/glfw3.h>
-#include <glm/gtc/matrix_transform.hpp>
-#include <glm/gtc/type_ptr.hpp>
 
-#include "Engine/Camera2D.h"
 #include "Engine/DebugPrinter.h"
 #include "Engine/OpenGL/GLCheck.h"
 #include "Engine/OpenGL/GLContextCheck.h"
@@ -21,43 +15,13 @@
 #include "Engine/OpenGL/GLSpriteRenderer.h"
 #include "Engine/OpenGL/GLTextRenderer.h"
 #include "Engine/OpenGL/GLTextureCache.h"
-#include "Engine/OpenGL/GLVersionProbe.h"
 #include "Engine/OpenGL/StartupReport.h"
-#include "Engine/ScreenshotWriter.h"
 
 namespace KIVO {
 
-GLRenderer::ShaderData GLRenderer::shader_data;
-
 namespace {
-constexpr GLuint PROJECTION_BINDING = 0; // uniform-buffer binding point
-constexpr int WINDOWED_POSITION = 50;    // pixels from the desktop's corner
 constexpr float DEBUG_TEXT_Y = 50.0f;
 constexpr float DEBUG_TEXT_DEPTH = 50.0f;
-
-void reportGlfwError(int code, const char* description) {
-  DebugPrinter() << "KIVO RENDERER error: GLFW: error " << code << ": "
-                 << (description != nullptr ? description : "") << std::endl;
-}
-
-// While the window is made, GLFW's complaint is kept for the one line that
-// explains the failure instead of being printed on its own.
-std::string window_error;
-void keepGlfwError(int, const char* description) {
-  window_error = description != nullptr ? description : "";
-}
-
-// GLFW's size callbacks carry only the window (its user pointer belongs to
-// the input), so the renderers with a window are listed here.
-std::vector<GLRenderer*> sized_renderers;
-
-void windowSizeCallback(GLFWwindow* window, int, int) {
-  for (GLRenderer* renderer : sized_renderers) {
-    if (renderer->getWindow() == window) {
-      renderer->fitGameArea();
-    }
-  }
-}
 
 const char* sortModeLabel(SpriteSortMode mode) {
   switch (mode) {
@@ -80,26 +44,17 @@ GLRenderer::GLRenderer() : Renderer(GLEW), batch(active_texture, active_shader) 
 
 GLRenderer::~GLRenderer() {
   // GL objects go while the context still exists; the window system goes last.
-  sized_renderers.erase(std::remove(sized_renderers.begin(), sized_renderers.end(), this),
-                        sized_renderers.end());
-  if (window != nullptr) {
-    makeContextCurrent(window);
+  if (gl_window.handle() != nullptr) {
+    makeContextCurrent(gl_window.handle());
     GLTextureCache::getInstance().reset();
     batch.sprite_renderer = nullptr;
     batch.text_renderer = nullptr;
     text_renderer.reset();
     sprite_renderer.reset();
     shader_list.clear();
-    if (projection_ubo != ~0u) {
-      KIVO_GL(glDeleteBuffers(1, &projection_ubo));
-    }
-    glfwDestroyWindow(window);
-    forgetCurrentContext();
-    window = nullptr;
+    view.release();
   }
-  if (glfw_started) {
-    glfwTerminate();
-  }
+  gl_window.close();
 }
 
 bool GLRenderer::init(int width, int height, WindowMode mode) {
@@ -107,52 +62,10 @@ bool GLRenderer::init(int width, int height, WindowMode mode) {
   target_width = static_cast<unsigned int>(std::max(width, 1));
   target_height = static_cast<unsigned int>(std::max(height, 1));
 
-  glfwSetErrorCallback(reportGlfwError);
-  glfw_started = glfwInit() == GLFW_TRUE;
-  if (!glfw_started) {
-    DebugPrinter() << "KIVO RENDERER error: init: cannot start the window system (no display?)"
-                   << std::endl;
+  if (!gl_window.open(static_cast<int>(target_width), static_cast<int>(target_height), mode,
+                      window_resizable)) {
     return false;
   }
-  glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, REQUIRED_GL_MAJOR);
-  glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, REQUIRED_GL_MINOR);
-  glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
-  glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
-  glfwWindowHint(GLFW_RESIZABLE, window_resizable ? GLFW_TRUE : GLFW_FALSE);
-  hintColourOnlyFramebuffer();
-
-  GLFWmonitor* monitor = glfwGetPrimaryMonitor();
-  const GLFWvidmode* video_mode = monitor != nullptr ? glfwGetVideoMode(monitor) : nullptr;
-  if (video_mode == nullptr) {
-    DebugPrinter() << "KIVO RENDERER error: init: no monitor to open the game window on"
-                   << std::endl;
-    return false;
-  }
-  desktop_res[0] = static_cast<unsigned int>(video_mode->width);
-  desktop_res[1] = static_cast<unsigned int>(video_mode->height);
-  desktop_refresh = static_cast<unsigned int>(video_mode->refreshRate);
-
-  int window_width = static_cast<int>(target_width);
-  int window_height = static_cast<int>(target_height);
-  GLFWmonitor* full_screen_on = nullptr;
-  if (mode == FULLSCREEN) {
-    full_screen_on = monitor;
-  } else if (mode == BORDERLESS) {
-    full_screen_on = monitor;
-    window_width = static_cast<int>(desktop_res[0]);
-    window_height = static_cast<int>(desktop_res[1]);
-  }
-  window_error.clear();
-  glfwSetErrorCallback(keepGlfwError);
-  window = glfwCreateWindow(window_width, window_height, "KIVO", full_screen_on, nullptr);
-  if (window == nullptr) {
-    const std::string glfw_error = window_error;
-    reportWindowFailure(glfw_error);
-    glfwSetErrorCallback(reportGlfwError);
-    return false;
-  }
-  glfwSetErrorCallback(reportGlfwError);
-  makeContextCurrent(window);
 
   glewExperimental = GL_TRUE;
   if (glewInit() != GLEW_OK) {
@@ -161,15 +74,12 @@ bool GLRenderer::init(int width, int height, WindowMode mode) {
   // GLEW's start-up may leave an error behind; it belongs to no engine call.
   while (glGetError() != GL_NO_ERROR) {
   }
+  view.create(target_width, target_height);
   // The window system may not grant the size asked for, and may change it
   // later: the game area follows the window whatever its size.
   fitGameArea();
-  sized_renderers.push_back(this);
-  glfwSetWindowSizeCallback(window, windowSizeCallback);
-  glfwSetFramebufferSizeCallback(window, windowSizeCallback);
+  gl_window.onResize([this] { fitGameArea(); });
   window_mode = mode;
-
-  createProjection();
 
   // Both are built even when the first fails, so every broken program's
   // compile or link log is printed.
@@ -194,126 +104,57 @@ bool GLRenderer::init(int width, int height, WindowMode mode) {
 }
 
 void GLRenderer::setSwapInterval(int frames) {
-  if (window != nullptr) {
-    makeContextCurrent(window);
-    glfwSwapInterval(frames);
-    swap_interval = frames;
-  }
-}
-
-void GLRenderer::createProjection() {
-  projection_matrix = glm::ortho(0.0f, static_cast<float>(target_width),
-                                 static_cast<float>(target_height), 0.0f, -1.0f, 1.0f);
-  shader_data.projection = projection_matrix;
-  KIVO_GL(glGenBuffers(1, &projection_ubo));
-  KIVO_GL(glBindBuffer(GL_UNIFORM_BUFFER, projection_ubo));
-  KIVO_GL(glBufferData(GL_UNIFORM_BUFFER, sizeof(ShaderData), &shader_data, GL_STATIC_DRAW));
-  KIVO_GL(glBindBufferBase(GL_UNIFORM_BUFFER, PROJECTION_BINDING, projection_ubo));
-  KIVO_GL(glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof(glm::mat4),
-                          glm::value_ptr(shader_data.projection)));
-  KIVO_GL(glBindBuffer(GL_UNIFORM_BUFFER, 0));
-  updateShapeReach();
-}
-
-void GLRenderer::updateShapeReach() {
-  // The world rectangle the projection maps onto -1..1, from its 2-D part:
-  // ndc = A p + t.
-  const glm::mat4& p = shader_data.projection;
-  const double a = p[0][0], b = p[1][0], c = p[0][1], d = p[1][1];
-  const double tx = p[3][0], ty = p[3][1];
-  const double det = a * d - b * c;
-  if (!std::isfinite(det) || det == 0.0 || !std::isfinite(tx) || !std::isfinite(ty)) {
-    batch.shapeReach(0.0, 0.0, 0.0, 0.0); // no region: as far as is safe
-    return;
-  }
-  double left = HUGE_VAL, top = HUGE_VAL, right = -HUGE_VAL, bottom = -HUGE_VAL;
-  for (const double nx : {-1.0, 1.0}) {
-    for (const double ny : {-1.0, 1.0}) {
-      const double x = (d * (nx - tx) - b * (ny - ty)) / det;
-      const double y = (a * (ny - ty) - c * (nx - tx)) / det;
-      left = std::min(left, x);
-      right = std::max(right, x);
-      top = std::min(top, y);
-      bottom = std::max(bottom, y);
-    }
-  }
-  // A view's size to each side: clipped edges that far out are far off screen.
-  const double w = right - left;
-  const double h = bottom - top;
-  batch.shapeReach(left - w, top - h, right + w, bottom + h);
+  gl_window.setSwapInterval(frames);
 }
 
 void GLRenderer::fitGameArea() {
-  if (window == nullptr) {
+  if (gl_window.handle() == nullptr) {
     return;
   }
   int window_w = 0;
   int window_h = 0;
   int framebuffer_w = 0;
   int framebuffer_h = 0;
-  glfwGetWindowSize(window, &window_w, &window_h);
-  glfwGetFramebufferSize(window, &framebuffer_w, &framebuffer_h);
+  gl_window.sizes(window_w, window_h, framebuffer_w, framebuffer_h);
   // A minimised window has no size: the area stays as it was until it returns.
   fitGameArea(window_w, window_h, framebuffer_w, framebuffer_h);
 }
 
 bool GLRenderer::fitGameArea(int window_w, int window_h, int framebuffer_w, int framebuffer_h) {
-  if (!game_area.fit(static_cast<int>(target_width), static_cast<int>(target_height), window_w,
-                     window_h, framebuffer_w, framebuffer_h, scale_mode)) {
-    return false;
-  }
-  // While a render target is open its viewport stays; ending it sets this one.
-  if (window != nullptr && drawing_target == nullptr) {
-    KIVO_GL(glViewport(game_area.x, game_area.y, game_area.width, game_area.height));
-  }
-  return true;
+  return view.fit(window_w, window_h, framebuffer_w, framebuffer_h, scale_mode,
+                  gl_window.handle() != nullptr);
 }
 
 // Before init there is no window and no context anywhere: the settings are
 // only stored then, for init to use, on whichever thread.
 void GLRenderer::resizable(bool on) {
-  if (window != nullptr && !onGraphicsThread("resizable")) {
+  if (gl_window.handle() != nullptr && !onGraphicsThread("resizable")) {
     return;
   }
   Renderer::resizable(on);
-  if (window != nullptr) {
-    glfwSetWindowAttrib(window, GLFW_RESIZABLE, on ? GLFW_TRUE : GLFW_FALSE);
-  }
+  gl_window.setResizable(on);
 }
 
 void GLRenderer::scaleMode(ScaleMode mode) {
   // Elsewhere the viewport call would be lost while the clip changed.
-  if (window != nullptr && !onGraphicsThread("scaleMode")) {
+  if (gl_window.handle() != nullptr && !onGraphicsThread("scaleMode")) {
     return;
   }
   Renderer::scaleMode(mode);
-  fitGameArea(game_area.window_width, game_area.window_height, game_area.framebuffer_width,
-              game_area.framebuffer_height);
-}
-
-void GLRenderer::clearBars() {
-  if (!game_area.hasBars()) {
-    KIVO_GL(glDisable(GL_SCISSOR_TEST));
-    return;
-  }
-  KIVO_GL(glDisable(GL_SCISSOR_TEST));
-  KIVO_GL(glClearColor(0.0f, 0.0f, 0.0f, 1.0f));
-  KIVO_GL(glClear(GL_COLOR_BUFFER_BIT));
-  KIVO_GL(glClearColor(cls.r, cls.g, cls.b, 1.0f));
-  // The frame's own clear and every draw stay inside the game area.
-  KIVO_GL(glScissor(game_area.x, game_area.y, game_area.width, game_area.height));
-  KIVO_GL(glEnable(GL_SCISSOR_TEST));
+  const GameArea& area = view.gameArea();
+  fitGameArea(area.window_width, area.window_height, area.framebuffer_width,
+              area.framebuffer_height);
 }
 
 bool GLRenderer::exit() {
-  return window == nullptr || glfwWindowShouldClose(window) != 0;
+  return gl_window.shouldClose();
 }
 
 void GLRenderer::preRender() {
   if (!onGraphicsThread("preRender")) {
     return;
   }
-  clearBars();
+  view.clearBars(cls);
   KIVO_GL(glClear(GL_COLOR_BUFFER_BIT));
   batch.begin();
 }
@@ -322,18 +163,7 @@ void GLRenderer::postRender() {
   if (!onGraphicsThread("postRender")) {
     return;
   }
-  if (drawing_target != nullptr) {
-    DebugPrinter() << "KIVO RENDERER warning: postRender: render target "
-                   << printable(drawing_target_name)
-                   << " was left open at the end of the frame; ended" << std::endl;
-    endRenderTarget();
-  }
-  // A camera lasts for the frame it was begun in.
-  if (camera_on) {
-    batch.flush();
-    camera_on = false;
-    applyProjection();
-  }
+  view.endFrame(gl_window.handle() != nullptr);
   batch.end();
 }
 
@@ -342,10 +172,7 @@ void GLRenderer::swapBuffers() {
   if (!onGraphicsThread("swapBuffers")) {
     return;
   }
-  if (window != nullptr) {
-    glfwSwapBuffers(window);
-  }
-  glfwPollEvents();
+  gl_window.swapAndPoll();
 }
 
 void GLRenderer::renderText(std::string str, int x, int y, float scale, const Colour& rgb,
@@ -406,9 +233,7 @@ void GLRenderer::setWindowTitle(const char* title) {
   if (!onGraphicsThread("setWindowTitle")) {
     return;
   }
-  if (window != nullptr && title != nullptr) {
-    glfwSetWindowTitle(window, title);
-  }
+  gl_window.setTitle(title);
 }
 
 int GLRenderer::loadFont(const char* font, int pt) {
@@ -443,7 +268,7 @@ Sprite* GLRenderer::createRawSprite() {
 
 std::unique_ptr<Input> GLRenderer::inputPtr() {
   // The input gets the window and the cursor mapping, not the renderer.
-  auto input = std::make_unique<GLInput>(window, game_area);
+  auto input = std::make_unique<GLInput>(gl_window.handle(), view.gameArea());
   if (!input->init(this)) {
     return nullptr;
   }
@@ -480,22 +305,12 @@ void GLRenderer::setActiveShader(SHADER_LIB::Shader* shader) {
 }
 
 void GLRenderer::setWindowedMode(WindowMode mode_request) {
-  if (mode_request == window_mode || window == nullptr || !onGraphicsThread("setWindowedMode")) {
+  if (mode_request == window_mode || gl_window.handle() == nullptr ||
+      !onGraphicsThread("setWindowedMode")) {
     return;
   }
-  GLFWmonitor* monitor = glfwGetPrimaryMonitor();
-  const GLFWvidmode* video_mode = monitor != nullptr ? glfwGetVideoMode(monitor) : nullptr;
-  if (mode_request == FULLSCREEN && video_mode != nullptr) {
-    glfwSetWindowMonitor(window, monitor, 0, 0, static_cast<int>(target_width),
-                         static_cast<int>(target_height), video_mode->refreshRate);
-  } else if (mode_request == BORDERLESS && monitor != nullptr) {
-    glfwSetWindowMonitor(window, monitor, 0, 0, static_cast<int>(desktop_res[0]),
-                         static_cast<int>(desktop_res[1]), static_cast<int>(desktop_refresh));
-  } else if (mode_request == WINDOWED) {
-    glfwSetWindowMonitor(window, nullptr, WINDOWED_POSITION, WINDOWED_POSITION,
-                         static_cast<int>(target_width), static_cast<int>(target_height),
-                         GLFW_DONT_CARE);
-  } else {
+  if (!gl_window.setMode(mode_request, static_cast<int>(target_width),
+                         static_cast<int>(target_height))) {
     return;
   }
   window_mode = mode_request;
@@ -546,6 +361,7 @@ void GLRenderer::renderDebug() {
 // already shown: many drivers (the software ones among them) do not keep it
 // readable.
 bool GLRenderer::saveScreenshot() {
+  GLFWwindow* window = gl_window.handle();
   if (window != nullptr && !onGraphicsThread("saveScreenshot")) {
     return false;
   }
@@ -553,50 +369,22 @@ bool GLRenderer::saveScreenshot() {
     DebugPrinter() << "KIVO RENDERER error: saveScreenshot: no window" << std::endl;
     return false;
   }
-  if (drawing_target != nullptr) {
+  if (view.drawingTarget() != nullptr) {
     DebugPrinter() << "KIVO RENDERER error: saveScreenshot: render target "
-                   << printable(drawing_target_name) << " is open" << std::endl;
+                   << printable(view.drawingTargetName()) << " is open" << std::endl;
     return false;
   }
+  int window_w = 0;
+  int window_h = 0;
   int width = 0;
   int height = 0;
-  glfwGetFramebufferSize(window, &width, &height);
+  gl_window.sizes(window_w, window_h, width, height);
   if (width <= 0 || height <= 0) {
     DebugPrinter() << "KIVO RENDERER error: saveScreenshot: the window shows nothing" << std::endl;
     return false;
   }
   batch.flush();
-  const size_t row = static_cast<size_t>(width) * 4;
-  std::vector<unsigned char> rgba(row * static_cast<size_t>(height));
-  GLint read_buffer = GL_BACK;
-  GLint pack_alignment = 4;
-  KIVO_GL(glGetIntegerv(GL_READ_BUFFER, &read_buffer));
-  KIVO_GL(glGetIntegerv(GL_PACK_ALIGNMENT, &pack_alignment));
-  while (glGetError() != GL_NO_ERROR) {
-  } // older errors belong to other calls
-  glReadBuffer(GL_BACK);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-  const GLenum error = glGetError();
-  KIVO_GL(glPixelStorei(GL_PACK_ALIGNMENT, pack_alignment));
-  KIVO_GL(glReadBuffer(static_cast<GLenum>(read_buffer)));
-  if (error != GL_NO_ERROR) {
-    DebugPrinter() << "KIVO RENDERER error: saveScreenshot: reading the frame failed (GL error 0x"
-                   << std::hex << error << ")" << std::endl;
-    return false;
-  }
-  // GL's rows run bottom-up and carry alpha; the picture's run top-down without.
-  std::vector<unsigned char> rgb(static_cast<size_t>(width) * 3 * static_cast<size_t>(height));
-  for (int y = 0; y < height; ++y) {
-    const unsigned char* from = rgba.data() + static_cast<size_t>(height - 1 - y) * row;
-    unsigned char* to = rgb.data() + static_cast<size_t>(y) * static_cast<size_t>(width) * 3;
-    for (int x = 0; x < width; ++x) {
-      to[x * 3] = from[x * 4];
-      to[x * 3 + 1] = from[x * 4 + 1];
-      to[x * 3 + 2] = from[x * 4 + 2];
-    }
-  }
-  return writeScreenshot(rgb.data(), width, height);
+  return screenshot.save(width, height);
 }
 
 void GLRenderer::renderRectangle(float x, float y, float width, float height, const Colour& rgb,
@@ -635,7 +423,7 @@ bool GLRenderer::createTexture(const std::string& name, const unsigned char* rgb
   }
   GLTextureCache& cache = GLTextureCache::getInstance();
   // Re-filled in place, the open target would change size under its viewport.
-  if (drawing_target != nullptr && cache.find(name) == drawing_target) {
+  if (view.drawingTarget() != nullptr && cache.find(name) == view.drawingTarget()) {
     DebugPrinter() << "KIVO TEXTURES error: createTexture: refused for " << printable(name)
                    << ": it is being drawn into" << std::endl;
     return false;
@@ -648,52 +436,11 @@ bool GLRenderer::updateTexture(const std::string& name, int x, int y, int width,
   return GLTextureCache::getInstance().update(name, x, y, width, height, rgba);
 }
 
-void GLRenderer::applyProjection() {
-  glm::mat4 surface = projection_matrix;
-  if (drawing_target != nullptr) {
-    // Bottom row first on the y axis: the target's rows come out top first,
-    // as a picture's do, so a sprite shows it the right way up.
-    surface = glm::ortho(0.0f, static_cast<float>(drawing_target->getWidth()), 0.0f,
-                         static_cast<float>(drawing_target->getHeight()), -1.0f, 1.0f);
-  }
-  shader_data.projection = camera_on ? surface * camera_view : surface;
-  updateShapeReach();
-  if (projection_ubo == ~0u) {
-    return;
-  }
-  KIVO_GL(glBindBuffer(GL_UNIFORM_BUFFER, projection_ubo));
-  KIVO_GL(glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof(glm::mat4),
-                          glm::value_ptr(shader_data.projection)));
-  KIVO_GL(glBindBuffer(GL_UNIFORM_BUFFER, 0));
-}
-
 bool GLRenderer::createRenderTarget(const std::string& name, int width, int height) {
   if (!onGraphicsThread("createRenderTarget", name)) {
     return false;
   }
-  GLTextureCache& cache = GLTextureCache::getInstance();
-  if (drawing_target != nullptr && cache.find(name) == drawing_target) {
-    DebugPrinter() << "KIVO TEXTURES error: createRenderTarget: refused for " << printable(name)
-                   << ": it is being drawn into" << std::endl;
-    return false;
-  }
-  GLTexture* target = cache.createTarget(name, width, height);
-  if (target == nullptr) {
-    return false;
-  }
-  // A new texture's contents are undefined: start transparent.
-  const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
-  KIVO_GL(glDisable(GL_SCISSOR_TEST));
-  KIVO_GL(glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer));
-  KIVO_GL(glClearColor(0.0f, 0.0f, 0.0f, 0.0f));
-  KIVO_GL(glClear(GL_COLOR_BUFFER_BIT));
-  KIVO_GL(glClearColor(cls.r, cls.g, cls.b, 1.0f));
-  KIVO_GL(glBindFramebuffer(GL_FRAMEBUFFER,
-                            drawing_target != nullptr ? drawing_target->framebuffer : 0u));
-  if (scissor == GL_TRUE) {
-    KIVO_GL(glEnable(GL_SCISSOR_TEST));
-  }
-  return true;
+  return view.createTarget(name, width, height, cls);
 }
 
 bool GLRenderer::beginRenderTarget(const std::string& name, const Colour& clear_colour,
@@ -701,83 +448,21 @@ bool GLRenderer::beginRenderTarget(const std::string& name, const Colour& clear_
   if (!onGraphicsThread("beginRenderTarget", name)) {
     return false;
   }
-  if (drawing_target != nullptr) {
-    DebugPrinter() << "KIVO RENDERER error: beginRenderTarget: refused for " << printable(name)
-                   << ": render target " << printable(drawing_target_name)
-                   << " is open; end it first" << std::endl;
-    return false;
-  }
-  GLTexture* target = GLTextureCache::getInstance().find(name);
-  if (target == nullptr || target->framebuffer == 0) {
-    DebugPrinter() << "KIVO RENDERER error: beginRenderTarget: refused for " << printable(name)
-                   << ": no such render target" << std::endl;
-    return false;
-  }
-  // What the frame queued so far is drawn where it belongs.
-  batch.flush();
-  drawing_target = target;
-  drawing_target_name = name;
-  frame_camera_view = camera_view;
-  frame_camera_on = camera_on;
-  camera_on = false;
-  KIVO_GL(glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer));
-  KIVO_GL(glViewport(0, 0, static_cast<GLsizei>(target->getWidth()),
-                     static_cast<GLsizei>(target->getHeight())));
-  KIVO_GL(glDisable(GL_SCISSOR_TEST));
-  const float opacity = std::isfinite(clear_opacity) ? std::clamp(clear_opacity, 0.0f, 1.0f) : 1.0f;
-  KIVO_GL(glClearColor(clear_colour.r, clear_colour.g, clear_colour.b, opacity));
-  KIVO_GL(glClear(GL_COLOR_BUFFER_BIT));
-  KIVO_GL(glClearColor(cls.r, cls.g, cls.b, 1.0f));
-  // The target's alpha adds up as coverage, so that what is drawn over a
-  // transparent clear stays opaque where it is opaque.
-  KIVO_GL(
-      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA));
-  applyProjection();
-  return true;
+  return view.beginTarget(name, clear_colour, clear_opacity, cls);
 }
 
 bool GLRenderer::endRenderTarget() {
   if (!onGraphicsThread("endRenderTarget")) {
     return false;
   }
-  if (drawing_target == nullptr) {
-    DebugPrinter() << "KIVO RENDERER error: endRenderTarget: no render target is open" << std::endl;
-    return false;
-  }
-  batch.flush();
-  drawing_target = nullptr;
-  drawing_target_name.clear();
-  camera_view = frame_camera_view;
-  camera_on = frame_camera_on;
-  KIVO_GL(glBindFramebuffer(GL_FRAMEBUFFER, 0));
-  KIVO_GL(glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA));
-  if (window != nullptr) {
-    KIVO_GL(glViewport(game_area.x, game_area.y, game_area.width, game_area.height));
-    if (game_area.hasBars()) {
-      KIVO_GL(glScissor(game_area.x, game_area.y, game_area.width, game_area.height));
-      KIVO_GL(glEnable(GL_SCISSOR_TEST));
-    }
-  }
-  applyProjection();
-  return true;
+  return view.endTarget(gl_window.handle() != nullptr);
 }
 
 bool GLRenderer::beginCamera(const Camera2D& camera) {
   if (!onGraphicsThread("beginCamera")) {
     return false;
   }
-  batch.flush();
-  float m[6];
-  camera.viewMatrix(m);
-  camera_view = glm::mat4(1.0f);
-  camera_view[0][0] = m[0];
-  camera_view[0][1] = m[1];
-  camera_view[1][0] = m[2];
-  camera_view[1][1] = m[3];
-  camera_view[3][0] = m[4];
-  camera_view[3][1] = m[5];
-  camera_on = true;
-  applyProjection();
+  view.beginCamera(camera);
   return true;
 }
 
@@ -785,14 +470,7 @@ bool GLRenderer::endCamera() {
   if (!onGraphicsThread("endCamera")) {
     return false;
   }
-  if (!camera_on) {
-    DebugPrinter() << "KIVO RENDERER error: endCamera: no camera is on" << std::endl;
-    return false;
-  }
-  batch.flush();
-  camera_on = false;
-  applyProjection();
-  return true;
+  return view.endCamera();
 }
 
 } // namespace KIVO

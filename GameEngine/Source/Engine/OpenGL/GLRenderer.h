@@ -5,9 +5,12 @@
 
 #include <glm/mat4x4.hpp>
 
+#include "Engine/OpenGL/GLScreenshot.h"
 #include "Engine/OpenGL/GLShader.h"
 #include "Engine/OpenGL/GLShaderList.h"
 #include "Engine/OpenGL/GLSpriteBatch.h"
+#include "Engine/OpenGL/GLView.h"
+#include "Engine/OpenGL/GLWindow.h"
 #include "Engine/OpenGL/GameArea.h"
 #include "Engine/Renderer.h"
 
@@ -19,8 +22,9 @@ class GLSpriteRenderer;
 class GLTextRenderer;
 class GLTexture;
 
-// The OpenGL 4.1 core renderer: one GLFW window, the orthographic projection
-// shared through a uniform buffer, and the batch with its two drawers.
+// The OpenGL 4.1 core renderer: the batch with its two drawers and the
+// fonts and shaders they use; the window, the view and the screenshot
+// readback each have a class of their own, which it forwards to.
 class GLRenderer : public Renderer {
 public:
   // Programs the list can hold; pointers into it stay valid up to this size.
@@ -95,7 +99,7 @@ public:
   bool beginCamera(const Camera2D& camera) override;
   bool endCamera() override;
   // The render target being drawn into, or null.
-  const GLTexture* drawingTarget() const { return drawing_target; }
+  const GLTexture* drawingTarget() const { return view.drawingTarget(); }
 
   // Queues the sort mode and the draw count so far, in pink, below the FPS figure.
   void renderDebug();
@@ -103,21 +107,21 @@ public:
   // Buffer swaps wait for this many screen refreshes; 0 (the default set by
   // init) leaves the frame rate uncapped.
   void setSwapInterval(int frames);
-  int swapInterval() const { return swap_interval; }
+  int swapInterval() const { return gl_window.swapInterval(); }
 
-  GLFWwindow* getWindow() const { return window; }
+  GLFWwindow* getWindow() const { return gl_window.handle(); }
 
   void resizable(bool on) override;
   void scaleMode(ScaleMode mode) override;
   // Where the game is drawn on the framebuffer and how the cursor maps back.
-  const GameArea& gameArea() const { return game_area; }
+  const GameArea& gameArea() const { return view.gameArea(); }
   // Fits the game area to a window and framebuffer of these sizes: the
   // viewport, and the mapping the input uses. The window's size callbacks
   // call it with the real sizes; false, changing nothing, for sizes <= 0.
   bool fitGameArea(int window_w, int window_h, int framebuffer_w, int framebuffer_h);
   // Fits the game area to the window's current sizes.
   void fitGameArea();
-  const glm::mat4& getProjectionMatrix() const { return projection_matrix; }
+  const glm::mat4& getProjectionMatrix() const { return view.projection(); }
 
   GLSpriteBatch& getBatch() { return batch; }
   GLSpriteRenderer* getSpriteRenderer() { return sprite_renderer.get(); }
@@ -128,45 +132,17 @@ public:
   const GLShaderList& shaderList() const { return shader_list; }
 
 private:
-  struct ShaderData {
-    glm::mat4 projection{1.0f};
-  };
-
-  void createProjection();
-  // Writes the projection of what is drawn into now (the game area or the
-  // open render target, times the camera's view when one is on) to the
-  // uniform buffer.
-  void applyProjection();
-  // Keeps the batch's shapes to a few views around what the projection in
-  // the uniform buffer shows.
-  void updateShapeReach();
-  // Clears the bars around a letterboxed game area and clips drawing to it.
-  void clearBars();
-
+  GLWindow gl_window;               // declared first: the window system goes last
   unsigned int target_width = 640;  // logical pixels
   unsigned int target_height = 480; // logical pixels
-  unsigned int desktop_res[2] = {0, 0};
-  unsigned int desktop_refresh = 60; // Hz
-  GLShaderList shader_list;          // outlives the sprite renderer, which builds into it
+  GLShaderList shader_list;         // outlives the sprite renderer, which builds into it
   std::unique_ptr<GLSpriteRenderer> sprite_renderer;
   std::unique_ptr<GLTextRenderer> text_renderer;
-  GLFWwindow* window = nullptr;
   unsigned int active_texture = 0; // last texture bound, shared with the drawers
   unsigned int active_shader = 0;  // last program made current, shared likewise
   GLSpriteBatch batch;
-  glm::mat4 projection_matrix{1.0f};
-  unsigned int projection_ubo = ~0u; // no buffer yet
-  bool glfw_started = false;
-  int swap_interval = 0; // screen refreshes per buffer swap
-  GameArea game_area;
-  GLTexture* drawing_target = nullptr; // the open render target, owned by the texture cache
-  std::string drawing_target_name;
-  glm::mat4 camera_view{1.0f};
-  bool camera_on = false;
-  glm::mat4 frame_camera_view{1.0f}; // the frame's camera, kept while a target is open
-  bool frame_camera_on = false;
-
-  static ShaderData shader_data;
+  GLView view{batch};
+  GLScreenshot screenshot;
 };
 
 } // namespace KIVO

@@ -1,0 +1,170 @@
+#include "Engine/OpenGL/GLWindow.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include <GL/glew.h>
+#include <GLFW/glfw3.h>
+
+#include "Engine/DebugPrinter.h"
+#include "Engine/OpenGL/GLContextCheck.h"
+#include "Engine/OpenGL/GLVersionProbe.h"
+
+namespace KIVO {
+
+namespace {
+constexpr int WINDOWED_POSITION = 50; // pixels from the desktop's corner
+
+void reportGlfwError(int code, const char* description) {
+  DebugPrinter() << "KIVO RENDERER error: GLFW: error " << code << ": "
+                 << (description != nullptr ? description : "") << std::endl;
+}
+} // namespace
+
+std::vector<GLWindow*> GLWindow::open_windows;
+
+GLWindow::~GLWindow() {
+  close();
+  if (glfw_started) {
+    glfwTerminate();
+  }
+}
+
+void GLWindow::sizeCallback(GLFWwindow* window, int, int) {
+  for (GLWindow* open : open_windows) {
+    if (open->window == window && open->resize_handler) {
+      open->resize_handler();
+    }
+  }
+}
+
+bool GLWindow::open(int width, int height, Renderer::WindowMode mode, bool resizable) {
+  glfwSetErrorCallback(reportGlfwError);
+  glfw_started = glfwInit() == GLFW_TRUE;
+  if (!glfw_started) {
+    DebugPrinter() << "KIVO RENDERER error: init: cannot start the window system (no display?)"
+                   << std::endl;
+    return false;
+  }
+  glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, REQUIRED_GL_MAJOR);
+  glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, REQUIRED_GL_MINOR);
+  glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
+  glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
+  glfwWindowHint(GLFW_RESIZABLE, resizable ? GLFW_TRUE : GLFW_FALSE);
+  hintColourOnlyFramebuffer();
+
+  GLFWmonitor* monitor = glfwGetPrimaryMonitor();
+  const GLFWvidmode* video_mode = monitor != nullptr ? glfwGetVideoMode(monitor) : nullptr;
+  if (video_mode == nullptr) {
+    DebugPrinter() << "KIVO RENDERER error: init: no monitor to open the game window on"
+                   << std::endl;
+    return false;
+  }
+  desktop_res[0] = static_cast<unsigned int>(video_mode->width);
+  desktop_res[1] = static_cast<unsigned int>(video_mode->height);
+  desktop_refresh = static_cast<unsigned int>(video_mode->refreshRate);
+
+  int window_width = width;
+  int window_height = height;
+  GLFWmonitor* full_screen_on = nullptr;
+  if (mode == Renderer::FULLSCREEN) {
+    full_screen_on = monitor;
+  } else if (mode == Renderer::BORDERLESS) {
+    full_screen_on = monitor;
+    window_width = static_cast<int>(desktop_res[0]);
+    window_height = static_cast<int>(desktop_res[1]);
+  }
+  // While the window is made, GLFW's complaint is kept (GLFW holds the last
+  // one per thread) for the one line that explains the failure instead of
+  // being printed on its own.
+  glfwGetError(nullptr);
+  glfwSetErrorCallback(nullptr);
+  window = glfwCreateWindow(window_width, window_height, "KIVO", full_screen_on, nullptr);
+  if (window == nullptr) {
+    const char* description = nullptr;
+    glfwGetError(&description);
+    const std::string glfw_error = description != nullptr ? description : "";
+    reportWindowFailure(glfw_error);
+    glfwSetErrorCallback(reportGlfwError);
+    return false;
+  }
+  glfwSetErrorCallback(reportGlfwError);
+  makeContextCurrent(window);
+  open_windows.push_back(this);
+  glfwSetWindowSizeCallback(window, sizeCallback);
+  glfwSetFramebufferSizeCallback(window, sizeCallback);
+  return true;
+}
+
+void GLWindow::close() {
+  open_windows.erase(std::remove(open_windows.begin(), open_windows.end(), this),
+                     open_windows.end());
+  if (window != nullptr) {
+    glfwDestroyWindow(window);
+    forgetCurrentContext();
+    window = nullptr;
+  }
+}
+
+void GLWindow::onResize(std::function<void()> handler) {
+  resize_handler = std::move(handler);
+}
+
+bool GLWindow::setMode(Renderer::WindowMode mode, int width, int height) {
+  GLFWmonitor* monitor = glfwGetPrimaryMonitor();
+  const GLFWvidmode* video_mode = monitor != nullptr ? glfwGetVideoMode(monitor) : nullptr;
+  if (mode == Renderer::FULLSCREEN && video_mode != nullptr) {
+    glfwSetWindowMonitor(window, monitor, 0, 0, width, height, video_mode->refreshRate);
+  } else if (mode == Renderer::BORDERLESS && monitor != nullptr) {
+    glfwSetWindowMonitor(window, monitor, 0, 0, static_cast<int>(desktop_res[0]),
+                         static_cast<int>(desktop_res[1]), static_cast<int>(desktop_refresh));
+  } else if (mode == Renderer::WINDOWED) {
+    glfwSetWindowMonitor(window, nullptr, WINDOWED_POSITION, WINDOWED_POSITION, width, height,
+                         GLFW_DONT_CARE);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void GLWindow::setTitle(const char* title) {
+  if (window != nullptr && title != nullptr) {
+    glfwSetWindowTitle(window, title);
+  }
+}
+
+void GLWindow::setResizable(bool on) {
+  if (window != nullptr) {
+    glfwSetWindowAttrib(window, GLFW_RESIZABLE, on ? GLFW_TRUE : GLFW_FALSE);
+  }
+}
+
+void GLWindow::setSwapInterval(int frames) {
+  if (window != nullptr) {
+    makeContextCurrent(window);
+    glfwSwapInterval(frames);
+    swap_interval = frames;
+  }
+}
+
+void GLWindow::swapAndPoll() {
+  if (window != nullptr) {
+    glfwSwapBuffers(window);
+  }
+  glfwPollEvents();
+}
+
+bool GLWindow::shouldClose() const {
+  return window == nullptr || glfwWindowShouldClose(window) != 0;
+}
+
+void GLWindow::sizes(int& window_w, int& window_h, int& framebuffer_w, int& framebuffer_h) const {
+  window_w = window_h = framebuffer_w = framebuffer_h = 0;
+  if (window != nullptr) {
+    glfwGetWindowSize(window, &window_w, &window_h);
+    glfwGetFramebufferSize(window, &framebuffer_w, &framebuffer_h);
+  }
+}
+
+} // namespace KIVO
