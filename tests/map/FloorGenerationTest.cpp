@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -264,7 +265,64 @@ int checkFloor(Map& map, unsigned seed) {
 
 class FloorGenerationTest : public kivotest::GameDataTest {
 protected:
+  // The side requirements around a lone starting room, as `need` gives them
+  // (the side, then the cell's row and column).
+  void expectSideRequirements(const std::function<std::string(DoorSide::Index, int, int)>& need) {
+    // Around the centre every side must have a door facing the start.
+    EXPECT_EQ(need(DoorSide::SOUTH, 1, 2), "S");
+    EXPECT_EQ(need(DoorSide::NORTH, 3, 2), "N");
+    EXPECT_EQ(need(DoorSide::EAST, 2, 1), "E");
+    EXPECT_EQ(need(DoorSide::WEST, 2, 3), "W");
+    // Empty neighbours leave a side free; the border never has a door.
+    EXPECT_EQ(need(DoorSide::NORTH, 1, 2), "*");
+    EXPECT_EQ(need(DoorSide::NORTH, 0, 3), "_");
+    EXPECT_EQ(need(DoorSide::WEST, 3, 0), "_");
+    EXPECT_EQ(need(DoorSide::EAST, 3, 4), "_");
+    EXPECT_EQ(need(DoorSide::SOUTH, 4, 1), "_");
+
+    // A neighbour without the facing door forbids one.
+    *map->getRoom(6) = Room(6, Room::NORMAL, true, false, false, false);
+    EXPECT_EQ(need(DoorSide::WEST, 1, 2), "_");
+    EXPECT_EQ(need(DoorSide::SOUTH, 0, 1), "S");
+    EXPECT_EQ(need(DoorSide::EAST, 1, 0), "_");
+  }
+
+  // Only two ordinary rooms beside the start: a draw of 3 or 4 item rooms
+  // must not search forever. `generator` is the floor's generator or the
+  // floor itself, which hands the same calls on.
+  template <class Generator> void expectFewerItemRooms(Generator& generator) {
+    int capped = 0;
+    for (unsigned seed = 1; seed <= 60; ++seed) {
+      generator.generateStartingRoom(&renderer);
+      generator.generateNewRoom(&renderer, 2, 1);
+      generator.generateNewRoom(&renderer, 2, 3);
+      std::srand(seed);
+      const int wanted = std::rand() % 3 + 2;
+      std::srand(seed);
+      generator.generateItemRooms(&renderer, GAME_WIDTH / 2, GAME_HEIGHT / 2);
+      int item_rooms = 0;
+      for (int id = 0; id < 25; ++id) {
+        item_rooms += map->getRoom(id)->getType() == Room::ITEM ? 1 : 0;
+      }
+      EXPECT_EQ(item_rooms, std::min(wanted, 2)) << "seed " << seed;
+      EXPECT_EQ(map->getRoom(12)->getType(), Room::NORMAL);
+      capped += wanted > 2 ? 1 : 0;
+    }
+    EXPECT_GT(capped, 0) << "no seed asked for more item rooms than there are";
+  }
+
   std::unique_ptr<Map> map = std::make_unique<Map>();
+};
+
+struct RoomPictureNameCase {
+  const char* name;
+  bool picture;
+};
+const RoomPictureNameCase ROOM_PICTURE_NAME_CASES[] = {
+    {"NESW.png", true},    {"____.png", true},   {"N_S_2.png", true},  {"_E_W", true},
+    {"N_S_\nx.png", true}, {"NOTES.txt", false}, {".DS_Store", false}, {"Thumbs.db", false},
+    {"README.txt", false}, {"extras", false},    {"NES", false},       {"", false},
+    {"nesw.png", false},   {"ENSW.png", false},  {"NESX.png", false},  {"N_S-.png", false},
 };
 
 TEST(RoomNameTest, MatchesRequirementCharacterByCharacter) {
@@ -282,31 +340,13 @@ TEST(RoomNameTest, MatchesRequirementCharacterByCharacterThroughTheMap) {
 }
 
 TEST(RoomNameTest, OnlyNamesStartingWithADoorPatternAreRoomPictures) {
-  const struct {
-    const char* name;
-    bool picture;
-  } cases[] = {
-      {"NESW.png", true},    {"____.png", true},   {"N_S_2.png", true},  {"_E_W", true},
-      {"N_S_\nx.png", true}, {"NOTES.txt", false}, {".DS_Store", false}, {"Thumbs.db", false},
-      {"README.txt", false}, {"extras", false},    {"NES", false},       {"", false},
-      {"nesw.png", false},   {"ENSW.png", false},  {"NESX.png", false},  {"N_S-.png", false},
-  };
-  for (const auto& c : cases) {
+  for (const RoomPictureNameCase& c : ROOM_PICTURE_NAME_CASES) {
     EXPECT_EQ(FloorGenerator::isRoomPictureName(c.name), c.picture) << c.name;
   }
 }
 
 TEST(RoomNameTest, OnlyNamesStartingWithADoorPatternAreRoomPicturesThroughTheMap) {
-  const struct {
-    const char* name;
-    bool picture;
-  } cases[] = {
-      {"NESW.png", true},    {"____.png", true},   {"N_S_2.png", true},  {"_E_W", true},
-      {"N_S_\nx.png", true}, {"NOTES.txt", false}, {".DS_Store", false}, {"Thumbs.db", false},
-      {"README.txt", false}, {"extras", false},    {"NES", false},       {"", false},
-      {"nesw.png", false},   {"ENSW.png", false},  {"NESX.png", false},  {"N_S-.png", false},
-  };
-  for (const auto& c : cases) {
+  for (const RoomPictureNameCase& c : ROOM_PICTURE_NAME_CASES) {
     EXPECT_EQ(Map::isRoomPictureName(c.name), c.picture) << c.name;
   }
 }
@@ -344,44 +384,25 @@ TEST_F(FloorGenerationTest, StrayFilesInTheRoomFolderAreNeverChosen) {
 
 TEST_F(FloorGenerationTest, SideRequirementsFollowTheBorderAndTheNeighbours) {
   map->floorGenerator().generateStartingRoom(&renderer);
-  // Around the centre every side must have a door facing the start.
-  EXPECT_EQ(map->floorGenerator().needDoor(DoorSide::SOUTH, 1, 2), "S");
-  EXPECT_EQ(map->floorGenerator().needDoor(DoorSide::NORTH, 3, 2), "N");
-  EXPECT_EQ(map->floorGenerator().needDoor(DoorSide::EAST, 2, 1), "E");
-  EXPECT_EQ(map->floorGenerator().needDoor(DoorSide::WEST, 2, 3), "W");
-  // Empty neighbours leave a side free; the border never has a door.
-  EXPECT_EQ(map->floorGenerator().needDoor(DoorSide::NORTH, 1, 2), "*");
-  EXPECT_EQ(map->floorGenerator().needDoor(DoorSide::NORTH, 0, 3), "_");
-  EXPECT_EQ(map->floorGenerator().needDoor(DoorSide::WEST, 3, 0), "_");
-  EXPECT_EQ(map->floorGenerator().needDoor(DoorSide::EAST, 3, 4), "_");
-  EXPECT_EQ(map->floorGenerator().needDoor(DoorSide::SOUTH, 4, 1), "_");
-
-  // A neighbour without the facing door forbids one.
-  *map->getRoom(6) = Room(6, Room::NORMAL, true, false, false, false);
-  EXPECT_EQ(map->floorGenerator().needDoor(DoorSide::WEST, 1, 2), "_");
-  EXPECT_EQ(map->floorGenerator().needDoor(DoorSide::SOUTH, 0, 1), "S");
-  EXPECT_EQ(map->floorGenerator().needDoor(DoorSide::EAST, 1, 0), "_");
+  expectSideRequirements([&](DoorSide::Index side, int row, int column) {
+    return map->floorGenerator().needDoor(side, row, column);
+  });
 }
 
 TEST_F(FloorGenerationTest, SideRequirementsFollowTheBorderAndTheNeighboursThroughTheMap) {
   map->generateStartingRoom(&renderer);
-  // Around the centre every side must have a door facing the start.
-  EXPECT_EQ(map->needSouthDoor(1, 2), "S");
-  EXPECT_EQ(map->needNorthDoor(3, 2), "N");
-  EXPECT_EQ(map->needEastDoor(2, 1), "E");
-  EXPECT_EQ(map->needWestDoor(2, 3), "W");
-  // Empty neighbours leave a side free; the border never has a door.
-  EXPECT_EQ(map->needNorthDoor(1, 2), "*");
-  EXPECT_EQ(map->needNorthDoor(0, 3), "_");
-  EXPECT_EQ(map->needWestDoor(3, 0), "_");
-  EXPECT_EQ(map->needEastDoor(3, 4), "_");
-  EXPECT_EQ(map->needSouthDoor(4, 1), "_");
-
-  // A neighbour without the facing door forbids one.
-  *map->getRoom(6) = Room(6, Room::NORMAL, true, false, false, false);
-  EXPECT_EQ(map->needWestDoor(1, 2), "_");
-  EXPECT_EQ(map->needSouthDoor(0, 1), "S");
-  EXPECT_EQ(map->needEastDoor(1, 0), "_");
+  expectSideRequirements([&](DoorSide::Index side, int row, int column) {
+    switch (side) {
+    case DoorSide::NORTH:
+      return map->needNorthDoor(row, column);
+    case DoorSide::EAST:
+      return map->needEastDoor(row, column);
+    case DoorSide::SOUTH:
+      return map->needSouthDoor(row, column);
+    default:
+      return map->needWestDoor(row, column);
+    }
+  });
 }
 
 TEST_F(FloorGenerationTest, TenThousandSeedsFollowEveryRule) {
@@ -583,49 +604,11 @@ TEST_F(FloorGenerationTest, StartingRoomEnemiesAndPictureListThroughTheMap) {
 }
 
 TEST_F(FloorGenerationTest, FewerOrdinaryRoomsThanWantedMakesFewerItemRooms) {
-  // Only two ordinary rooms beside the start: a draw of 3 or 4 item rooms
-  // must not search forever.
-  int capped = 0;
-  for (unsigned seed = 1; seed <= 60; ++seed) {
-    map->floorGenerator().generateStartingRoom(&renderer);
-    map->floorGenerator().generateNewRoom(&renderer, 2, 1);
-    map->floorGenerator().generateNewRoom(&renderer, 2, 3);
-    std::srand(seed);
-    const int wanted = std::rand() % 3 + 2;
-    std::srand(seed);
-    map->floorGenerator().generateItemRooms(&renderer, GAME_WIDTH / 2, GAME_HEIGHT / 2);
-    int item_rooms = 0;
-    for (int id = 0; id < 25; ++id) {
-      item_rooms += map->getRoom(id)->getType() == Room::ITEM ? 1 : 0;
-    }
-    EXPECT_EQ(item_rooms, std::min(wanted, 2)) << "seed " << seed;
-    EXPECT_EQ(map->getRoom(12)->getType(), Room::NORMAL);
-    capped += wanted > 2 ? 1 : 0;
-  }
-  EXPECT_GT(capped, 0) << "no seed asked for more item rooms than there are";
+  expectFewerItemRooms(map->floorGenerator());
 }
 
 TEST_F(FloorGenerationTest, FewerOrdinaryRoomsThanWantedMakesFewerItemRoomsThroughTheMap) {
-  // Only two ordinary rooms beside the start: a draw of 3 or 4 item rooms
-  // must not search forever.
-  int capped = 0;
-  for (unsigned seed = 1; seed <= 60; ++seed) {
-    map->generateStartingRoom(&renderer);
-    map->generateNewRoom(&renderer, 2, 1);
-    map->generateNewRoom(&renderer, 2, 3);
-    std::srand(seed);
-    const int wanted = std::rand() % 3 + 2;
-    std::srand(seed);
-    map->generateItemRooms(&renderer, GAME_WIDTH / 2, GAME_HEIGHT / 2);
-    int item_rooms = 0;
-    for (int id = 0; id < 25; ++id) {
-      item_rooms += map->getRoom(id)->getType() == Room::ITEM ? 1 : 0;
-    }
-    EXPECT_EQ(item_rooms, std::min(wanted, 2)) << "seed " << seed;
-    EXPECT_EQ(map->getRoom(12)->getType(), Room::NORMAL);
-    capped += wanted > 2 ? 1 : 0;
-  }
-  EXPECT_GT(capped, 0) << "no seed asked for more item rooms than there are";
+  expectFewerItemRooms(*map);
 }
 
 TEST_F(FloorGenerationTest, CellWithoutMatchingPictureGetsOnlyItsRequiredDoors) {

@@ -1,7 +1,9 @@
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -41,6 +43,50 @@ protected:
     return name + ".png";
   }
 
+  // Each cell of `cells` (room `ids[i]`) at its room's place on the plan,
+  // with the picture of its room's doors.
+  void expectCellsOnTheGrid(const std::vector<GameObject*>& cells, const std::vector<int>& ids) {
+    ASSERT_EQ(cells.size(), ids.size());
+    for (size_t i = 0; i < ids.size(); ++i) {
+      const int id = ids[i];
+      KIVO::Sprite* sprite = spriteOf(cells[i]);
+      ASSERT_NE(sprite, nullptr);
+      EXPECT_EQ(sprite->xPos(), static_cast<float>(GAME_WIDTH - 150 + 30 * (id % 5)));
+      EXPECT_EQ(sprite->yPos(), static_cast<float>(GAME_HEIGHT - 150 + 30 * (id / 5)));
+      EXPECT_EQ(picturePath(cells[i]), cellPicture(map->getRoom(id)));
+    }
+  }
+
+  // Walking east from the start, back, then north, by `move`; the plan drawn
+  // by `render`: the room entered shows in red, the one left in grey.
+  void expectWalkingReveals(const std::function<bool(DoorSide::Index)>& move,
+                            const std::function<void()>& render) {
+    ASSERT_TRUE(move(DoorSide::EAST));
+    renderer.clearFrame();
+    render();
+    ASSERT_EQ(renderer.sprites().size(), 2u);
+    // Cells are drawn in increasing room order.
+    EXPECT_EQ(renderer.sprites()[0].x, 966.0f);
+    EXPECT_EQ(renderer.sprites()[1].x, 996.0f);
+    const kivotest::DrawnSprite* start = drawnCell(966.0f, 582.0f);
+    const kivotest::DrawnSprite* east = drawnCell(996.0f, 582.0f);
+    ASSERT_NE(start, nullptr);
+    ASSERT_NE(east, nullptr);
+    EXPECT_TRUE(sameColour(start->colour, KIVO::Colour(KIVO::COLOURS::GREY)));
+    EXPECT_TRUE(sameColour(east->colour, KIVO::Colour(KIVO::COLOURS::RED)));
+    EXPECT_EQ(east->texture, cellPicture(map->getRoom(13)));
+
+    // A revealed room stays on the plan after the player leaves it.
+    map->getCurrentRoom()->canMove(true);
+    ASSERT_TRUE(move(DoorSide::WEST));
+    ASSERT_TRUE(move(DoorSide::NORTH));
+    renderer.clearFrame();
+    render();
+    ASSERT_EQ(renderer.sprites().size(), 3u);
+    EXPECT_EQ(renderer.sprites()[0].y, 552.0f); // room 7, row 1
+    EXPECT_TRUE(sameColour(renderer.sprites()[0].colour, KIVO::Colour(KIVO::COLOURS::RED)));
+  }
+
   std::unique_ptr<Map> map = std::make_unique<Map>();
 };
 
@@ -60,29 +106,11 @@ TEST_F(MiniMapTest, OnlyTheStartingCellIsDrawnRightAfterGeneration) {
 }
 
 TEST_F(MiniMapTest, CellsSitOnTheGridWithTheirRoomsDoorPicture) {
-  const auto& ids = map->miniMapPlan().ids();
-  ASSERT_EQ(map->miniMapPlan().cells().size(), ids.size());
-  for (size_t i = 0; i < ids.size(); ++i) {
-    const int id = ids[i];
-    KIVO::Sprite* sprite = spriteOf(map->miniMapPlan().cells()[i]);
-    ASSERT_NE(sprite, nullptr);
-    EXPECT_EQ(sprite->xPos(), static_cast<float>(GAME_WIDTH - 150 + 30 * (id % 5)));
-    EXPECT_EQ(sprite->yPos(), static_cast<float>(GAME_HEIGHT - 150 + 30 * (id / 5)));
-    EXPECT_EQ(picturePath(map->miniMapPlan().cells()[i]), cellPicture(map->getRoom(id)));
-  }
+  expectCellsOnTheGrid(map->miniMapPlan().cells(), map->miniMapPlan().ids());
 }
 
 TEST_F(MiniMapTest, CellsSitOnTheGridWithTheirRoomsDoorPictureThroughTheMap) {
-  const auto& ids = map->miniMapIds();
-  ASSERT_EQ(map->miniMap().size(), ids.size());
-  for (size_t i = 0; i < ids.size(); ++i) {
-    const int id = ids[i];
-    KIVO::Sprite* sprite = spriteOf(map->miniMap()[i]);
-    ASSERT_NE(sprite, nullptr);
-    EXPECT_EQ(sprite->xPos(), static_cast<float>(GAME_WIDTH - 150 + 30 * (id % 5)));
-    EXPECT_EQ(sprite->yPos(), static_cast<float>(GAME_HEIGHT - 150 + 30 * (id / 5)));
-    EXPECT_EQ(picturePath(map->miniMap()[i]), cellPicture(map->getRoom(id)));
-  }
+  expectCellsOnTheGrid(map->miniMap(), map->miniMapIds());
 }
 
 TEST_F(MiniMapTest, SetupRebuildsAndUpdateRecoloursThroughTheMap) {
@@ -166,57 +194,25 @@ TEST_F(MiniMapTest, ColoursFollowThePlayersRoomAndTheRoomTypes) {
 }
 
 TEST_F(MiniMapTest, WalkingEastRevealsTheNextCellInRedAndGreysTheStart) {
-  ASSERT_TRUE(map->doorPassage().move(DoorSide::EAST));
-  renderer.clearFrame();
-  map->miniMapPlan().render(&renderer);
-  ASSERT_EQ(renderer.sprites().size(), 2u);
-  // Cells are drawn in increasing room order.
-  EXPECT_EQ(renderer.sprites()[0].x, 966.0f);
-  EXPECT_EQ(renderer.sprites()[1].x, 996.0f);
-  const kivotest::DrawnSprite* start = drawnCell(966.0f, 582.0f);
-  const kivotest::DrawnSprite* east = drawnCell(996.0f, 582.0f);
-  ASSERT_NE(start, nullptr);
-  ASSERT_NE(east, nullptr);
-  EXPECT_TRUE(sameColour(start->colour, KIVO::Colour(KIVO::COLOURS::GREY)));
-  EXPECT_TRUE(sameColour(east->colour, KIVO::Colour(KIVO::COLOURS::RED)));
-  EXPECT_EQ(east->texture, cellPicture(map->getRoom(13)));
-
-  // A revealed room stays on the plan after the player leaves it.
-  map->getCurrentRoom()->canMove(true);
-  ASSERT_TRUE(map->doorPassage().move(DoorSide::WEST));
-  ASSERT_TRUE(map->doorPassage().move(DoorSide::NORTH));
-  renderer.clearFrame();
-  map->miniMapPlan().render(&renderer);
-  ASSERT_EQ(renderer.sprites().size(), 3u);
-  EXPECT_EQ(renderer.sprites()[0].y, 552.0f); // room 7, row 1
-  EXPECT_TRUE(sameColour(renderer.sprites()[0].colour, KIVO::Colour(KIVO::COLOURS::RED)));
+  expectWalkingReveals([&](DoorSide::Index side) { return map->doorPassage().move(side); },
+                       [&] { map->miniMapPlan().render(&renderer); });
 }
 
 TEST_F(MiniMapTest, WalkingEastRevealsTheNextCellInRedAndGreysTheStartThroughTheMap) {
-  ASSERT_TRUE(map->moveEast());
-  renderer.clearFrame();
-  map->renderMiniMap(&renderer);
-  ASSERT_EQ(renderer.sprites().size(), 2u);
-  // Cells are drawn in increasing room order.
-  EXPECT_EQ(renderer.sprites()[0].x, 966.0f);
-  EXPECT_EQ(renderer.sprites()[1].x, 996.0f);
-  const kivotest::DrawnSprite* start = drawnCell(966.0f, 582.0f);
-  const kivotest::DrawnSprite* east = drawnCell(996.0f, 582.0f);
-  ASSERT_NE(start, nullptr);
-  ASSERT_NE(east, nullptr);
-  EXPECT_TRUE(sameColour(start->colour, KIVO::Colour(KIVO::COLOURS::GREY)));
-  EXPECT_TRUE(sameColour(east->colour, KIVO::Colour(KIVO::COLOURS::RED)));
-  EXPECT_EQ(east->texture, cellPicture(map->getRoom(13)));
-
-  // A revealed room stays on the plan after the player leaves it.
-  map->getCurrentRoom()->canMove(true);
-  ASSERT_TRUE(map->moveWest());
-  ASSERT_TRUE(map->moveNorth());
-  renderer.clearFrame();
-  map->renderMiniMap(&renderer);
-  ASSERT_EQ(renderer.sprites().size(), 3u);
-  EXPECT_EQ(renderer.sprites()[0].y, 552.0f); // room 7, row 1
-  EXPECT_TRUE(sameColour(renderer.sprites()[0].colour, KIVO::Colour(KIVO::COLOURS::RED)));
+  expectWalkingReveals(
+      [&](DoorSide::Index side) {
+        switch (side) {
+        case DoorSide::NORTH:
+          return map->moveNorth();
+        case DoorSide::EAST:
+          return map->moveEast();
+        case DoorSide::SOUTH:
+          return map->moveSouth();
+        default:
+          return map->moveWest();
+        }
+      },
+      [&] { map->renderMiniMap(&renderer); });
 }
 
 TEST_F(MiniMapTest, NewFloorReplacesTheCells) {

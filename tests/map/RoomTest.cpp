@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,75 @@ protected:
     std::string picture = "data/Rooms/N_SW.png";
     room.setup(&renderer, &picture);
     return room;
+  }
+
+  // A broken crate's drop at (120, 140) over 2000 seeds, rolled by `drop`
+  // into the room: nothing 7 times in 10, a coin twice, a heart once, in the
+  // order of the roll.
+  void expectDropsFollowTheTable(const std::function<void(Room&, KIVO::Sprite*)>& drop) {
+    int hearts = 0, coins = 0, nothing = 0;
+    for (unsigned seed = 1; seed <= 2000; ++seed) {
+      std::srand(seed);
+      const int roll = std::rand() % 10;
+      Room room(1, Room::NORMAL, true, false, false, false);
+      KIVO::Sprite* sprite = renderer.createRawSprite();
+      sprite->xPos(120.0f);
+      sprite->yPos(140.0f);
+      std::srand(seed);
+      drop(room, sprite);
+      delete sprite;
+      if (room.getItems().empty()) {
+        EXPECT_TRUE(roll == 0 || (roll >= 2 && roll <= 7));
+        ++nothing;
+        continue;
+      }
+      ASSERT_EQ(room.getItems().size(), 1u);
+      Item* item = room.getItems()[0];
+      EXPECT_EQ(item->itemType(), roll == 1 ? Item::HEART : Item::COIN);
+      EXPECT_TRUE(roll == 1 || roll >= 8);
+      EXPECT_EQ(spriteOf(item)->xPos(), 120.0f);
+      EXPECT_EQ(spriteOf(item)->yPos(), 140.0f);
+      (item->itemType() == Item::HEART ? hearts : coins)++;
+    }
+    EXPECT_NEAR(hearts / 2000.0, 0.1, 0.03);
+    EXPECT_NEAR(coins / 2000.0, 0.2, 0.04);
+    EXPECT_NEAR(nothing / 2000.0, 0.7, 0.04);
+  }
+
+  // The axe psycho's arrival, rolled by `arrive`, over 1000 seeds per door
+  // layout: one time in five, and only through a door the room has.
+  void expectArrivalThroughExistingDoors(const std::function<bool(Room&, AxePsycho&)>& arrive) {
+    AxePsycho axe;
+    ASSERT_TRUE(axe.setup(&renderer, 0, 0, 92, 92, GAME_WIDTH, GAME_HEIGHT));
+    struct Case {
+      bool n, e, s, w;
+      std::vector<std::pair<float, float>> allowed;
+    };
+    const Case cases[] = {
+        {true, false, false, false, {{436, 150}}},
+        {false, true, false, false, {{906, 336}}},
+        {false, false, true, false, {{436, 522}}},
+        {false, false, false, true, {{150, 336}}},
+        {true, false, true, true, {{436, 150}, {436, 522}, {150, 336}}},
+    };
+    for (const Case& c : cases) {
+      Room room(12, Room::NORMAL, c.n, c.e, c.s, c.w);
+      int came = 0;
+      for (unsigned seed = 1; seed <= 1000; ++seed) {
+        std::srand(seed);
+        const bool comes = std::rand() % 5 == 0;
+        std::srand(seed);
+        ASSERT_EQ(arrive(room, axe), comes);
+        if (!comes) {
+          continue;
+        }
+        ++came;
+        const std::pair<float, float> at = {spriteOf(&axe)->xPos(), spriteOf(&axe)->yPos()};
+        EXPECT_NE(std::find(c.allowed.begin(), c.allowed.end(), at), c.allowed.end())
+            << at.first << ", " << at.second;
+      }
+      EXPECT_NEAR(came / 1000.0, 0.2, 0.04);
+    }
   }
 
   AudioManager audio;
@@ -209,63 +280,14 @@ TEST_F(RoomTest, CratesBreakingTogetherBothRollTheirDropAtTheirCorner) {
 }
 
 TEST_F(RoomTest, DropRollsFollowTheTable) {
-  int hearts = 0, coins = 0, nothing = 0;
-  for (unsigned seed = 1; seed <= 2000; ++seed) {
-    std::srand(seed);
-    const int roll = std::rand() % 10;
-    Room room(1, Room::NORMAL, true, false, false, false);
-    KIVO::Sprite* sprite = renderer.createRawSprite();
-    sprite->xPos(120.0f);
-    sprite->yPos(140.0f);
-    std::srand(seed);
+  expectDropsFollowTheTable([&](Room& room, KIVO::Sprite* sprite) {
     room.addItemToRoom(CrateLoot::drop(&renderer, sprite));
-    delete sprite;
-    if (room.getItems().empty()) {
-      EXPECT_TRUE(roll == 0 || (roll >= 2 && roll <= 7));
-      ++nothing;
-      continue;
-    }
-    ASSERT_EQ(room.getItems().size(), 1u);
-    Item* item = room.getItems()[0];
-    EXPECT_EQ(item->itemType(), roll == 1 ? Item::HEART : Item::COIN);
-    EXPECT_TRUE(roll == 1 || roll >= 8);
-    EXPECT_EQ(spriteOf(item)->xPos(), 120.0f);
-    EXPECT_EQ(spriteOf(item)->yPos(), 140.0f);
-    (item->itemType() == Item::HEART ? hearts : coins)++;
-  }
-  EXPECT_NEAR(hearts / 2000.0, 0.1, 0.03);
-  EXPECT_NEAR(coins / 2000.0, 0.2, 0.04);
-  EXPECT_NEAR(nothing / 2000.0, 0.7, 0.04);
+  });
 }
 
 TEST_F(RoomTest, DropRollsFollowTheTableThroughTheRoom) {
-  int hearts = 0, coins = 0, nothing = 0;
-  for (unsigned seed = 1; seed <= 2000; ++seed) {
-    std::srand(seed);
-    const int roll = std::rand() % 10;
-    Room room(1, Room::NORMAL, true, false, false, false);
-    KIVO::Sprite* sprite = renderer.createRawSprite();
-    sprite->xPos(120.0f);
-    sprite->yPos(140.0f);
-    std::srand(seed);
-    room.chanceForItem(&renderer, sprite);
-    delete sprite;
-    if (room.getItems().empty()) {
-      EXPECT_TRUE(roll == 0 || (roll >= 2 && roll <= 7));
-      ++nothing;
-      continue;
-    }
-    ASSERT_EQ(room.getItems().size(), 1u);
-    Item* item = room.getItems()[0];
-    EXPECT_EQ(item->itemType(), roll == 1 ? Item::HEART : Item::COIN);
-    EXPECT_TRUE(roll == 1 || roll >= 8);
-    EXPECT_EQ(spriteOf(item)->xPos(), 120.0f);
-    EXPECT_EQ(spriteOf(item)->yPos(), 140.0f);
-    (item->itemType() == Item::HEART ? hearts : coins)++;
-  }
-  EXPECT_NEAR(hearts / 2000.0, 0.1, 0.03);
-  EXPECT_NEAR(coins / 2000.0, 0.2, 0.04);
-  EXPECT_NEAR(nothing / 2000.0, 0.7, 0.04);
+  expectDropsFollowTheTable(
+      [&](Room& room, KIVO::Sprite* sprite) { room.chanceForItem(&renderer, sprite); });
 }
 
 TEST_F(RoomTest, DeadEnemiesAreRemovedAndSurvivorsKeepTheirOrder) {
@@ -304,72 +326,15 @@ TEST_F(RoomTest, EnemyListHoldsDemonsGhostsThenCratesWhenAsked) {
 }
 
 TEST_F(RoomTest, AxePsychoOnlyEntersThroughAnExistingDoor) {
-  AxePsycho axe;
-  ASSERT_TRUE(axe.setup(&renderer, 0, 0, 92, 92, GAME_WIDTH, GAME_HEIGHT));
-  struct Case {
-    bool n, e, s, w;
-    std::vector<std::pair<float, float>> allowed;
-  };
-  const Case cases[] = {
-      {true, false, false, false, {{436, 150}}},
-      {false, true, false, false, {{906, 336}}},
-      {false, false, true, false, {{436, 522}}},
-      {false, false, false, true, {{150, 336}}},
-      {true, false, true, true, {{436, 150}, {436, 522}, {150, 336}}},
-  };
-  for (const Case& c : cases) {
-    Room room(12, Room::NORMAL, c.n, c.e, c.s, c.w);
-    int came = 0;
-    for (unsigned seed = 1; seed <= 1000; ++seed) {
-      std::srand(seed);
-      const bool comes = std::rand() % 5 == 0;
-      std::srand(seed);
-      const bool doors[4] = {room.getNorth(), room.getEast(), room.getSouth(), room.getWest()};
-      ASSERT_EQ(axe.rollArrival(doors, GAME_WIDTH, GAME_HEIGHT), comes);
-      if (!comes) {
-        continue;
-      }
-      ++came;
-      const std::pair<float, float> at = {spriteOf(&axe)->xPos(), spriteOf(&axe)->yPos()};
-      EXPECT_NE(std::find(c.allowed.begin(), c.allowed.end(), at), c.allowed.end())
-          << at.first << ", " << at.second;
-    }
-    EXPECT_NEAR(came / 1000.0, 0.2, 0.04);
-  }
+  expectArrivalThroughExistingDoors([](Room& room, AxePsycho& axe) {
+    const bool doors[4] = {room.getNorth(), room.getEast(), room.getSouth(), room.getWest()};
+    return axe.rollArrival(doors, GAME_WIDTH, GAME_HEIGHT);
+  });
 }
 
 TEST_F(RoomTest, AxePsychoOnlyEntersThroughAnExistingDoorThroughTheRoom) {
-  AxePsycho axe;
-  ASSERT_TRUE(axe.setup(&renderer, 0, 0, 92, 92, GAME_WIDTH, GAME_HEIGHT));
-  struct Case {
-    bool n, e, s, w;
-    std::vector<std::pair<float, float>> allowed;
-  };
-  const Case cases[] = {
-      {true, false, false, false, {{436, 150}}},
-      {false, true, false, false, {{906, 336}}},
-      {false, false, true, false, {{436, 522}}},
-      {false, false, false, true, {{150, 336}}},
-      {true, false, true, true, {{436, 150}, {436, 522}, {150, 336}}},
-  };
-  for (const Case& c : cases) {
-    Room room(12, Room::NORMAL, c.n, c.e, c.s, c.w);
-    int came = 0;
-    for (unsigned seed = 1; seed <= 1000; ++seed) {
-      std::srand(seed);
-      const bool comes = std::rand() % 5 == 0;
-      std::srand(seed);
-      ASSERT_EQ(room.axeManPresent(&axe, GAME_WIDTH, GAME_HEIGHT), comes);
-      if (!comes) {
-        continue;
-      }
-      ++came;
-      const std::pair<float, float> at = {spriteOf(&axe)->xPos(), spriteOf(&axe)->yPos()};
-      EXPECT_NE(std::find(c.allowed.begin(), c.allowed.end(), at), c.allowed.end())
-          << at.first << ", " << at.second;
-    }
-    EXPECT_NEAR(came / 1000.0, 0.2, 0.04);
-  }
+  expectArrivalThroughExistingDoors(
+      [](Room& room, AxePsycho& axe) { return room.axeManPresent(&axe, GAME_WIDTH, GAME_HEIGHT); });
 }
 
 TEST_F(RoomTest, BrokenCrateCarriedByAGhostStaysValidUntilLetGo) {
