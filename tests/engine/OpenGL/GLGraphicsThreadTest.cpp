@@ -3,7 +3,6 @@
 // instead of "succeeding" with a black texture.
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <GL/glew.h>
@@ -22,14 +21,6 @@ using KIVO::GLTextureCache;
 
 class GLGraphicsThreadTest : public GLRenderTest {
 protected:
-  // Runs `call` on a new thread and returns what it logged.
-  static std::string logOnWorker(const std::function<void()>& call) {
-    testing::internal::CaptureStdout();
-    std::thread worker(call);
-    worker.join();
-    return testing::internal::GetCapturedStdout();
-  }
-
   // Draws the sprite alone at the top-left corner and returns the frame.
   Frame drawAlone(KIVO::Sprite& sprite) {
     renderer->preRender();

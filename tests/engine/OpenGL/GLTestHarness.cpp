@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <sstream>
+#include <thread>
 #include <utility>
 
 #include <GL/glew.h>
@@ -105,6 +106,13 @@ std::string str(Rgba c) {
   std::ostringstream out;
   out << "(" << int(c[0]) << ", " << int(c[1]) << ", " << int(c[2]) << ")";
   return out.str();
+}
+
+std::string logOnWorker(const std::function<void()>& call) {
+  testing::internal::CaptureStdout();
+  std::thread worker(call);
+  worker.join();
+  return testing::internal::GetCapturedStdout();
 }
 
 Frame::Box Frame::litBox(Rgba background, int tolerance) const {

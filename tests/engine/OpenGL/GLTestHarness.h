@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -54,6 +55,10 @@ struct Frame {
 
 bool near(Rgba a, Rgba b, int tolerance = 3);
 std::string str(Rgba c);
+
+// Runs `call` on a new thread (one that does not hold the graphics context)
+// and returns what it logged.
+std::string logOnWorker(const std::function<void()>& call);
 
 // A real window (Xvfb under the test scripts) with the OpenGL renderer at
 // WIDTH x HEIGHT logical pixels, and a temporary data folder mounted at /data.

@@ -4,7 +4,6 @@
 #include <limits>
 #include <sstream>
 #include <stdexcept>
-#include <thread>
 #include <unistd.h>
 
 #include <GL/glew.h>
@@ -511,8 +510,7 @@ TEST_F(GLTextRendererTest, FontWorkOffTheGraphicsThreadIsRefusedAndChangesNothin
   int from_file = 0;
   int from_memory = 0;
   int known = 0;
-  testing::internal::CaptureStdout();
-  std::thread worker([&] {
+  const std::string out = logOnWorker([&] {
     from_file = renderer->loadFont(path.c_str(), 30);
     from_memory = renderer->loadFontFromMem("worker\nfont", KIVO::Hermit_medium_otf,
                                             KIVO::Hermit_medium_otf_len, 30);
@@ -521,8 +519,6 @@ TEST_F(GLTextRendererTest, FontWorkOffTheGraphicsThreadIsRefusedAndChangesNothin
     renderer->renderText("ABC", 10, 30, 1.0f, KIVO::Colour(1, 1, 1));
     renderer->renderText("ABC", 10, 30, 1.0f, KIVO::Colour(1, 1, 1), 0.0f, 0.5f);
   });
-  worker.join();
-  const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(from_file, -1);
   EXPECT_EQ(from_memory, -1);
   EXPECT_EQ(known, -1) << "even a font already loaded is not looked up off the thread";

@@ -3,7 +3,6 @@
 // viewport and the window left as they were.
 #include <functional>
 #include <string>
-#include <thread>
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
@@ -35,13 +34,6 @@ bool sameArea(const KIVO::GameArea& a, const KIVO::GameArea& b) {
 
 class GLWindowSettingsThreadTest : public GLRenderTest {
 protected:
-  static std::string logOnWorker(const std::function<void()>& call) {
-    testing::internal::CaptureStdout();
-    std::thread worker(call);
-    worker.join();
-    return testing::internal::GetCapturedStdout();
-  }
-
   // A game area wider than the game: letterboxing would leave bars.
   void widen() { ASSERT_TRUE(renderer->fitGameArea(2 * WIDTH, HEIGHT, 2 * WIDTH, HEIGHT)); }
 };
@@ -85,13 +77,11 @@ TEST_F(GLWindowSettingsThreadTest, ScaleModeAndResizableRefuseOffTheContextThrea
 TEST(GLWindowSettingsBeforeInitTest, AreKeptForTheWindowOnAnyThread) {
   // No window yet, no context anywhere: the settings wait for init.
   KIVO::GLRenderer renderer;
-  testing::internal::CaptureStdout();
-  std::thread worker([&] {
-    renderer.resizable(true);
-    renderer.scaleMode(Renderer::LETTERBOX);
-  });
-  worker.join();
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(logOnWorker([&] {
+              renderer.resizable(true);
+              renderer.scaleMode(Renderer::LETTERBOX);
+            }),
+            "");
   EXPECT_TRUE(renderer.resizable());
   EXPECT_EQ(renderer.scaleMode(), Renderer::LETTERBOX);
 }
