@@ -17,13 +17,12 @@
 #include <thread>
 
 #include "Engine/Music.h"
-#include "Engine/Sound.h"
+#include "KeeperSound.h"
 #include "MemoryArchive.h"
 #include "support/ZipWriter.h"
 
 namespace {
 constexpr const char* MOUNT_NAME = "music.zip";
-constexpr const char* KEEPER_MOUNT = "keeper.zip";
 constexpr int BLOCKS = 3; // mixing steps each played input gets
 constexpr auto WAIT_LIMIT = std::chrono::seconds(2);
 
@@ -59,18 +58,6 @@ void setOggChecksums(std::string& bytes) {
   }
 }
 
-// 10 ms of 8-bit mono silence at 8000 Hz.
-std::string keeperWav() {
-  std::string wav(
-      "RIFF\0\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x40\x1f\0\0\x40\x1f\0\0\x01\0\x08\0data", 40);
-  wav += std::string("\x50\0\0\0", 4);
-  wav.append(80, '\x80');
-  const uint32_t riff = static_cast<uint32_t>(wav.size() - 8);
-  for (int i = 0; i < 4; ++i) {
-    wav[4 + static_cast<size_t>(i)] = static_cast<char>(riff >> (8 * i));
-  }
-  return wav;
-}
 } // namespace
 
 // The sound decoders are system libraries built without frame pointers: only
@@ -87,17 +74,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   if (!PHYSFS_init(nullptr)) {
     abort();
   }
-  static const std::string keeper_archive = [] {
-    kivotest::ZipWriter zip;
-    zip.add("keeper.wav", keeperWav());
-    return zip.bytes();
-  }();
-  static KIVO::Sound keeper;
-  if (!kivotest::mountMemory(keeper_archive.data(), keeper_archive.size(), KEEPER_MOUNT,
-                             "/keeper") ||
-      !keeper.load("/keeper/keeper.wav")) {
-    abort();
-  }
+  kivotest::loadKeeperSound();
   Mix_SetPostMix(countBlocks, nullptr);
   return 0;
 }

@@ -11,31 +11,16 @@
 #include <string>
 
 #include "Components/AudioManager.h"
-#include "Engine/Sound.h"
+#include "KeeperSound.h"
 #include "MemoryArchive.h"
 #include "support/ZipWriter.h"
 
 namespace {
 constexpr const char* MOUNT_NAME = "sound.zip";
-constexpr const char* KEEPER_MOUNT = "keeper.zip";
 
 AudioManager& audio() {
   static AudioManager manager;
   return manager;
-}
-
-// 10 ms of 8-bit mono silence at 8000 Hz.
-std::string keeperWav() {
-  constexpr uint32_t SAMPLES = 80;
-  std::string wav(
-      "RIFF\0\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x40\x1f\0\0\x40\x1f\0\0\x01\0\x08\0data", 40);
-  wav += std::string("\x50\0\0\0", 4);
-  wav.append(SAMPLES, '\x80');
-  const uint32_t riff = static_cast<uint32_t>(wav.size() - 8);
-  for (int i = 0; i < 4; ++i) {
-    wav[4 + static_cast<size_t>(i)] = static_cast<char>(riff >> (8 * i));
-  }
-  return wav;
 }
 } // namespace
 
@@ -44,17 +29,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   if (!PHYSFS_init(nullptr)) {
     abort();
   }
-  static const std::string keeper_archive = [] {
-    kivotest::ZipWriter zip;
-    zip.add("keeper.wav", keeperWav());
-    return zip.bytes();
-  }();
-  static KIVO::Sound keeper;
-  if (!kivotest::mountMemory(keeper_archive.data(), keeper_archive.size(), KEEPER_MOUNT,
-                             "/keeper") ||
-      !keeper.load("/keeper/keeper.wav")) {
-    abort();
-  }
+  kivotest::loadKeeperSound();
   return 0;
 }
 
