@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 namespace kivotest {
@@ -27,6 +26,83 @@ void little(std::string& out, uint32_t value, int bytes) {
     out.push_back(static_cast<char>((value >> (8 * i)) & 0xff));
   }
 }
+
+// An Ogg Vorbis encoder writing into one string: the three header packets
+// first, then the pages of whatever packets follow.
+class OggVorbisWriter {
+public:
+  OggVorbisWriter(int rate, float quality) {
+    vorbis_info_init(&info);
+    vorbis_encode_init_vbr(&info, 1, rate, quality);
+    vorbis_comment_init(&comment);
+    vorbis_analysis_init(&dsp, &info);
+    vorbis_block_init(&dsp, &block);
+    ogg_stream_init(&stream, 1);
+    ogg_packet header, comments, codebooks;
+    vorbis_analysis_headerout(&dsp, &comment, &header, &comments, &codebooks);
+    ogg_stream_packetin(&stream, &header);
+    ogg_stream_packetin(&stream, &comments);
+    ogg_stream_packetin(&stream, &codebooks);
+    flush();
+  }
+  ~OggVorbisWriter() {
+    ogg_stream_clear(&stream);
+    vorbis_block_clear(&block);
+    vorbis_dsp_clear(&dsp);
+    vorbis_comment_clear(&comment);
+    vorbis_info_clear(&info);
+  }
+  OggVorbisWriter(const OggVorbisWriter&) = delete;
+  OggVorbisWriter& operator=(const OggVorbisWriter&) = delete;
+
+  // Hands `n` mono samples (none: the end of the stream) to the encoder and
+  // passes each packet it completes to `take`.
+  template <class Take> void encode(const float* samples, int n, Take take) {
+    if (n > 0) {
+      float** buffer = vorbis_analysis_buffer(&dsp, n);
+      std::copy(samples, samples + n, buffer[0]);
+    }
+    vorbis_analysis_wrote(&dsp, n);
+    while (vorbis_analysis_blockout(&dsp, &block) == 1) {
+      vorbis_analysis(&block, nullptr);
+      vorbis_bitrate_addblock(&block);
+      ogg_packet packet;
+      while (vorbis_bitrate_flushpacket(&dsp, &packet) != 0) {
+        take(packet);
+      }
+    }
+  }
+  // Puts a packet in the stream; its full pages go into the file.
+  void add(ogg_packet& packet) {
+    ogg_stream_packetin(&stream, &packet);
+    while (ogg_stream_pageout(&stream, &page) != 0) {
+      takePage();
+    }
+  }
+  // Ends the pages held back, and returns the file so far.
+  const std::string& flush() {
+    while (ogg_stream_flush(&stream, &page) != 0) {
+      takePage();
+    }
+    return ogg;
+  }
+  // Samples a long block adds.
+  long longBlockStep() { return vorbis_info_blocksize(&info, 1) / 2; }
+
+private:
+  void takePage() {
+    ogg.append(reinterpret_cast<const char*>(page.header), static_cast<size_t>(page.header_len));
+    ogg.append(reinterpret_cast<const char*>(page.body), static_cast<size_t>(page.body_len));
+  }
+
+  vorbis_info info;
+  vorbis_comment comment;
+  vorbis_dsp_state dsp;
+  vorbis_block block;
+  ogg_stream_state stream;
+  ogg_page page;
+  std::string ogg;
+};
 } // namespace
 
 std::string wavTone(double seconds, double frequency) {
@@ -124,119 +200,32 @@ std::string mp3Tone(double seconds, double frequency) {
 
 std::string oggTone(double seconds, double frequency) {
   const std::vector<float> samples = sine(seconds, frequency);
-  vorbis_info info;
-  vorbis_info_init(&info);
-  vorbis_encode_init_vbr(&info, 1, RATE, 0.3f);
-  vorbis_comment comment;
-  vorbis_comment_init(&comment);
-  vorbis_dsp_state dsp;
-  vorbis_analysis_init(&dsp, &info);
-  vorbis_block block;
-  vorbis_block_init(&dsp, &block);
-  ogg_stream_state stream;
-  ogg_stream_init(&stream, 1);
-
-  std::string ogg;
-  ogg_page page;
-  auto takePage = [&] {
-    ogg.append(reinterpret_cast<const char*>(page.header), static_cast<size_t>(page.header_len));
-    ogg.append(reinterpret_cast<const char*>(page.body), static_cast<size_t>(page.body_len));
-  };
-  ogg_packet header, comments, codebooks;
-  vorbis_analysis_headerout(&dsp, &comment, &header, &comments, &codebooks);
-  ogg_stream_packetin(&stream, &header);
-  ogg_stream_packetin(&stream, &comments);
-  ogg_stream_packetin(&stream, &codebooks);
-  while (ogg_stream_flush(&stream, &page) != 0) {
-    takePage();
-  }
-
-  auto drain = [&] {
-    while (vorbis_analysis_blockout(&dsp, &block) == 1) {
-      vorbis_analysis(&block, nullptr);
-      vorbis_bitrate_addblock(&block);
-      ogg_packet packet;
-      while (vorbis_bitrate_flushpacket(&dsp, &packet) != 0) {
-        ogg_stream_packetin(&stream, &packet);
-        while (ogg_stream_pageout(&stream, &page) != 0) {
-          takePage();
-        }
-      }
-    }
-  };
+  OggVorbisWriter writer(RATE, 0.3f);
+  auto add = [&](ogg_packet& packet) { writer.add(packet); };
   constexpr size_t STEP = 1024;
   for (size_t at = 0; at < samples.size(); at += STEP) {
-    const size_t n = std::min(STEP, samples.size() - at);
-    float** buffer = vorbis_analysis_buffer(&dsp, static_cast<int>(n));
-    std::copy(samples.begin() + static_cast<long>(at), samples.begin() + static_cast<long>(at + n),
-              buffer[0]);
-    vorbis_analysis_wrote(&dsp, static_cast<int>(n));
-    drain();
+    writer.encode(samples.data() + at, static_cast<int>(std::min(STEP, samples.size() - at)), add);
   }
-  vorbis_analysis_wrote(&dsp, 0); // end of stream
-  drain();
-  while (ogg_stream_flush(&stream, &page) != 0) {
-    takePage();
-  }
-
-  ogg_stream_clear(&stream);
-  vorbis_block_clear(&block);
-  vorbis_dsp_clear(&dsp);
-  vorbis_comment_clear(&comment);
-  vorbis_info_clear(&info);
-  return ogg;
+  writer.encode(nullptr, 0, add); // end of stream
+  return writer.flush();
 }
-} // namespace kivotest
 
-namespace kivotest {
 std::string oggSilence(double seconds, int rate) {
-  vorbis_info info;
-  vorbis_info_init(&info);
-  vorbis_encode_init_vbr(&info, 1, rate, 0.0f);
-  vorbis_comment comment;
-  vorbis_comment_init(&comment);
-  vorbis_dsp_state dsp;
-  vorbis_analysis_init(&dsp, &info);
-  vorbis_block block;
-  vorbis_block_init(&dsp, &block);
-  ogg_stream_state stream;
-  ogg_stream_init(&stream, 1);
-  std::string ogg;
-  ogg_page page;
-  auto takePage = [&] {
-    ogg.append(reinterpret_cast<const char*>(page.header), static_cast<size_t>(page.header_len));
-    ogg.append(reinterpret_cast<const char*>(page.body), static_cast<size_t>(page.body_len));
-  };
-  ogg_packet header, comments, codebooks;
-  vorbis_analysis_headerout(&dsp, &comment, &header, &comments, &codebooks);
-  ogg_stream_packetin(&stream, &header);
-  ogg_stream_packetin(&stream, &comments);
-  ogg_stream_packetin(&stream, &codebooks);
-  while (ogg_stream_flush(&stream, &page) != 0) {
-    takePage();
-  }
+  OggVorbisWriter writer(rate, 0.0f);
   // Encodes four seconds of silence and keeps a packet from the middle.
   std::vector<std::string> packets;
+  auto keep = [&](const ogg_packet& packet) {
+    packets.emplace_back(reinterpret_cast<const char*>(packet.packet),
+                         static_cast<size_t>(packet.bytes));
+  };
+  const std::vector<float> quiet(1024, 0.0f);
   const int total = rate * 4;
   for (int at = 0; at <= total; at += 1024) {
-    const int n = at < total ? 1024 : 0;
-    if (n > 0) {
-      float** buffer = vorbis_analysis_buffer(&dsp, n);
-      std::memset(buffer[0], 0, sizeof(float) * static_cast<size_t>(n));
-    }
-    vorbis_analysis_wrote(&dsp, n);
-    while (vorbis_analysis_blockout(&dsp, &block) == 1) {
-      vorbis_analysis(&block, nullptr);
-      vorbis_bitrate_addblock(&block);
-      ogg_packet packet;
-      while (vorbis_bitrate_flushpacket(&dsp, &packet) != 0) {
-        packets.emplace_back(reinterpret_cast<const char*>(packet.packet),
-                             static_cast<size_t>(packet.bytes));
-      }
-    }
+    writer.encode(quiet.data(), at < total ? 1024 : 0, keep);
   }
   std::string middle = packets[packets.size() / 2];
-  const long step = vorbis_info_blocksize(&info, 1) / 2; // samples a long block adds
+  // The same packet over and over, each adding a long block's samples.
+  const long step = writer.longBlockStep();
   const long count = static_cast<long>(seconds * rate) / step;
   for (long i = 0; i < count; ++i) {
     ogg_packet packet{};
@@ -245,19 +234,8 @@ std::string oggSilence(double seconds, int rate) {
     packet.granulepos = (i + 1) * step;
     packet.packetno = i + 3;
     packet.e_o_s = i + 1 == count ? 1 : 0;
-    ogg_stream_packetin(&stream, &packet);
-    while (ogg_stream_pageout(&stream, &page) != 0) {
-      takePage();
-    }
+    writer.add(packet);
   }
-  while (ogg_stream_flush(&stream, &page) != 0) {
-    takePage();
-  }
-  ogg_stream_clear(&stream);
-  vorbis_block_clear(&block);
-  vorbis_dsp_clear(&dsp);
-  vorbis_comment_clear(&comment);
-  vorbis_info_clear(&info);
-  return ogg;
+  return writer.flush();
 }
 } // namespace kivotest
