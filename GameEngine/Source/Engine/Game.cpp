@@ -85,9 +85,14 @@ void Game::updateFPS() {
     return;
   }
 
+  // Drawn in the built-in font; the game's own font stays active.
+  const int game_font = renderer->activeFontId();
   renderer->setFont(0);
   const int line_height = renderer->getActiveFont().line_height;
   renderer->renderText(std::to_string(fps), 0, line_height, 1.0f, Colour(FPS_COLOUR), FPS_DEPTH);
+  if (game_font != 0) {
+    renderer->setFont(game_font);
+  }
 
   const auto elapsed = getGameTime() - last_fps_frame;
   if (elapsed.count() >= FPS_PERIOD_MS) {

@@ -7,6 +7,7 @@
 
 #include <GL/glew.h>
 
+#include "Engine/DebugOverlay.h"
 #include "Engine/DebugPrinter.h"
 #include "Engine/OpenGL/GLCheck.h"
 #include "Engine/OpenGL/GLContextCheck.h"
@@ -19,26 +20,6 @@
 
 namespace KIVO {
 
-namespace {
-constexpr float DEBUG_TEXT_Y = 50.0f;
-constexpr float DEBUG_TEXT_DEPTH = 50.0f;
-
-const char* sortModeLabel(SpriteSortMode mode) {
-  switch (mode) {
-  case IMMEDIATE:
-    return "IMMEDIATE \n";
-  case DEFERRED:
-    return "DEFERRED \n";
-  case TEXTURE:
-    return "TEXTURE SORT \n";
-  case BACK_TO_FRONT:
-    return "BACK TO FRONT \n";
-  case FRONT_TO_BACK:
-    return "FRONT TO BACK \n";
-  }
-  return "";
-}
-} // namespace
 
 GLRenderer::GLRenderer() : Renderer(GLEW), batch(active_texture, active_shader) {}
 
@@ -94,6 +75,8 @@ bool GLRenderer::init(int width, int height, WindowMode mode) {
   if (!sprites_ready) {
     DebugPrinter() << "KIVO RENDERER error: init: the sprite shader program did not build"
                    << std::endl;
+  } else {
+    nameShader("default", static_cast<int>(sprite_renderer->getRequested_shader()));
   }
   batch.sprite_renderer = sprite_renderer.get();
   batch.text_renderer = text_renderer.get();
@@ -215,6 +198,21 @@ void GLRenderer::setSpriteMode(SpriteSortMode mode) {
     return;
   }
   batch.setSpriteMode(mode);
+  sprite_mode = mode;
+}
+
+void GLRenderer::flush() {
+  if (!onGraphicsThread("flush")) {
+    return;
+  }
+  batch.flush();
+}
+
+bool GLRenderer::useShader(const std::string& name) {
+  if (!onGraphicsThread("useShader")) {
+    return false;
+  }
+  return Renderer::useShader(name);
 }
 
 void GLRenderer::setClearColour(Colour rgb) {
@@ -248,8 +246,17 @@ int GLRenderer::loadFontFromMem(const char* name, const unsigned char* data, uns
 }
 
 void GLRenderer::setFont(int id) {
-  if (text_renderer) {
+  if (!text_renderer) {
+    DebugPrinter() << "KIVO TEXT error: setFont: no font is loaded before init" << std::endl;
+    return;
+  }
+  const GLFontSet& wanted = text_renderer->getFont(id);
+  if (&wanted != &text_renderer->getFont(-1)) {
     text_renderer->setFont(id);
+    active_font_id = id;
+  } else {
+    DebugPrinter() << "KIVO TEXT error: setFont: no font has id " << id
+                   << "; the active font stays" << std::endl;
   }
 }
 
@@ -348,12 +355,7 @@ void GLRenderer::renderText(std::string str, int x, int y, float scale, const Co
 }
 
 void GLRenderer::renderDebug() {
-  batch.flush();
-  std::string text = sortModeLabel(batch.getSpriteMode());
-  setFont(0);
-  text += "DRAW COUNT: " + std::to_string(batch.current_draw_count);
-  batch.renderString(std::move(text), 0, static_cast<int>(DEBUG_TEXT_Y), 1.0f,
-                     Colour(COLOURS::PINK), DEBUG_TEXT_DEPTH);
+  drawDebugOverlay(*this);
 }
 
 // Reads the frame being drawn: what was drawn since preRender, the batch's

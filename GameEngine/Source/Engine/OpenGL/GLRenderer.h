@@ -35,6 +35,9 @@ public:
 
   using Renderer::beginRenderTarget;
   using Renderer::createTexture;
+  using Renderer::findShader;
+  using Renderer::loadFont;
+  using Renderer::measureText;
   using Renderer::renderCircle;
   using Renderer::renderLine;
   using Renderer::renderRectangle;
@@ -60,6 +63,8 @@ public:
   void setFont(int id) override;
   void renderSprite(const Sprite& sprite, float z_order) override;
   void setSpriteMode(SpriteSortMode mode) override;
+  void flush() override;
+  bool useShader(const std::string& name) override;
   unsigned int drawCount() const override { return batch.current_draw_count; }
   void textureFilter(TextureFilter filter) override;
   TextureFilter textureFilter() const override;
@@ -101,7 +106,7 @@ public:
   // The render target being drawn into, or null.
   const GLTexture* drawingTarget() const { return view.drawingTarget(); }
 
-  // Queues the sort mode and the draw count so far, in pink, below the FPS figure.
+  // The debug overlay (see DebugOverlay.h), which any renderer can show.
   void renderDebug();
 
   // Buffer swaps wait for this many screen refreshes; 0 (the default set by

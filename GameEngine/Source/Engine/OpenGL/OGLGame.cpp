@@ -3,6 +3,7 @@
 #include <memory>
 #include <utility>
 
+#include "Engine/DebugOverlay.h"
 #include "Engine/OpenGL/GLRenderer.h"
 
 namespace KIVO {
@@ -15,13 +16,8 @@ void OGLGame::beginFrame() {
 }
 
 void OGLGame::endFrame() {
-  // The overlay names the batch's sort mode and counts after a flush, and
-  // Renderer offers neither, so it stays the OpenGL renderer's to draw. It
-  // leaves font 0 active, as the FPS figure drawn next does.
   if (show_fps) {
-    if (auto* gl_renderer = dynamic_cast<GLRenderer*>(renderer.get())) {
-      gl_renderer->renderDebug();
-    }
+    drawDebugOverlay(*renderer);
   }
   updateFPS();
   renderer->postRender();

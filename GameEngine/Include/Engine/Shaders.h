@@ -1,0 +1,62 @@
+#pragma once
+
+/// @file
+/// Pixel shaders: building them from source or a file, finding them again.
+
+#include <functional>
+#include <map>
+#include <string>
+
+namespace KIVO {
+
+namespace SHADER_LIB {
+class Shader;
+}
+
+/// The pixel shaders sprites can be drawn through. It owns building a
+/// fragment stage from source or from a file and finding a built one again
+/// (for its uniforms, or for Drawing::useShader). A shader is known by the
+/// name it was built under; the engine's own sprite program is "default".
+/// (The older calls know a shader by the id its build returned.) A Renderer
+/// is a Shaders; a function that only builds shaders can take a `Shaders&`.
+class Shaders {
+public:
+  Shaders() = default;
+  Shaders(const Shaders&) = delete;
+  Shaders& operator=(const Shaders&) = delete;
+  /// Releases the shaders' state.
+  virtual ~Shaders() = default;
+
+  /// Compiles `source` as a fragment stage for sprites under `name`;
+  /// building a name again points it at the new program. False, with one
+  /// log line, for an empty name or source or a stage that does not compile.
+  bool compileShader(const std::string& name, const std::string& source);
+  /// compileShader with the text of `file`, read through the file system.
+  /// False, with one log line, for a file that is missing or empty.
+  bool loadShader(const std::string& name, const std::string& file);
+  /// The shader built under `name` (its uniforms are set through it), or
+  /// null with one log line.
+  SHADER_LIB::Shader* findShader(const std::string& name);
+  /// The id of the shader built under `name`; -1, with one log line, for
+  /// an unknown name.
+  int shaderId(const std::string& name) const;
+
+  /// Compiles a fragment stage for sprites; returns the shader id, or -1.
+  virtual int initPixelShader(std::string shader_source) = 0;
+  /// Reads a fragment shader through the virtual file system and compiles it
+  /// like initPixelShader; -1 when the file is missing, empty or does not compile.
+  int initPixelShaderFromFile(std::string filename);
+  /// The custom shader with this id, or null.
+  virtual SHADER_LIB::Shader* findShader(int shader_handle) = 0;
+
+protected:
+  /// Files `id` under `name`, as a build does; a renderer names its own
+  /// sprite program "default" this way.
+  void nameShader(const std::string& name, int id);
+
+private:
+  // Names to ids. std::less<> finds a name without copying it.
+  std::map<std::string, int, std::less<>> shader_ids;
+};
+
+} // namespace KIVO
