@@ -739,6 +739,7 @@ TEST_F(FileLimitTest, GigabyteFilesCostNoMemoryUnderTheDefaultLimit) {
 #endif
 #endif
 
+#ifndef KIVO_ADDRESS_SANITIZER
 // The process's mapped size, in bytes, from /proc.
 uint64_t mappedBytes() {
   std::ifstream status("/proc/self/status");
@@ -787,6 +788,7 @@ std::string inTightMemory(uint64_t headroom, const std::function<void()>& step) 
   }
   return written;
 }
+#endif
 
 // A file's size may be more than the memory left: the read and the growth
 // of a buffer say so and return empty handed instead of throwing.
