@@ -2,10 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -288,6 +296,126 @@ TEST_F(FileSystemTest, PrintFilesListsTheTreeDepthFirst) {
   EXPECT_EQ(out, "/data/vfs/0123456789\n/data/vfs/A.txt\n/data/vfs/Z.txt\n/data/vfs/a.txt\n"
                  "/data/vfs/b.txt\n/data/vfs/empty.txt\n/data/vfs/sub\n/data/vfs/sub/c.txt\n"
                  "/data/vfs/sub/d.txt\n/data/vfs/zz.txt\n");
+}
+
+std::string physfsText(PHYSFS_ErrorCode code) {
+  return PHYSFS_getErrorByCode(code);
+}
+
+// A call that cannot do its work returns its empty value and says what failed
+// in one line; one that has nothing to do says nothing.
+TEST_F(FileSystemTest, FailuresAreTheEmptyValueWithOneLine) {
+  ASSERT_TRUE(KIVO::FILEIO::createDir("saves"));
+  write_dir.write("saves/old.bin", "hello");
+  File idle;
+  File archived; // a file of the zip archive: it cannot be seeked past its end
+  File appender;
+  File at_end;
+  ASSERT_TRUE(archived.open("/data/vfs/zz.txt", File::READ));
+  ASSERT_TRUE(appender.open("saves/old.bin", File::APPEND));
+  ASSERT_TRUE(at_end.open("/data/vfs/A.txt", File::READ));
+  IOBuffer one;
+  one.append(std::string("x"));
+  IOBuffer hollow;
+  hollow.length = 3; // claims bytes it does not hold
+  const std::string big = std::to_string(SIZE_MAX - 1);
+  struct Case {
+    const char* label;
+    std::function<bool()> empty; // the call returned its empty value
+    std::string line;            // the whole log
+  };
+  const Case cases[] = {
+      {"read, nothing open", [&] { return idle.read().length == 0; },
+       "KIVO FILEIO error: File::read: no file is open\n"},
+      {"write, nothing open", [&] { return idle.write(one) == 0; },
+       "KIVO FILEIO error: File::write: no file is open\n"},
+      {"seek, nothing open", [&] { return !idle.seek(0); },
+       "KIVO FILEIO error: File::seek: no file is open\n"},
+      {"read, open for appending", [&] { return appender.read().length == 0; },
+       "KIVO FILEIO error: File::read: cannot read saves/old.bin: " +
+           physfsText(PHYSFS_ERR_OPEN_FOR_WRITING) + "\n"},
+      {"write, open for reading", [&] { return archived.write(one) == 0; },
+       "KIVO FILEIO error: File::write: cannot write /data/vfs/zz.txt: wrote 0 of 1 bytes: " +
+           physfsText(PHYSFS_ERR_OPEN_FOR_READING) + "\n"},
+      {"write, a buffer holding nothing", [&] { return appender.write(hollow) == 0; },
+       "KIVO FILEIO error: File::write: cannot write saves/old.bin: the buffer claims 3 bytes "
+       "and holds none\n"},
+      {"seek past the end", [&] { return !archived.seek(1000); },
+       "KIVO FILEIO error: File::seek: cannot move to byte 1000 of /data/vfs/zz.txt: " +
+           physfsText(PHYSFS_ERR_PAST_EOF) + "\n"},
+      {"open, unknown mode",
+       [&] { return !idle.open("saves/old.bin", static_cast<File::IOMode>(7)); },
+       "KIVO FILEIO error: File::open: saves/old.bin: unknown mode 7\n"},
+      {"createDir, outside the write directory", [] { return !KIVO::FILEIO::createDir("../up"); },
+       "KIVO FILEIO error: createDir: cannot create ../up: " + physfsText(PHYSFS_ERR_BAD_FILENAME) +
+           "\n"},
+      {"deleteFile, missing", [] { return !KIVO::FILEIO::deleteFile("saves/none.bin"); },
+       "KIVO FILEIO error: deleteFile: cannot delete saves/none.bin: " +
+           physfsText(PHYSFS_ERR_NOT_FOUND) + "\n"},
+      {"append from null",
+       [] {
+         IOBuffer buffer;
+         buffer.append("ab", 2);
+         buffer.append(nullptr, 3);
+         return text(buffer) == "ab";
+       },
+       "KIVO FILEIO error: IOBuffer::append: 3 bytes asked from a null pointer; the buffer "
+       "stays as it was\n"},
+      {"append past any size",
+       [] {
+         IOBuffer buffer;
+         buffer.append("ab", 2);
+         buffer.append("cd", SIZE_MAX - 1);
+         return text(buffer) == "ab";
+       },
+       "KIVO FILEIO error: IOBuffer::append: " + big +
+           " bytes more than the 2 held exceed any size; the buffer stays as it was\n"},
+      // Nothing to do: no line.
+      {"seek to the end", [&] { return at_end.seek(8); }, ""},
+      {"read at the end", [&] { return at_end.read().length == 0; }, ""},
+      {"write nothing",
+       [&] {
+         IOBuffer nothing;
+         return appender.write(nothing) == 0;
+       },
+       ""},
+      {"append nothing",
+       [] {
+         IOBuffer buffer;
+         buffer.append(nullptr, 0);
+         return buffer.length == 0;
+       },
+       ""},
+      // Having no write directory was said when it went.
+      {"createDir, no write directory",
+       [&] {
+         // A file open for writing holds the write directory.
+         return appender.close() && PHYSFS_setWriteDir(nullptr) != 0 &&
+                !KIVO::FILEIO::createDir("saves/new");
+       },
+       ""},
+      {"deleteFile, no write directory", [] { return !KIVO::FILEIO::deleteFile("saves/old.bin"); },
+       ""},
+  };
+  for (const Case& c : cases) {
+    bool empty = false;
+    testing::internal::CaptureStdout();
+    empty = c.empty();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.line) << c.label;
+    EXPECT_TRUE(empty) << c.label;
+  }
+  EXPECT_EQ(kivotest::readRealFile(write_dir.path() / "saves/old.bin"), "hello");
+}
+
+// A caller naming PhysFS's reason after a failed call finds it still set.
+TEST_F(FileSystemTest, TheReasonStaysSetForTheCallersOwnLine) {
+  File archived;
+  ASSERT_TRUE(archived.open("/data/vfs/zz.txt", File::READ));
+  PHYSFS_setErrorCode(PHYSFS_ERR_OK);
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(archived.seek(1000));
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(PHYSFS_getLastErrorCode(), PHYSFS_ERR_PAST_EOF);
 }
 
 // Every call made while the file system is not running (before the game
@@ -601,6 +729,97 @@ TEST_F(FileLimitTest, GigabyteFilesCostNoMemoryUnderTheDefaultLimit) {
   }
   // Reading either whole would have taken a gibibyte.
   EXPECT_LT(kivotest::peakResidentBytes() - peak_before, uint64_t{200} << 20);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KIVO_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KIVO_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+#ifndef KIVO_ADDRESS_SANITIZER
+// The process's mapped size, in bytes, from /proc.
+uint64_t mappedBytes() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmSize:", 0) == 0) {
+      return std::stoull(line.substr(7)) * 1024;
+    }
+  }
+  return 0;
+}
+
+// Runs `step` in a child process whose address space can grow by only
+// `headroom` bytes; returns what the child wrote to standard output, or a
+// note on how it died.
+std::string inTightMemory(uint64_t headroom, const std::function<void()>& step) {
+  int out[2];
+  if (pipe(out) != 0) {
+    return "(no pipe)";
+  }
+  std::cout.flush();
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(out[1], STDOUT_FILENO);
+    close(out[0]);
+    const rlimit limit{mappedBytes() + headroom, RLIM_INFINITY};
+    if (setrlimit(RLIMIT_AS, &limit) != 0) {
+      std::cout << "(no limit)" << std::flush;
+      _exit(1);
+    }
+    step();
+    std::cout << std::flush;
+    _exit(0);
+  }
+  close(out[1]);
+  std::string written;
+  char chunk[4096];
+  for (ssize_t n = 0; (n = ::read(out[0], chunk, sizeof chunk)) > 0;) {
+    written.append(chunk, static_cast<size_t>(n));
+  }
+  close(out[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    written += "(the child died)";
+  }
+  return written;
+}
+#endif
+
+// A file's size may be more than the memory left: the read and the growth
+// of a buffer say so and return empty handed instead of throwing.
+TEST_F(FileLimitTest, MemoryRunningOutIsTheEmptyValueWithOneLine) {
+#ifdef KIVO_ADDRESS_SANITIZER
+  GTEST_SKIP() << "the address sanitizer reserves more address space than any limit allows";
+#else
+  constexpr uint64_t MIB = uint64_t{1} << 20;
+  constexpr uint64_t SIZE = 200 * MIB; // under the read limit, over the headroom
+  const std::filesystem::path sparse = folder.path() / "big.bin";
+  { std::ofstream create(sparse); }
+  std::filesystem::resize_file(sparse, SIZE);
+  File file;
+  ASSERT_TRUE(file.open("/data/lim/big.bin", File::READ));
+  // Mapped before the limit and never touched: the source of the growth.
+  void* source = mmap(nullptr, SIZE, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(source, MAP_FAILED);
+  const std::string log = inTightMemory(100 * MIB, [&] {
+    IOBuffer bytes = file.read();
+    std::cout << "read " << bytes.length << "\n";
+    IOBuffer buffer;
+    buffer.append("ab", 2);
+    buffer.append(static_cast<const char*>(source), SIZE);
+    std::cout << "kept " << buffer.length << "\n";
+  });
+  munmap(source, SIZE);
+  EXPECT_EQ(log, "KIVO FILEIO error: File::read: cannot read /data/lim/big.bin: no memory for " +
+                     std::to_string(SIZE) +
+                     " bytes\nread 0\nKIVO FILEIO error: IOBuffer::append: no memory for " +
+                     std::to_string(SIZE + 2) + " bytes; the buffer stays as it was\nkept 2\n");
+#endif
 }
 
 // A folder tree from an archive dropped beside the program: the listing

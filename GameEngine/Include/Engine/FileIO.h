@@ -35,7 +35,8 @@ struct IOBuffer {
   void* as_void();
   ///@}
 
-  /// Grows the buffer by bytes copied from additional_data.
+  /// Grows the buffer by bytes copied from additional_data. A null source,
+  /// or a size past what memory holds, leaves the buffer as it was (logged).
   void append(const char* additional_data, size_t bytes);
   /// Appends the string's characters without a terminator.
   void append(std::string str);
@@ -76,17 +77,23 @@ struct File {
   File(const File&) = delete;
   File& operator=(const File&) = delete;
 
-  /// Closes any open file first; true when a file is now open.
+  /// Closes any open file first; true when a file is now open. A file that
+  /// cannot be opened is not logged here: the caller knows what it was for
+  /// and says so (a missing optional file is no fault at all).
   bool open(const std::string& filename, IOMode mode);
-  /// The bytes from the current position to the end; empty on failure. A file
-  /// longer than `limit` bytes is refused (logged with its name) before any
-  /// memory is taken or any byte read.
+  /// The bytes from the current position to the end; empty, logged, on
+  /// failure (no file open, a read error, no memory for it). A file longer
+  /// than `limit` bytes is refused (logged with its name) before any memory
+  /// is taken or any byte read. An empty file, or a read at its end, is
+  /// empty without a line.
   IOBuffer read(size_t limit = READ_LIMIT);
-  /// Writes the buffer at the current position; the number of bytes written.
+  /// Writes the buffer at the current position; the number of bytes written,
+  /// fewer than the buffer holds (logged) on failure.
   size_t write(IOBuffer& buffer);
-  /// Moves to the absolute offset bytes.
+  /// Moves to the absolute offset bytes; false, logged, on failure.
   bool seek(size_t bytes);
-  /// True on success and when no file was open.
+  /// True on success and when no file was open; false, logged, when the file
+  /// cannot be closed (its last bytes may not have reached the disk).
   bool close();
 
   PHYSFS_File* handle = nullptr; ///< the open file; null when none
@@ -107,7 +114,9 @@ bool setWriteDir(std::string dir);
 /// from its name on the first call that could look into it: this one, File::open,
 /// createDir, deleteFile, enumerateFiles, printFiles, or at the latest run().
 std::string writeDir();
-/// Creates a folder (and its parents) in the write directory; false on failure.
+/// Creates a folder (and its parents) in the write directory; false, logged,
+/// on failure. Having no write directory was logged when it was lost or
+/// refused, so createDir and deleteFile do not repeat it.
 bool createDir(const std::string& dir);
 ///@{
 /// Logs every path below dir, depth first, one per line. Data folders and
@@ -122,6 +131,7 @@ void printFiles(const std::string& dir);
 std::vector<std::string> enumerateFiles(const std::string& dir);
 /// Appends a real folder or archive to the search path at "/data/" + mount_point.
 bool mount(const std::string& dir, const std::string& mount_point);
-/// Removes a file or empty folder of the write directory; false on failure.
+/// Removes a file or empty folder of the write directory; false, logged, on
+/// failure (a missing file too).
 bool deleteFile(const std::string& file);
 } // namespace KIVO::FILEIO

@@ -53,6 +53,8 @@ public:
   virtual bool exitAPI() = 0;
 
   /// The frame loop; returns 0 once exit is signalled or the window closes.
+  /// Without a renderer (initAPI never succeeded) no frame runs: 0 at once,
+  /// with a log line.
   int run();
   /// Ends the loop before its next frame. Safe from any thread.
   void signalExit();

@@ -54,18 +54,33 @@ public:
   virtual const GamePadData getGamePad(int idx) const = 0;
 
   /// Appends a callback and returns its id: 0 for the first registration,
-  /// then 1, 2, ... An id names its callback until that one is removed.
+  /// then 1, 2, ... An id names its callback until that one is removed. An
+  /// empty callback is refused: -1, logged, no id used up.
   int registerCallback(EventType type, InputFnc fnc);
-  /// Removes the callback registered under id; unknown ids are ignored.
+  /// Removes the callback registered under id; unknown ids are ignored
+  /// without a word (see removeCallback for the checked form).
   void unregisterCallback(unsigned int id);
+  /// Removes the callback registered under id, the int that registerCallback
+  /// and addCallbackFnc return. False, logged, for an id that names no
+  /// callback (never issued, already removed, or a refused registration's -1).
+  /// A name of its own rather than an int overload of unregisterCallback, so
+  /// that no existing call changes meaning or becomes ambiguous.
+  bool removeCallback(int id);
 
   /// Registers a member function void (U::*)(const SharedEventData&) of obj.
+  /// A null object or member function is refused: -1, logged.
   template <typename T, typename U> int addCallbackFnc(EventType type, T fncPtr, U* obj) {
+    if (obj == nullptr || fncPtr == nullptr) {
+      return refuseMemberCallback(type, obj == nullptr);
+    }
     return registerCallback(type, [fncPtr, obj](SharedEventData data) { (obj->*fncPtr)(data); });
   }
 
   /// Delivers one event to the callbacks of its type. With use_threads the
   /// callbacks run on a worker task and this call waits until they are done.
+  /// An exception thrown by a callback stops there: the other callbacks
+  /// still hear the event and one line is logged. A null record is refused
+  /// (logged) and reaches no callback.
   void sendEvent(EventType type, SharedEventData data);
 
   /// Number of callbacks currently registered.
@@ -108,6 +123,10 @@ protected:
   InputFncs callback_funcs; ///< in registration order
 
 private:
+  /// addCallbackFnc's refusal: the log line, and -1.
+  static int refuseMemberCallback(EventType type, bool no_object);
+  /// Removes the entry of id; false when there is none.
+  bool eraseCallback(unsigned int id);
   void dispatch(EventType type, const SharedEventData& data) const;
   /// Applies a key or mouse-button event to the state; constant time.
   void track(EventType type, const EventData* data);

@@ -37,7 +37,7 @@ public:
 
   /// Plays from the start once and then `repeats` more times
   /// (AUDIO::LOOP_FOREVER for ever); false when not loaded or the mixer
-  /// refuses (the reason is logged).
+  /// refuses, with a log line either way.
   bool play(int repeats = 0);
   /// Stops the music if it plays; play() starts it again from the start.
   void stop();

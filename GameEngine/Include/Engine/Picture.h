@@ -20,8 +20,10 @@ struct PictureInfo {
 
 /// Reads a picture file of the virtual file system and checks it whole. The
 /// size comes from the header even when the rest is damaged, so a caller can
-/// tell a damaged file from one of a size it does not want. Logs nothing: a
-/// damaged picture is an answer here, and the caller knows what it means.
+/// tell a damaged file from one of a size it does not want. Logs nothing of
+/// the picture: a damaged one is an answer here, and the caller knows what it
+/// means. Only a file that cannot be read at all (over File::READ_LIMIT, a read
+/// error, no memory) gets File::read's line.
 PictureInfo probePicture(const std::string& vfs_path);
 
 } // namespace KIVO

@@ -53,7 +53,7 @@ public:
   /// Takes the other program's uniforms.
   Shader& operator=(Shader&&) = default;
 
-  /// The uniform mapped under name, or null.
+  /// The uniform mapped under name; null, logged, when none is.
   _UniformB* getUniform(const std::string& name);
 
 protected:

@@ -51,8 +51,9 @@ public:
 
   /// Starts a new voice at `level` (0 to 1, times the sound's volume) and
   /// `position` (-1 left to 1 right), played once and then `repeats` more
-  /// times (AUDIO::LOOP_FOREVER for ever). An empty voice when the sound is
-  /// not loaded or every mixer slot is busy (AUDIO::VOICES at most).
+  /// times (AUDIO::LOOP_FOREVER for ever). An empty voice, with a log line,
+  /// when the sound is not loaded, `level` is NaN or every mixer slot is busy
+  /// (AUDIO::VOICES at most).
   Voice play(float level = 1.0f, float position = 0.0f, int repeats = 0);
   /// Stops every voice of this sound.
   void stop();

@@ -1,7 +1,9 @@
 #include "Engine/FileIO.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <new>
 #include <utility>
 
 #include "Engine/DebugPrinter.h"
@@ -19,6 +21,37 @@ bool started(const char* call, const std::string& what) {
   DebugPrinter() << "KIVO FILEIO error: " << call << (what.empty() ? "" : ": ") << printable(what)
                  << ": the file system is not started" << std::endl;
   return false;
+}
+
+// PhysFS's last error for a log line, left set: the caller may name it in a
+// line of its own (the screenshot writer does).
+std::string lastError() {
+  const PHYSFS_ErrorCode code = PhysFS::getLastErrorCode();
+  PHYSFS_setErrorCode(code);
+  return code == PHYSFS_ERR_OK ? std::string("unknown error") : PhysFS::errorText(code);
+}
+
+// False, with the line, when `file` holds no open file.
+bool isOpen(const File& file, const char* call) {
+  if (file.handle != nullptr) {
+    return true;
+  }
+  DebugPrinter() << "KIVO FILEIO error: " << call << ": no file is open" << std::endl;
+  return false;
+}
+
+// A write-directory call that failed. Having no write directory at all was
+// said once, when it was lost or refused; saying it at every call would
+// bury that line.
+void writeDirCallFailed(const char* call, const char* verb, const std::string& path) {
+  const PHYSFS_ErrorCode code = PhysFS::getLastErrorCode();
+  PHYSFS_setErrorCode(code);
+  if (code == PHYSFS_ERR_NO_WRITE_DIR) {
+    return;
+  }
+  DebugPrinter() << "KIVO FILEIO error: " << call << ": cannot " << verb << " " << printable(path)
+                 << ": " << (code == PHYSFS_ERR_OK ? "unknown error" : PhysFS::errorText(code))
+                 << std::endl;
 }
 
 // The same for a file: PhysFS frees every handle when it stops, so one kept
@@ -73,10 +106,25 @@ void* IOBuffer::as_void() {
 }
 
 void IOBuffer::append(const char* additional_data, size_t bytes) {
-  if (bytes == 0 || additional_data == nullptr) {
+  if (bytes == 0) {
     return;
   }
-  auto grown = std::make_unique<char[]>(length + bytes);
+  if (additional_data == nullptr) {
+    DebugPrinter() << "KIVO FILEIO error: IOBuffer::append: " << bytes
+                   << " bytes asked from a null pointer; the buffer stays as it was" << std::endl;
+    return;
+  }
+  if (bytes > SIZE_MAX - length) {
+    DebugPrinter() << "KIVO FILEIO error: IOBuffer::append: " << bytes << " bytes more than the "
+                   << length << " held exceed any size; the buffer stays as it was" << std::endl;
+    return;
+  }
+  std::unique_ptr<char[]> grown(new (std::nothrow) char[length + bytes]);
+  if (!grown) {
+    DebugPrinter() << "KIVO FILEIO error: IOBuffer::append: no memory for " << length + bytes
+                   << " bytes; the buffer stays as it was" << std::endl;
+    return;
+  }
   if (length > 0) {
     std::memcpy(grown.get(), data.get(), length);
   }
@@ -117,6 +165,8 @@ bool File::open(const std::string& filename, IOMode mode) {
     physfs_mode = PhysFS::WRITE;
     break;
   default:
+    DebugPrinter() << "KIVO FILEIO error: File::open: " << printable(filename) << ": unknown mode "
+                   << static_cast<int>(mode) << std::endl;
     return false;
   }
   chooseWriteDir();
@@ -127,11 +177,16 @@ bool File::open(const std::string& filename, IOMode mode) {
 
 IOBuffer File::read(size_t limit) {
   IOBuffer buffer;
-  if (!started(*this, "File::read", path) || handle == nullptr) {
+  if (!started(*this, "File::read", path) || !isOpen(*this, "File::read")) {
     return buffer;
   }
   const PHYSFS_sint64 size = PhysFS::length(handle);
-  if (size <= 0) {
+  if (size < 0) {
+    DebugPrinter() << "KIVO FILEIO error: File::read: cannot tell the length of " << printable(path)
+                   << ": " << lastError() << std::endl;
+    return buffer;
+  }
+  if (size == 0) {
     return buffer;
   }
   if (static_cast<PHYSFS_uint64>(size) > limit) {
@@ -139,11 +194,22 @@ IOBuffer File::read(size_t limit) {
                    << " bytes, more than the " << limit << " allowed" << std::endl;
     return buffer;
   }
-  auto bytes = std::make_unique<char[]>(static_cast<size_t>(size));
+  // The size is the file's word, up to the limit: memory may run out first.
+  std::unique_ptr<char[]> bytes(new (std::nothrow) char[static_cast<size_t>(size)]);
+  if (!bytes) {
+    DebugPrinter() << "KIVO FILEIO error: File::read: cannot read " << printable(path)
+                   << ": no memory for " << size << " bytes" << std::endl;
+    return buffer;
+  }
   const PHYSFS_sint64 count =
       PhysFS::readBytes(handle, bytes.get(), static_cast<PHYSFS_uint64>(size));
-  if (count <= 0) {
+  if (count < 0) {
+    DebugPrinter() << "KIVO FILEIO error: File::read: cannot read " << printable(path) << ": "
+                   << lastError() << std::endl;
     return buffer;
+  }
+  if (count == 0) {
+    return buffer; // at the end already: the rest is empty
   }
   buffer.data = std::move(bytes);
   buffer.length = static_cast<size_t>(count);
@@ -151,20 +217,36 @@ IOBuffer File::read(size_t limit) {
 }
 
 size_t File::write(IOBuffer& buffer) {
-  if (!started(*this, "File::write", path) || handle == nullptr || buffer.length == 0 ||
-      !buffer.data) {
+  if (!started(*this, "File::write", path) || !isOpen(*this, "File::write") || buffer.length == 0) {
+    return 0;
+  }
+  if (!buffer.data) {
+    DebugPrinter() << "KIVO FILEIO error: File::write: cannot write " << printable(path)
+                   << ": the buffer claims " << buffer.length << " bytes and holds none"
+                   << std::endl;
     return 0;
   }
   const PHYSFS_sint64 count = PhysFS::writeBytes(handle, buffer.as_void(), buffer.length);
   // An outright failure (-1) wrote nothing.
-  return count > 0 ? static_cast<size_t>(count) : 0;
+  const size_t written = count > 0 ? static_cast<size_t>(count) : 0;
+  if (written < buffer.length) {
+    DebugPrinter() << "KIVO FILEIO error: File::write: cannot write " << printable(path)
+                   << ": wrote " << written << " of " << buffer.length << " bytes: " << lastError()
+                   << std::endl;
+  }
+  return written;
 }
 
 bool File::seek(size_t bytes) {
-  if (!started(*this, "File::seek", path) || handle == nullptr) {
+  if (!started(*this, "File::seek", path) || !isOpen(*this, "File::seek")) {
     return false;
   }
-  return PhysFS::seek(handle, bytes) != 0;
+  if (PhysFS::seek(handle, bytes) == 0) {
+    DebugPrinter() << "KIVO FILEIO error: File::seek: cannot move to byte " << bytes << " of "
+                   << printable(path) << ": " << lastError() << std::endl;
+    return false;
+  }
+  return true;
 }
 
 bool File::close() {
@@ -177,6 +259,8 @@ bool File::close() {
     return false;
   }
   if (!PhysFS::close(handle)) {
+    DebugPrinter() << "KIVO FILEIO error: File::close: cannot close " << printable(path) << ": "
+                   << lastError() << std::endl;
     return false;
   }
   handle = nullptr;
@@ -219,7 +303,11 @@ bool createDir(const std::string& dir) {
     return false;
   }
   chooseWriteDir();
-  return PhysFS::mkdir(dir) != 0;
+  if (PhysFS::mkdir(dir) == 0) {
+    writeDirCallFailed("createDir", "create", dir);
+    return false;
+  }
+  return true;
 }
 
 namespace {
@@ -296,7 +384,11 @@ bool deleteFile(const std::string& file) {
     return false;
   }
   chooseWriteDir();
-  return PhysFS::deleteFile(file) != 0;
+  if (PhysFS::deleteFile(file) == 0) {
+    writeDirCallFailed("deleteFile", "delete", file);
+    return false;
+  }
+  return true;
 }
 
 } // namespace KIVO::FILEIO

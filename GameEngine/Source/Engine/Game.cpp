@@ -40,7 +40,10 @@ Game::~Game() {
 int Game::run() {
   settleWriteDir();
   if (!renderer) {
-    return 0; // initAPI never succeeded: there is no window to run in
+    // 0 all the same: the loop ended, and callers pass it on as the program's status.
+    DebugPrinter() << "KIVO GAME error: run: no renderer to run in: initAPI has not succeeded"
+                   << std::endl;
+    return 0;
   }
   renderer->setWindowTitle(game_name.c_str());
   Clock::time_point last_frame_time = Clock::now();

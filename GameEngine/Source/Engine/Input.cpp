@@ -1,7 +1,11 @@
 #include "Engine/Input.h"
 
 #include <algorithm>
+#include <exception>
 #include <future>
+#include <string>
+
+#include "Engine/DebugPrinter.h"
 
 namespace KIVO {
 
@@ -58,21 +62,47 @@ Input::~Input() {
 }
 
 int Input::registerCallback(EventType type, InputFnc fnc) {
+  // An empty one would sit in the table and never be called.
+  if (!fnc) {
+    DebugPrinter() << "KIVO INPUT error: registerCallback: an empty callback for event type "
+                   << static_cast<int>(type) << "; nothing registered" << std::endl;
+    return -1;
+  }
   callback_funcs.emplace_back(type, std::move(fnc));
   callback_ids.push_back(next_id);
   return static_cast<int>(next_id++);
 }
 
-void Input::unregisterCallback(unsigned int id) {
+int Input::refuseMemberCallback(EventType type, bool no_object) {
+  DebugPrinter() << "KIVO INPUT error: addCallbackFnc: "
+                 << (no_object ? "no object" : "no member function") << " for event type "
+                 << static_cast<int>(type) << "; nothing registered" << std::endl;
+  return -1;
+}
+
+bool Input::eraseCallback(unsigned int id) {
   // Ids are issued in increasing order and entries are never reordered,
   // so the id list stays sorted.
   auto it = std::lower_bound(callback_ids.begin(), callback_ids.end(), id);
   if (it == callback_ids.end() || *it != id) {
-    return;
+    return false;
   }
   const auto index = it - callback_ids.begin();
   callback_ids.erase(it);
   callback_funcs.erase(callback_funcs.begin() + index);
+  return true;
+}
+
+void Input::unregisterCallback(unsigned int id) {
+  eraseCallback(id);
+}
+
+bool Input::removeCallback(int id) {
+  if (id < 0 || !eraseCallback(static_cast<unsigned int>(id))) {
+    DebugPrinter() << "KIVO INPUT error: removeCallback: no callback has id " << id << std::endl;
+    return false;
+  }
+  return true;
 }
 
 size_t Input::callbackCount() const {
@@ -80,6 +110,12 @@ size_t Input::callbackCount() const {
 }
 
 void Input::sendEvent(EventType type, SharedEventData data) {
+  // Every callback reads the record it registered for.
+  if (data == nullptr) {
+    DebugPrinter() << "KIVO INPUT error: sendEvent: no record for event type "
+                   << static_cast<int>(type) << "; nothing delivered" << std::endl;
+    return;
+  }
   // State first, on the sending thread: callbacks, wherever they run, and
   // the game's next update see the key as the event left it.
   track(type, data.get());
@@ -98,6 +134,11 @@ void Input::dispatch(EventType type, const SharedEventData& data) const {
   // remove callbacks: new ones first hear the next event, removed ones are
   // not called again, even later in this walk.
   const std::vector<unsigned int> ids = callback_ids;
+  // A throwing callback must not take the event from the others, nor leave
+  // through the window library's C callbacks or vanish in a worker task.
+  int failures = 0;
+  unsigned int first_failure = 0;
+  std::string first_reason;
   for (unsigned int id : ids) {
     auto it = std::lower_bound(callback_ids.begin(), callback_ids.end(), id);
     if (it == callback_ids.end() || *it != id) {
@@ -109,8 +150,27 @@ void Input::dispatch(EventType type, const SharedEventData& data) const {
     }
     // Call a copy: the callback may remove itself while it runs.
     InputFnc fnc = entry.second;
-    fnc(data);
+    std::string reason;
+    try {
+      fnc(data);
+      continue;
+    } catch (const std::exception& error) {
+      reason = error.what();
+    } catch (...) {
+      reason = "an exception that is no std::exception";
+    }
+    if (failures++ == 0) {
+      first_failure = id;
+      first_reason = std::move(reason);
+    }
   }
+  if (failures == 0) {
+    return;
+  }
+  DebugPrinter() << "KIVO INPUT error: sendEvent: callback " << first_failure << " for event type "
+                 << static_cast<int>(type) << " threw: " << printable(first_reason)
+                 << (failures > 1 ? " (and " + std::to_string(failures - 1) + " more)" : "")
+                 << std::endl;
 }
 
 void Input::track(EventType type, const EventData* data) {

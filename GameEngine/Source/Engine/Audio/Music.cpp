@@ -112,6 +112,7 @@ void Music::unload() {
 
 bool Music::play(int repeats) {
   if (stream == nullptr) {
+    DebugPrinter() << "KIVO AUDIO error: play: no music is loaded" << std::endl;
     return false;
   }
   const int plays = AUDIO::mixerPlays(repeats);

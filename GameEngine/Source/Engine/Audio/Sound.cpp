@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <climits>
+#include <cmath>
 #include <utility>
 
 #include "Engine/Audio.h"
@@ -80,17 +81,28 @@ void Sound::unload() {
 
 Voice Sound::play(float level, float position, int repeats) {
   if (chunk == nullptr) {
+    DebugPrinter() << "KIVO AUDIO error: play: no sound is loaded" << std::endl;
+    return {};
+  }
+  // The mixer would take NaN as silence, a voice that plays unheard.
+  if (std::isnan(level)) {
+    DebugPrinter() << "KIVO AUDIO error: play: refusing NaN level for " << printable(file)
+                   << std::endl;
     return {};
   }
   const int channel = Mix_GroupAvailable(-1);
   if (channel < 0 || channel >= AUDIO::VOICES) {
-    return {}; // every voice is busy: this one is skipped
+    DebugPrinter() << "KIVO AUDIO error: play: cannot play " << printable(file) << ": all "
+                   << AUDIO::VOICES << " voices are busy" << std::endl;
+    return {};
   }
   position = AUDIO::clampPan(position);
   Mix_Volume(channel, AUDIO::mixerVolume(level));
   // Set on the idle channel before it starts, so no sample plays unpanned.
   AUDIO::applyPan(channel, position);
   if (Mix_PlayChannel(channel, chunk, repeats < AUDIO::LOOP_FOREVER ? 0 : repeats) < 0) {
+    DebugPrinter() << "KIVO AUDIO error: play: cannot play " << printable(file) << ": "
+                   << Mix_GetError() << std::endl;
     return {};
   }
   AUDIO::VoiceSlot& slot = AUDIO::voiceSlot(channel);
