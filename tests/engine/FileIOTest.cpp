@@ -19,8 +19,8 @@
 
 #include "Engine/GameDataMounts.h"
 #include "PhysFS/PhysFS.h"
-#include "engine/TempDir.h"
 #include "support/HostileFiles.h"
+#include "support/TempDir.h"
 #include "support/ZipWriter.h"
 
 namespace {

@@ -16,140 +16,70 @@
 #include "Engine/FileIO.h"
 #include "Engine/OGLGame.h"
 #include "PhysFS/PhysFS.h"
-#include "engine/TempDir.h"
+#include "support/FakeInput.h"
+#include "support/ScopedEnvironment.h"
+#include "support/TempDir.h"
+#include "support/TestRenderer.h"
 #include "support/ZipWriter.h"
 
 namespace {
 
 using std::chrono::milliseconds;
 
-// Records the calls the frame loop makes; the "window" closes after a set
-// number of presented frames.
-class FakeRenderer : public KIVO::Renderer {
-public:
-  struct Text {
-    std::string str;
-    int x, y;
-    float scale;
-    KIVO::Colour colour;
-    float z_order;
-    milliseconds drawn_at; // game time when it was queued
-  };
-
-  explicit FakeRenderer(std::vector<std::string>* log_in)
-      : KIVO::Renderer(KIVO::Renderer::GLEW), log(log_in) {
-    font.line_height = 22;
-  }
-  ~FakeRenderer() override { log->push_back("renderer destroyed"); }
-
-  void setClearColour(KIVO::Colour) override {}
-  int loadFont(const char*, int) override { return -1; }
-  int loadFontFromMem(const char*, const unsigned char*, unsigned int, int) override { return -1; }
-  bool init(int, int, WindowMode) override { return true; }
-  bool exit() override { return close_after >= 0 && swaps >= close_after; }
-  void preRender() override { log->push_back("preRender"); }
-  void postRender() override { log->push_back("postRender"); }
-  void renderText(std::string str, int x, int y, float scale, const KIVO::Colour& rgb,
-                  float z_order) override {
-    texts.push_back({str, x, y, scale, rgb, z_order, KIVO::Game::getGameTime()});
-  }
-  void setDefaultTextColour(const KIVO::Colour&) override {}
-  KIVO::SHADER_LIB::Shader* findShader(int) override { return nullptr; }
-  const KIVO::Font& getActiveFont() const override { return font; }
-  void setFont(int id) override { font_selected = id; }
-  void renderSprite(const KIVO::Sprite&, float) override {}
-  void setSpriteMode(KIVO::SpriteSortMode) override {}
-  unsigned int drawCount() const override { return 0; }
-  void textureFilter(KIVO::TextureFilter) override {}
-  KIVO::TextureFilter textureFilter() const override { return KIVO::TextureFilter::LINEAR; }
-  void setWindowedMode(WindowMode) override {}
-  void setWindowTitle(const char* title_in) override { title = title_in; }
-  void swapBuffers() override {
-    ++swaps;
-    log->push_back("swap");
-    if (on_swap) {
-      on_swap(swaps);
-    }
-    if (swap_delay.count() > 0) {
-      std::this_thread::sleep_for(swap_delay);
-    }
-  }
-  std::unique_ptr<KIVO::Input> inputPtr() override { return nullptr; }
-  std::unique_ptr<KIVO::Sprite> createUniqueSprite() override { return nullptr; }
-  KIVO::Sprite* createRawSprite() override { return nullptr; }
-  int initPixelShader(std::string) override { return -1; }
-  void setActiveShader(KIVO::SHADER_LIB::Shader*) override {}
-  // The frame loop never measures; a fake font of no width.
-  KIVO::TextSize measureText(const std::string&, float) const override { return {}; }
-  KIVO::TextSize measureText(const std::string&, float, int) const override { return {}; }
-  void renderText(std::string str, int x, int y, float scale, const KIVO::Colour& rgb,
-                  float z_order, float) override {
-    texts.push_back({str, x, y, scale, rgb, z_order, KIVO::Game::getGameTime()});
-  }
-  void renderRectangle(float, float, float, float, const KIVO::Colour&, float, float) override {}
-  void renderRectangleOutline(float, float, float, float, float, const KIVO::Colour&, float,
-                              float) override {}
-  void renderLine(float, float, float, float, float, const KIVO::Colour&, float, float) override {}
-  void renderCircle(float, float, float, const KIVO::Colour&, float, float) override {}
-  bool createTexture(const std::string&, const unsigned char*, long long, int, int) override {
-    return false;
-  }
-  bool updateTexture(const std::string&, int, int, int, int, const unsigned char*) override {
-    return false;
-  }
-
-  std::vector<std::string>* log;
-  KIVO::Font font;
-  std::vector<Text> texts;
-  std::string title;
-  int font_selected = -1;
-  int swaps = 0;
-  int close_after = -1; // -1: never closes
-  milliseconds swap_delay{0};
-  std::function<void(int)> on_swap; // the window's event poll, after swap n
-};
-
-class FakeInput : public KIVO::Input {
-public:
-  explicit FakeInput(std::vector<std::string>* log_in) : log(log_in) {}
-  ~FakeInput() override {
-    log->push_back(std::string("input destroyed, file system ") +
-                   (PhysFS::isInititalised() ? "up" : "down"));
-  }
-  bool init(KIVO::Renderer*) override { return true; }
-  void update() override {}
-  void getCursorPos(double&, double&) const override {}
-  void setCursorMode(KIVO::MOUSE::CursorMode) override {}
-  const KIVO::GamePadData getGamePad(int idx) const override {
-    return KIVO::GamePadData(idx, "not connected", 0, nullptr, 0, nullptr);
-  }
-  std::vector<std::string>* log;
-};
-
-// A game whose frame brackets talk to the fake renderer the way the OpenGL
-// game does (minus the debug overlay).
+// A game whose frame brackets talk to the test renderer the way the OpenGL
+// game does (minus the debug overlay). Its log holds the loop's calls and
+// the renderer's frame brackets in call order; the "window" closes after
+// the renderer's closeAfter count of presented frames.
 class TestGame : public KIVO::Game {
 public:
-  // The fakes report their destruction to destruction_log (default: log).
+  // A text as the loop queued it, with the game time when it did.
+  struct TimedText {
+    kivotest::DrawnText text;
+    milliseconds drawn_at;
+  };
+
+  // The fakes report their destruction to destruction_log (default: nowhere).
   explicit TestGame(std::vector<std::string>* destruction_log = nullptr) {
     game_name = "Loop Test";
-    auto fake = std::make_unique<FakeRenderer>(&log);
+    auto fake = std::make_unique<kivotest::TestRenderer>();
     fake_renderer = fake.get();
+    fake_renderer->on_frame_call = [this](const char* call) { log.push_back(call); };
+    fake_renderer->on_present = [this](int presents) {
+      if (on_swap) {
+        on_swap(presents);
+      }
+      if (swap_delay.count() > 0) {
+        std::this_thread::sleep_for(swap_delay);
+      }
+    };
+    // The renderer forgets its texts every frame; the loop's are kept here.
+    fake_renderer->on_text = [this](const kivotest::DrawnText& text) {
+      texts.push_back({text, KIVO::Game::getGameTime()});
+    };
     renderer = std::move(fake);
-    auto input = std::make_unique<FakeInput>(&log);
+    auto input = std::make_unique<kivotest::FakeInput>();
     fake_input = input.get();
     inputs = std::move(input);
     destruction_target = destruction_log;
   }
   // The engine base destroys the fakes after this object's own members are
-  // gone, so they must not write into log any more.
+  // gone, so their hooks must not reach into this object any more.
   ~TestGame() override {
-    static std::vector<std::string> discarded;
-    std::vector<std::string>* target = destruction_target ? destruction_target : &discarded;
+    std::vector<std::string>* target = destruction_target;
     if (renderer) {
-      fake_renderer->log = target;
+      fake_renderer->on_frame_call = nullptr;
+      fake_renderer->on_present = nullptr;
+      fake_renderer->on_text = nullptr;
+      if (target != nullptr) {
+        fake_renderer->on_destroyed = [target] { target->push_back("renderer destroyed"); };
+      }
     }
-    fake_input->log = target;
+    if (target != nullptr) {
+      fake_input->on_destroyed = [target] {
+        target->push_back(std::string("input destroyed, file system ") +
+                          (PhysFS::isInititalised() ? "up" : "down"));
+      };
+    }
   }
 
   bool init() override {
@@ -180,21 +110,24 @@ public:
 
   std::vector<std::string> log;
   std::vector<KIVO::GameTime> times;
+  std::vector<TimedText> texts;
   std::function<void(TestGame&, int)> on_update;
   std::function<void(TestGame&)> on_init;
-  FakeRenderer* fake_renderer = nullptr;
-  FakeInput* fake_input = nullptr;
+  std::function<void(int)> on_swap; // the window's event poll, after present n
+  milliseconds swap_delay{0};
+  kivotest::TestRenderer* fake_renderer = nullptr;
+  kivotest::FakeInput* fake_input = nullptr;
   std::vector<std::string>* destruction_target = nullptr;
 };
 
 TEST(GameLoop, ClosingTheWindowEndsTheLoop) {
   TestGame game;
-  game.fake_renderer->close_after = 5;
+  game.fake_renderer->closeAfter(5);
   EXPECT_EQ(game.run(), 0);
   EXPECT_EQ(game.times.size(), 5u);
-  EXPECT_EQ(game.fake_renderer->title, "Loop Test");
+  EXPECT_EQ(game.fake_renderer->windowTitle(), "Loop Test");
   const std::vector<std::string> first_frame = {"update1", "preRender", "render", "postRender",
-                                                "swap"};
+                                                "swapBuffers"};
   EXPECT_EQ(std::vector<std::string>(game.log.begin(), game.log.begin() + 5), first_frame);
 }
 
@@ -204,7 +137,7 @@ TEST(GameLoop, EachPressIsPressedInExactlyOneUpdate) {
   for (const bool threads : {false, true}) {
     TestGame game;
     game.fake_input->use_threads = threads;
-    game.fake_renderer->close_after = 6;
+    game.fake_renderer->closeAfter(6);
     KIVO::Input& input = *game.fake_input;
     const auto send = [&input](int key, int action) {
       auto event = std::make_shared<KIVO::KeyEvent>();
@@ -212,7 +145,7 @@ TEST(GameLoop, EachPressIsPressedInExactlyOneUpdate) {
       event->action = action;
       input.sendEvent(KIVO::E_KEY, event);
     };
-    game.fake_renderer->on_swap = [&send](int swap) {
+    game.on_swap = [&send](int swap) {
       using namespace KIVO::KEYS;
       if (swap == 1) { // tapped between frames 1 and 2
         send(KEY_SPACE, KEY_PRESSED);
@@ -253,13 +186,13 @@ TEST(GameLoop, SignalExitDuringUpdateFinishesThatFrameOnly) {
   EXPECT_EQ(game.run(), 0);
   ASSERT_EQ(game.times.size(), 3u);
   const std::vector<std::string> tail(game.log.end() - 5, game.log.end());
-  EXPECT_EQ(tail,
-            (std::vector<std::string>{"update3", "preRender", "render", "postRender", "swap"}));
+  EXPECT_EQ(tail, (std::vector<std::string>{"update3", "preRender", "render", "postRender",
+                                            "swapBuffers"}));
 }
 
 TEST(GameLoop, SignalExitFromAnotherThreadEndsTheLoop) {
   TestGame game;
-  game.fake_renderer->swap_delay = milliseconds(1);
+  game.swap_delay = milliseconds(1);
   std::thread stopper([&game] {
     std::this_thread::sleep_for(milliseconds(50));
     game.signalExit();
@@ -271,8 +204,8 @@ TEST(GameLoop, SignalExitFromAnotherThreadEndsTheLoop) {
 
 TEST(GameLoop, FrameTimesChainAndFirstDeltaIsShort) {
   TestGame game;
-  game.fake_renderer->close_after = 20;
-  game.fake_renderer->swap_delay = milliseconds(2);
+  game.fake_renderer->closeAfter(20);
+  game.swap_delay = milliseconds(2);
   const auto before = std::chrono::steady_clock::now();
   game.run();
   ASSERT_EQ(game.times.size(), 20u);
@@ -293,10 +226,10 @@ TEST(GameLoop, FrameTimesChainAndFirstDeltaIsShort) {
 
 TEST(GameLoop, FpsHiddenDrawsNothing) {
   TestGame game;
-  game.fake_renderer->close_after = 50;
+  game.fake_renderer->closeAfter(50);
   game.run();
-  EXPECT_TRUE(game.fake_renderer->texts.empty());
-  EXPECT_EQ(game.fake_renderer->font_selected, -1);
+  EXPECT_TRUE(game.texts.empty());
+  EXPECT_EQ(game.fake_renderer->selectedFont(), -1);
 }
 
 TEST(GameLoop, ToggleFpsFlips) {
@@ -331,22 +264,6 @@ TEST(GameLoop, DestructionStopsFilesThenInputThenRenderer) {
 // time it is asked for a game's folder) at a temporary one while it lives.
 class ScopedDataHome {
 public:
-  ScopedDataHome() {
-    const char* old = std::getenv("XDG_DATA_HOME");
-    had_one = old != nullptr;
-    saved = had_one ? old : "";
-    setenv("XDG_DATA_HOME", home.path().c_str(), 1);
-  }
-  ~ScopedDataHome() {
-    if (had_one) {
-      setenv("XDG_DATA_HOME", saved.c_str(), 1);
-    } else {
-      unsetenv("XDG_DATA_HOME");
-    }
-  }
-  ScopedDataHome(const ScopedDataHome&) = delete;
-  ScopedDataHome& operator=(const ScopedDataHome&) = delete;
-
   // Where a game of this name writes on Linux: PhysFS leaves the
   // organisation out of the path there.
   std::string folderOf(const std::string& name) const { return home.base() + name + "/"; }
@@ -362,8 +279,7 @@ public:
   kivotest::TempDir home;
 
 private:
-  bool had_one = false;
-  std::string saved;
+  kivotest::ScopedEnvironment data_home{"XDG_DATA_HOME", home.path().string()};
 };
 
 bool writeFile(const std::string& path, const std::string& contents) {
@@ -482,7 +398,7 @@ TEST(GameFileSystem, TheWriteDirectoryIsNamedAfterTheGameWhenFirstNeeded) {
     ScopedDataHome data;
     {
       TestGame game;
-      game.fake_renderer->close_after = 1;
+      game.fake_renderer->closeAfter(1);
       if (c.named_in_init) {
         game.on_init = [&c](TestGame& g) {
           g.name("Named");
@@ -563,7 +479,7 @@ TEST(GameFileSystem, NamesThatCannotNameAFolderAreRefusedWithOneLine) {
     std::string write_dir = "(not read)";
     const std::string out = captured([&] {
       TestGame game;
-      game.fake_renderer->close_after = 1;
+      game.fake_renderer->closeAfter(1);
       game.name(name);
       write_dir = KIVO::FILEIO::writeDir();
       wrote = writeFile("save.txt", "x") || KIVO::FILEIO::createDir("saves");
@@ -594,7 +510,7 @@ TEST(GameFileSystem, AFolderThatCannotBeMadeIsOneLine) {
   bool wrote = true;
   const std::string out = captured([&] {
     TestGame game;
-    game.fake_renderer->close_after = 1;
+    game.fake_renderer->closeAfter(1);
     wrote = writeFile("save.txt", "x");
     game.run();
   });
@@ -610,7 +526,7 @@ TEST(GameFileSystem, AFolderThatCannotBeMadeIsOneLine) {
 TEST(GameFileSystem, RenamingAfterTheFolderWasChosenIsSaidOnceAtTheLoop) {
   ScopedDataHome data;
   TestGame game;
-  game.fake_renderer->close_after = 1;
+  game.fake_renderer->closeAfter(1);
   game.name("First");
   ASSERT_EQ(KIVO::FILEIO::writeDir(), data.folderOf("First"));
   game.name("Second");
@@ -686,7 +602,7 @@ TEST(GameFileSystem, AScreenshotBeforeTheLoopGoesToTheGamesFolder) {
 void runFpsScenario() {
   TestGame game;
   game.toggleFPS();
-  game.fake_renderer->swap_delay = milliseconds(1);
+  game.swap_delay = milliseconds(1);
   game.on_update = [&](TestGame& g, int) {
     if (g.times.size() > 1 &&
         g.times.back().elapsed - g.times.front().elapsed > milliseconds(2300)) {
@@ -695,10 +611,13 @@ void runFpsScenario() {
   };
   game.run();
 
-  const auto& first = game.fake_renderer->texts.front();
-  bool ok = first.str == "0" && first.x == 0 && first.y == 22 && first.scale == 1.0f &&
-            first.colour.r == 1.0f && first.colour.g == 0.2f && first.colour.b == 0.5f &&
-            first.z_order == 5.0f && game.fake_renderer->font_selected == 0;
+  // One line down: the built-in font's line height.
+  const int line_height = game.fake_renderer->getActiveFont().line_height;
+  const kivotest::DrawnText& first = game.texts.front().text;
+  bool ok = line_height > 0 && first.text == "0" && first.x == 0 && first.y == line_height &&
+            first.scale == 1.0f && first.colour.r == 1.0f && first.colour.g == 0.2f &&
+            first.colour.b == 0.5f && first.z_order == 5.0f &&
+            game.fake_renderer->selectedFont() == 0;
   // Each new figure, with when it was first drawn and when the figure
   // before it was drawn last. A figure is worked out after one frame's text
   // and shown from the next, so the time between two workings-out lies
@@ -708,10 +627,10 @@ void runFpsScenario() {
     std::string figure;
   };
   std::vector<Change> changes;
-  const auto& texts = game.fake_renderer->texts;
+  const auto& texts = game.texts;
   for (size_t i = 1; i < texts.size(); ++i) {
-    if (texts[i].str != texts[i - 1].str) {
-      changes.push_back({texts[i].drawn_at, texts[i - 1].drawn_at, texts[i].str});
+    if (texts[i].text.text != texts[i - 1].text.text) {
+      changes.push_back({texts[i].drawn_at, texts[i - 1].drawn_at, texts[i].text.text});
     }
   }
   // At least one new figure in 2.3 s, never two within one second.

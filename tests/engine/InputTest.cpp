@@ -9,39 +9,12 @@
 #include <thread>
 #include <vector>
 
+#include "support/FakeInput.h"
+
 namespace {
 
-// The bus alone: no window behind it.
-class BusOnlyInput : public KIVO::Input {
-public:
-  bool init(KIVO::Renderer*) override { return true; }
-  void update() override {}
-  void getCursorPos(double& xpos, double& ypos) const override { xpos = ypos = 0.0; }
-  void setCursorMode(KIVO::MOUSE::CursorMode) override {}
-  const KIVO::GamePadData getGamePad(int idx) const override {
-    return KIVO::GamePadData(idx, "not connected", 0, nullptr, 0, nullptr);
-  }
-  const void* tableStorage() const { return callback_funcs.data(); }
-
-  // Pad 0 as the next advanceFrame reads it; absent while pad_present is false.
-  bool readPadButtons(PadButtons& buttons) const override {
-    buttons = pad;
-    return pad_present;
-  }
-  PadButtons pad{};
-  bool pad_present = false;
-  double cursor_x = 0.0;
-  double cursor_y = 0.0;
-};
-
-// A bus whose cursor sits where the test puts it.
-class CursorInput : public BusOnlyInput {
-public:
-  void getCursorPos(double& xpos, double& ypos) const override {
-    xpos = cursor_x;
-    ypos = cursor_y;
-  }
-};
+// The bus with no window behind it.
+using kivotest::FakeInput;
 
 KIVO::SharedEventData keyAction(int key, int action) {
   auto event = std::make_shared<KIVO::KeyEvent>();
@@ -73,7 +46,7 @@ protected:
                                   [this, tag](KIVO::SharedEventData) { calls.push_back(tag); });
   }
 
-  BusOnlyInput input;
+  FakeInput input;
   std::vector<int> calls;
 };
 
@@ -224,7 +197,7 @@ protected:
     return {input.padButtonDown(code), input.padButtonPressed(code), input.padButtonReleased(code)};
   }
 
-  BusOnlyInput input;
+  FakeInput input;
 };
 
 TEST_P(InputStateTest, KeyEdgesLastExactlyOneFrame) {
@@ -312,11 +285,11 @@ TEST_P(InputStateTest, PadButtonsAreWhatChangedBetweenPolls) {
   };
   int frame = 0;
   for (const Step& step : steps) {
-    input.pad = {};
+    input.pad_buttons = {};
     for (int button : step.held) {
-      input.pad[static_cast<size_t>(button)] = 1;
+      input.pad_buttons[static_cast<size_t>(button)] = 1;
     }
-    input.pad_present = step.present;
+    input.pad_buttons_present = step.present;
     input.advanceFrame();
     EXPECT_EQ(pad(BUTTON_A), step.a) << "frame " << frame;
     EXPECT_EQ(pad(BUTTON_START), step.start) << "frame " << frame;
@@ -374,7 +347,7 @@ INSTANTIATE_TEST_SUITE_P(Dispatch, InputStateTest, ::testing::Values(false, true
 TEST(InputState, ReadsFromAnotherThreadWhileEventsArrive) {
   // One thread sends, the main thread advances and reads. The last press
   // shows in some frame, and the key ends up released.
-  BusOnlyInput input;
+  FakeInput input;
   input.use_threads = false;
   constexpr int PRESSES = 2000;
   std::atomic<int> sent{0};
@@ -401,11 +374,10 @@ TEST(InputState, ReadsFromAnotherThreadWhileEventsArrive) {
 }
 
 TEST(InputState, CursorPositionIsGetCursorPos) {
-  CursorInput input;
+  FakeInput input;
   const double positions[][2] = {{0.0, 0.0}, {12.5, 300.25}, {-40.0, 999.0}};
   for (const auto& p : positions) {
-    input.cursor_x = p[0];
-    input.cursor_y = p[1];
+    input.placeCursor(p[0], p[1]);
     const Point2D at = input.cursorPosition();
     EXPECT_FLOAT_EQ(at.x, static_cast<float>(p[0]));
     EXPECT_FLOAT_EQ(at.y, static_cast<float>(p[1]));
@@ -413,7 +385,7 @@ TEST(InputState, CursorPositionIsGetCursorPos) {
 }
 
 TEST(InputBusThreads, ThreadedDispatchHasFinishedWhenSendEventReturns) {
-  BusOnlyInput input;
+  FakeInput input;
   input.use_threads = true;
   std::atomic<int> finished{0};
   std::thread::id callback_thread;
@@ -430,7 +402,7 @@ TEST(InputBusThreads, ThreadedDispatchHasFinishedWhenSendEventReturns) {
 }
 
 TEST(InputBusThreads, SynchronousDispatchRunsOnTheCallingThread) {
-  BusOnlyInput input;
+  FakeInput input;
   input.use_threads = false;
   std::thread::id callback_thread;
   input.registerCallback(
@@ -442,7 +414,7 @@ TEST(InputBusThreads, SynchronousDispatchRunsOnTheCallingThread) {
 TEST(InputBusThreads, NoCallbackRunsAfterTheInputIsDestroyed) {
   int count = 0;
   {
-    BusOnlyInput input;
+    FakeInput input;
     input.registerCallback(KIVO::E_KEY, [&](KIVO::SharedEventData) { ++count; });
     input.use_threads = false;
     input.sendEvent(KIVO::E_KEY, keyEvent(1));

@@ -11,9 +11,8 @@
 #include "PlayerControls.h"
 #include "SceneObjects/Player.h"
 #include "SceneObjects/Projectile.h"
+#include "support/FakeInput.h"
 #include "support/GameDataTest.h"
-
-#include "FakeInput.h"
 
 // The controls on their own: a player, its weapon and the input, no game.
 namespace {
@@ -56,7 +55,7 @@ protected:
 
   Player player;
   PlayerControls controls{player};
-  FakeInput input;
+  kivotest::FakeInput input;
 };
 
 struct KeyStep {

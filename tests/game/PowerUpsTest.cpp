@@ -11,9 +11,9 @@
 #include "SceneObjects/Player.h"
 #include "UIHandler/SceneManager.h"
 #include "UIHandler/Scenes/ShopMenu.h"
+#include "support/FakeInput.h"
 #include "support/GameDataTest.h"
 
-#include "FakeInput.h"
 #include "TestGame.h"
 
 // The one list of the power-ups: what each card buys, what the player gains
@@ -161,7 +161,7 @@ protected:
     return lefts;
   }
 
-  FakeInput input;
+  kivotest::FakeInput input;
   SceneManager scenes;
 };
 

@@ -9,10 +9,9 @@
 #include "Engine/DebugPrinter.h"
 #include "Engine/GameTime.h"
 #include "game.h"
+#include "support/FakeInput.h"
 #include "support/TestRenderer.h"
 #include "support/TestSprite.h"
-
-#include "FakeInput.h"
 
 // A test sprite whose loads of one chosen picture fail, as if the file were
 // missing: the same log line as the engine's texture cache, and false.
@@ -65,7 +64,7 @@ public:
     test_renderer->init(game_width, game_height, mode);
     screen = test_renderer.get();
     renderer = std::move(test_renderer);
-    auto fake_input = std::make_unique<FakeInput>();
+    auto fake_input = std::make_unique<kivotest::FakeInput>();
     input = fake_input.get();
     inputs = std::move(fake_input);
     return true;
@@ -91,7 +90,7 @@ public:
   bool exitSignalled() const { return exit; }
 
   kivotest::TestRenderer* screen = nullptr;
-  FakeInput* input = nullptr;
+  kivotest::FakeInput* input = nullptr;
 
 private:
   std::string broken_image;

@@ -34,6 +34,12 @@ TestRenderer::TestRenderer() : KIVO::Renderer(KIVO::Renderer::INVALID) {
   }
 }
 
+TestRenderer::~TestRenderer() {
+  if (on_destroyed) {
+    on_destroyed();
+  }
+}
+
 void TestRenderer::setClearColour(KIVO::Colour rgb) {
   cls = rgb;
 }
@@ -54,32 +60,34 @@ bool TestRenderer::init(int width, int height, WindowMode /*mode*/) {
 }
 
 bool TestRenderer::exit() {
-  return exit_requested;
+  return exit_requested || (close_after >= 0 && presents >= close_after);
 }
 
 void TestRenderer::preRender() {
   ++frames;
   clearFrame();
+  if (on_frame_call) {
+    on_frame_call("preRender");
+  }
 }
 
-void TestRenderer::postRender() {}
+void TestRenderer::postRender() {
+  if (on_frame_call) {
+    on_frame_call("postRender");
+  }
+}
 
 void TestRenderer::renderText(std::string str, int x, int y, float scale, const KIVO::Colour& rgb,
                               float z_order) {
-  DrawnText drawn;
-  drawn.text = std::move(str);
-  drawn.x = x;
-  drawn.y = y;
-  drawn.scale = scale;
-  drawn.colour = rgb;
-  drawn.z_order = z_order;
-  drawn_texts.push_back(std::move(drawn));
+  TestRenderer::renderText(std::move(str), x, y, scale, rgb, z_order, 1.0f);
 }
 
 void TestRenderer::renderText(std::string str, int x, int y, float scale, const KIVO::Colour& rgb,
                               float z_order, float opacity) {
-  renderText(std::move(str), x, y, scale, rgb, z_order);
-  drawn_texts.back().opacity = opacity;
+  drawn_texts.push_back(DrawnText{std::move(str), x, y, scale, rgb, z_order, opacity});
+  if (on_text) {
+    on_text(drawn_texts.back());
+  }
 }
 
 KIVO::TextSize TestRenderer::measureText(const std::string& str, float scale) const {
@@ -112,7 +120,9 @@ const KIVO::Font& TestRenderer::getActiveFont() const {
   return font;
 }
 
-void TestRenderer::setFont(int /*id*/) {}
+void TestRenderer::setFont(int id) {
+  selected_font = id;
+}
 
 void TestRenderer::renderSprite(const KIVO::Sprite& sprite, float z_order) {
   DrawnSprite drawn;
@@ -147,6 +157,12 @@ void TestRenderer::setWindowTitle(const char* new_title) {
 
 void TestRenderer::swapBuffers() {
   ++presents;
+  if (on_frame_call) {
+    on_frame_call("swapBuffers");
+  }
+  if (on_present) {
+    on_present(presents);
+  }
 }
 
 std::unique_ptr<KIVO::Input> TestRenderer::inputPtr() {
@@ -344,7 +360,15 @@ const std::string& TestRenderer::windowTitle() const {
   return title;
 }
 
+int TestRenderer::selectedFont() const {
+  return selected_font;
+}
+
 void TestRenderer::requestExit() {
   exit_requested = true;
+}
+
+void TestRenderer::closeAfter(int presents_before_closing) {
+  close_after = presents_before_closing;
 }
 } // namespace kivotest

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -32,7 +33,8 @@ namespace kivotest {
 class TestRenderer : public KIVO::Renderer {
 public:
   TestRenderer();
-  ~TestRenderer() override = default;
+  // Runs on_destroyed.
+  ~TestRenderer() override;
 
   using KIVO::Renderer::createTexture;
   using KIVO::Renderer::renderCircle;
@@ -49,7 +51,7 @@ public:
                       int pt) override;
   // Records the size; always succeeds.
   bool init(int width, int height, WindowMode mode) override;
-  // False until requestExit().
+  // False until requestExit(), or until closeAfter's count of presents.
   bool exit() override;
   // Starts a frame: clears the recorded sprites and texts.
   void preRender() override;
@@ -70,7 +72,7 @@ public:
   KIVO::TextureFilter textureFilter() const override { return texture_filter; }
   void setWindowedMode(WindowMode mode) override;
   void setWindowTitle(const char* title) override;
-  // Counts presented frames.
+  // Counts presented frames, then runs on_present.
   void swapBuffers() override;
   // There is no window to read input from: always empty.
   std::unique_ptr<KIVO::Input> inputPtr() override;
@@ -139,7 +141,22 @@ public:
   KIVO::Colour defaultTextColour() const;
   KIVO::SpriteSortMode spriteMode() const;
   const std::string& windowTitle() const;
+  // The font id last handed to setFont; -1 before any.
+  int selectedFont() const;
   void requestExit();
+  // The "window" closes once this many frames were presented (-1: never).
+  void closeAfter(int presents);
+
+  // Hooks for tests that watch the calls as they come. The frame brackets
+  // name themselves ("preRender", "postRender", "swapBuffers") to
+  // on_frame_call; on_present runs after each present with the count so
+  // far, where a window would deliver its events; on_text sees each text
+  // as it is recorded (the records go at the next frame); on_destroyed runs
+  // when the renderer goes.
+  std::function<void(const char* call)> on_frame_call;
+  std::function<void(int presents)> on_present;
+  std::function<void(const DrawnText&)> on_text;
+  std::function<void()> on_destroyed;
 
 private:
   std::vector<DrawnSprite> drawn_sprites;
@@ -154,6 +171,8 @@ private:
   int font_count = 1;
   int frames = 0;
   int presents = 0;
+  int close_after = -1;
+  int selected_font = -1;
   KIVO::TextureFilter texture_filter = KIVO::TextureFilter::LINEAR;
   int target_width = 0;
   int target_height = 0;

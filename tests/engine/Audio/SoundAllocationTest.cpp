@@ -1,55 +1,7 @@
-// Counts every operator new of the test program, to show that playing a
-// loaded sound allocates nothing. Kept in its own file: the replacement is global.
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+// Counts every operator new of the test program (support/AllocationCounter),
+// to show that playing a loaded sound allocates nothing.
 #include "engine/Audio/AudioTestFixture.h"
-
-namespace {
-std::atomic<long> allocations{0};
-
-void* allocate(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) {
-    return p;
-  }
-  throw std::bad_alloc();
-}
-} // namespace
-
-void* operator new(std::size_t size) {
-  return allocate(size);
-}
-void* operator new[](std::size_t size) {
-  return allocate(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size == 0 ? 1 : size);
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-  std::free(p);
-}
+#include "support/AllocationCounter.h"
 
 namespace kivotest {
 namespace {
@@ -80,10 +32,10 @@ TEST_F(AudioTest, PlayingALoadedSoundAllocatesNothing) {
     tone.stop();
   };
   burst(); // warm-up
-  const long before = allocations.load();
+  const long before = allocationCount();
   burst();
   burst();
-  EXPECT_EQ(allocations.load() - before, 0) << "allocations while playing";
+  EXPECT_EQ(allocationCount() - before, 0) << "allocations while playing";
   EXPECT_EQ(tone.voices(), 0);
 }
 

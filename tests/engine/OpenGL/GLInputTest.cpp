@@ -16,6 +16,7 @@
 
 #include "Engine/OGLGame.h"
 #include "Engine/OpenGL/GLRenderer.h"
+#include "Engine/OpenGL/GLWindow.h"
 #include "Engine/OpenGL/GameArea.h"
 #include "support/TestRenderer.h"
 
@@ -100,7 +101,7 @@ TEST_F(GLInputTest, InitNeedsAnOpenGLRenderer) {
   kivotest::TestRenderer headless;
   EXPECT_FALSE(other.init(&headless));
   // A refused init installed nothing: the window still talks to the first input.
-  EXPECT_EQ(glfwGetWindowUserPointer(window), gl_input);
+  EXPECT_EQ(KIVO::GLWindow::of(window)->attachedInput(), gl_input);
 }
 
 // The input takes the window and the cursor mapping, nothing of the
@@ -133,10 +134,11 @@ TEST_F(GLInputTest, MapsTheCursorThroughTheAreaItWasGiven) {
   EXPECT_NEAR(y, 100.0, 1e-9);
 
   EXPECT_FALSE(own.init(nullptr));
-  EXPECT_EQ(glfwGetWindowUserPointer(window), gl_input) << "a refused init installed nothing";
+  EXPECT_EQ(KIVO::GLWindow::of(window)->attachedInput(), gl_input)
+      << "a refused init installed nothing";
   KIVO::GLInput windowless(nullptr, area);
   EXPECT_FALSE(windowless.init(&renderer));
-  EXPECT_EQ(glfwGetWindowUserPointer(window), gl_input);
+  EXPECT_EQ(KIVO::GLWindow::of(window)->attachedInput(), gl_input);
 }
 
 TEST_F(GLInputTest, KeyCallbackPassesCodesThroughUnchanged) {
@@ -466,7 +468,10 @@ TEST_F(GLInputTest, ThreadedDispatchFromAWindowCallback) {
 
 TEST_F(GLInputTest, DestroyingTheInputDetachesTheWindow) {
   input.reset();
-  EXPECT_EQ(glfwGetWindowUserPointer(window), nullptr);
+  // The user pointer stays the window's own: only the input is forgotten.
+  ASSERT_EQ(KIVO::GLWindow::of(window), glfwGetWindowUserPointer(window));
+  ASSERT_NE(KIVO::GLWindow::of(window), nullptr);
+  EXPECT_EQ(KIVO::GLWindow::of(window)->attachedInput(), nullptr);
   EXPECT_EQ(glfwSetKeyCallback(window, nullptr), nullptr);
   EXPECT_EQ(glfwSetCursorPosCallback(window, nullptr), nullptr);
   glfwPollEvents();

@@ -13,9 +13,9 @@
 #include <functional>
 #include <regex>
 
-#include "../TempDir.h"
 #include "Engine/ScreenshotWriter.h"
 #include "GLTestHarness.h"
+#include "support/TempDir.h"
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"

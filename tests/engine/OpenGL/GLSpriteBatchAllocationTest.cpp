@@ -1,55 +1,7 @@
-// Counts every operator new of the test program, to show that drawing sprites
-// allocates nothing per sprite. Kept in its own file: the replacement is global.
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+// Counts every operator new of the test program (support/AllocationCounter),
+// to show that drawing sprites allocates nothing per sprite.
 #include "GLTestHarness.h"
-
-namespace {
-std::atomic<long> allocations{0};
-
-void* allocate(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) {
-    return p;
-  }
-  throw std::bad_alloc();
-}
-} // namespace
-
-void* operator new(std::size_t size) {
-  return allocate(size);
-}
-void* operator new[](std::size_t size) {
-  return allocate(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size == 0 ? 1 : size);
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-  std::free(p);
-}
+#include "support/AllocationCounter.h"
 
 namespace kivotest {
 namespace {
@@ -75,9 +27,9 @@ TEST_P(GLSpriteBatchAllocationTest, AFrameOfTenThousandSpritesAllocatesNothing) 
     renderer->postRender();
   };
   frame(); // warm-up: the driver compiles and sizes what it needs once
-  const long before = allocations.load();
+  const long before = allocationCount();
   frame();
-  const long during = allocations.load() - before;
+  const long during = allocationCount() - before;
   EXPECT_EQ(during, 0) << "allocations in one frame of " << SPRITES << " sprites";
   EXPECT_FALSE(Frame::grab().litBox(BLACK).empty());
 }
@@ -122,9 +74,9 @@ TEST_P(GLSpriteBatchAllocationTest, AFrameOfTenThousandShapesAmongSpritesAllocat
   // second still meets new pairs. From the third on, every frame is alike.
   frame();
   frame();
-  const long before = allocations.load();
+  const long before = allocationCount();
   frame();
-  const long during = allocations.load() - before;
+  const long during = allocationCount() - before;
   EXPECT_EQ(during, 0) << "allocations in one frame of " << ITEMS << " sprites and shapes";
   EXPECT_FALSE(Frame::grab().litBox(BLACK).empty());
 }
@@ -140,7 +92,7 @@ TEST_F(GLRenderTest, MeasuringTextAllocatesNothing) {
     long_text += "Score \xC3\xA9 \x80\xFF 120\n";
   }
   const std::string texts[] = {"", "GAME OVER", long_text, std::string(100000, 'W')};
-  const long before = allocations.load();
+  const long before = allocationCount();
   float sum = 0.0f;
   for (int round = 0; round < 100; ++round) {
     for (const std::string& text : texts) {
@@ -148,7 +100,7 @@ TEST_F(GLRenderTest, MeasuringTextAllocatesNothing) {
       sum += renderer->measureText(text, 2.0f, 0).height;
     }
   }
-  const long during = allocations.load() - before;
+  const long during = allocationCount() - before;
   EXPECT_EQ(during, 0) << "allocations in 800 measurements";
   EXPECT_GT(sum, 0.0f);
 }

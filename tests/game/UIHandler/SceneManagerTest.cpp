@@ -7,9 +7,9 @@
 #include "support/ParamName.h"
 
 #include "UIHandler/SceneManager.h"
+#include "support/FakeInput.h"
 #include "support/TestFileSystem.h"
 
-#include "game/FakeInput.h"
 #include "game/TestGame.h"
 
 namespace {
@@ -49,7 +49,7 @@ protected:
   }
 
   BrokenImageRenderer renderer;
-  FakeInput input;
+  kivotest::FakeInput input;
   SceneManager scenes;
 };
 

@@ -3,6 +3,7 @@
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 
+#include "Engine/OpenGL/GLWindow.h"
 #include "Engine/OpenGL/GameArea.h"
 
 namespace KIVO {
@@ -14,7 +15,8 @@ namespace {
 GLInput* joystick_listener = nullptr;
 
 GLInput* inputOf(GLFWwindow* window) {
-  return static_cast<GLInput*>(glfwGetWindowUserPointer(window));
+  GLWindow* owner = GLWindow::of(window);
+  return owner != nullptr ? owner->attachedInput() : nullptr;
 }
 
 void keyCallback(GLFWwindow* window, int key, int scancode, int action, int mods) {
@@ -92,28 +94,35 @@ void joystickCallback(int jid, int status) {
 } // namespace
 
 GLInput::GLInput(GLFWwindow* input_window, const GameArea& game_area)
-    : window(input_window), area(&game_area) {}
+    : gl_window(GLWindow::of(input_window)), area(&game_area) {}
 
 GLInput::~GLInput() {
   if (joystick_listener == this) {
     joystick_listener = nullptr;
     glfwSetJoystickCallback(nullptr);
   }
-  if (window != nullptr && glfwGetWindowUserPointer(window) == this) {
+  // A closed window has forgotten its input (and its callbacks) already.
+  if (gl_window != nullptr && gl_window->attachedInput() == this) {
+    GLFWwindow* window = gl_window->handle();
     glfwSetKeyCallback(window, nullptr);
     glfwSetMouseButtonCallback(window, nullptr);
     glfwSetCursorPosCallback(window, nullptr);
     glfwSetScrollCallback(window, nullptr);
     glfwSetCharCallback(window, nullptr);
-    glfwSetWindowUserPointer(window, nullptr);
+    gl_window->attachInput(nullptr);
   }
 }
 
+GLFWwindow* GLInput::handle() const {
+  return gl_window != nullptr ? gl_window->handle() : nullptr;
+}
+
 bool GLInput::init(Renderer* renderer) {
+  GLFWwindow* window = handle();
   if (renderer == nullptr || window == nullptr) {
     return false;
   }
-  glfwSetWindowUserPointer(window, this);
+  gl_window->attachInput(this);
   glfwSetKeyCallback(window, keyCallback);
   glfwSetMouseButtonCallback(window, mouseButtonCallback);
   glfwSetCursorPosCallback(window, cursorPosCallback);
@@ -128,6 +137,7 @@ bool GLInput::init(Renderer* renderer) {
 void GLInput::update() {}
 
 void GLInput::getCursorPos(double& xpos, double& ypos) const {
+  GLFWwindow* window = handle();
   if (window == nullptr) {
     xpos = ypos = 0.0;
     return;
@@ -180,6 +190,7 @@ bool GLInput::readPadButtons(PadButtons& buttons) const {
 }
 
 void GLInput::setCursorMode(MOUSE::CursorMode mode) {
+  GLFWwindow* window = handle();
   if (window == nullptr) {
     return;
   }

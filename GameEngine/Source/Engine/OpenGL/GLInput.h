@@ -6,6 +6,7 @@ struct GLFWwindow;
 namespace KIVO {
 
 struct GameArea;
+class GLWindow;
 
 // The input of the OpenGL renderer's window: turns the window's keyboard,
 // mouse-button, cursor, scroll and character callbacks into events on the
@@ -14,16 +15,19 @@ class GLInput : public Input {
 public:
   // An input with no window: init refuses it.
   GLInput() = default;
-  // The input of `window`, mapping cursor positions through `area` (the
-  // renderer's game area, read at every conversion so it follows resizes).
-  // Both belong to the renderer and must outlive the input.
+  // The input of `window` (one a GLWindow opened), mapping cursor positions
+  // through `area` (the renderer's game area, read at every conversion so
+  // it follows resizes). Both belong to the renderer and must outlive the
+  // input.
   GLInput(GLFWwindow* window, const GameArea& area);
   // Detaches the window's callbacks so no event reaches a destroyed input.
   ~GLInput() override;
 
-  // Attaches to the window given at construction; false, installing
-  // nothing, without a renderer or without a window. The renderer only
-  // vouches for the window: nothing else is taken from it.
+  // Attaches to the window given at construction, as the one input its
+  // callbacks reach (through the GLWindow, which owns the window's user
+  // pointer); false, installing nothing, without a renderer or without an
+  // open window. The renderer only vouches for the window: nothing else is
+  // taken from it.
   bool init(Renderer* renderer) override;
   // Events arrive through the window callbacks while the renderer polls.
   void update() override;
@@ -44,7 +48,10 @@ protected:
   bool readPadButtons(PadButtons& buttons) const override;
 
 private:
-  GLFWwindow* window = nullptr;   // the renderer's, not owned
+  // The window's handle while it is open; null before and after.
+  GLFWwindow* handle() const;
+
+  GLWindow* gl_window = nullptr;  // the renderer's, not owned
   const GameArea* area = nullptr; // the renderer's, not owned
 };
 

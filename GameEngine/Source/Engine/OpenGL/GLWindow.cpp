@@ -1,6 +1,5 @@
 #include "Engine/OpenGL/GLWindow.h"
 
-#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -22,8 +21,6 @@ void reportGlfwError(int code, const char* description) {
 }
 } // namespace
 
-std::vector<GLWindow*> GLWindow::open_windows;
-
 GLWindow::~GLWindow() {
   close();
   if (glfw_started) {
@@ -31,11 +28,14 @@ GLWindow::~GLWindow() {
   }
 }
 
+GLWindow* GLWindow::of(GLFWwindow* window) {
+  return window != nullptr ? static_cast<GLWindow*>(glfwGetWindowUserPointer(window)) : nullptr;
+}
+
 void GLWindow::sizeCallback(GLFWwindow* window, int, int) {
-  for (GLWindow* open : open_windows) {
-    if (open->window == window && open->resize_handler) {
-      open->resize_handler();
-    }
+  GLWindow* open = of(window);
+  if (open != nullptr && open->resize_handler) {
+    open->resize_handler();
   }
 }
 
@@ -91,15 +91,14 @@ bool GLWindow::open(int width, int height, Renderer::WindowMode mode, bool resiz
   }
   glfwSetErrorCallback(reportGlfwError);
   makeContextCurrent(window);
-  open_windows.push_back(this);
+  glfwSetWindowUserPointer(window, this);
   glfwSetWindowSizeCallback(window, sizeCallback);
   glfwSetFramebufferSizeCallback(window, sizeCallback);
   return true;
 }
 
 void GLWindow::close() {
-  open_windows.erase(std::remove(open_windows.begin(), open_windows.end(), this),
-                     open_windows.end());
+  input = nullptr;
   if (window != nullptr) {
     glfwDestroyWindow(window);
     forgetCurrentContext();

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <vector>
 
 #include "Engine/Renderer.h"
 
@@ -9,9 +8,13 @@ struct GLFWwindow;
 
 namespace KIVO {
 
+class GLInput;
+
 // The game's GLFW window and the window system under it: opening it with an
 // OpenGL 4.1 core context, its title, modes, resizability, swap interval and
-// size callbacks, presenting and polling.
+// size callbacks, presenting and polling. The window's user pointer is this
+// object's: a callback finds the window through of(), and the window's
+// input through the window.
 class GLWindow {
 public:
   GLWindow() = default;
@@ -45,6 +48,13 @@ public:
 
   GLFWwindow* handle() const { return window; }
 
+  // The GLWindow that opened `window` (null for null).
+  static GLWindow* of(GLFWwindow* window);
+  // The input that hears this window's events (null: none). GLInput sets
+  // it when it attaches and clears it when it goes; closing clears it too.
+  void attachInput(GLInput* listener) { input = listener; }
+  GLInput* attachedInput() const { return input; }
+
 private:
   static void sizeCallback(GLFWwindow* window, int width, int height);
 
@@ -54,10 +64,7 @@ private:
   unsigned int desktop_refresh = 60;    // Hz
   int swap_interval = 0;                // screen refreshes per buffer swap
   std::function<void()> resize_handler;
-
-  // GLFW's size callbacks carry only the window, and its user pointer belongs
-  // to the input: the open windows are listed here to be found.
-  static std::vector<GLWindow*> open_windows;
+  GLInput* input = nullptr; // not owned
 };
 
 } // namespace KIVO

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "Engine/Input.h"
@@ -8,11 +11,21 @@
 #include "Engine/Keys.h"
 #include "Engine/Mouse.h"
 
+namespace kivotest {
 // An input object with no window: tests send key, mouse and gamepad input
-// through it exactly as the window adapter would.
+// through it exactly as the window adapter would, and put the cursor and
+// the pads where they want them. Callbacks run on the sending thread until
+// a test sets use_threads.
 class FakeInput : public KIVO::Input {
 public:
+  using KIVO::Input::PadButtons;
+
   FakeInput() { use_threads = false; }
+  ~FakeInput() override {
+    if (on_destroyed) {
+      on_destroyed();
+    }
+  }
 
   bool init(KIVO::Renderer*) override { return true; }
   void update() override {}
@@ -34,6 +47,7 @@ public:
     return pad;
   }
 
+  // Pad 0 as getGamePad reports it: raw axes and buttons in the device's order.
   void connectPad(const std::vector<float>& axis_values,
                   const std::vector<unsigned char>& button_values) {
     pad_connected = true;
@@ -59,9 +73,14 @@ public:
   void press(int key) { this->key(key, KIVO::KEYS::KEY_PRESSED); }
   void release(int key) { this->key(key, KIVO::KEYS::KEY_RELEASED); }
 
-  void moveCursor(double x, double y) {
+  // Puts the cursor there without an event.
+  void placeCursor(double x, double y) {
     cursor_x = x;
     cursor_y = y;
+  }
+  // Puts the cursor there and sends the move.
+  void moveCursor(double x, double y) {
+    placeCursor(x, y);
     auto event = std::make_shared<KIVO::MoveEvent>();
     event->xpos = x;
     event->ypos = y;
@@ -82,7 +101,22 @@ public:
     button(KIVO::MOUSE::BUTTON_RELEASED);
   }
 
+  // Where the bus keeps its callbacks, to see whether the table moved.
+  const void* tableStorage() const { return callback_funcs.data(); }
+
   KIVO::MOUSE::CursorMode cursor_mode = KIVO::MOUSE::NORMAL;
+  // Pad 0 in the gamepad layout, as advanceFrame polls it; apart from the
+  // raw pad above, and absent while pad_buttons_present is false.
+  PadButtons pad_buttons{};
+  bool pad_buttons_present = false;
+  // Called when the input is destroyed.
+  std::function<void()> on_destroyed;
+
+protected:
+  bool readPadButtons(PadButtons& pad) const override {
+    pad = pad_buttons;
+    return pad_buttons_present;
+  }
 
 private:
   double cursor_x = 0.0;
@@ -93,3 +127,4 @@ private:
   std::unique_ptr<float[]> axes;
   std::unique_ptr<unsigned char[]> buttons;
 };
+} // namespace kivotest
