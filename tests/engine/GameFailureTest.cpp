@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/TempDir.h"
+#include "support/TempDir.h"
 
 namespace {
 

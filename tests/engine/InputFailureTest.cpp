@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/FakeInput.h"
+
 #include <climits>
 #include <cstddef>
 #include <functional>
@@ -13,18 +15,6 @@
 #include <vector>
 
 namespace {
-
-// The bus alone: no window behind it.
-class BareInput : public KIVO::Input {
-public:
-  bool init(KIVO::Renderer*) override { return true; }
-  void update() override {}
-  void getCursorPos(double& xpos, double& ypos) const override { xpos = ypos = 0.0; }
-  void setCursorMode(KIVO::MOUSE::CursorMode) override {}
-  const KIVO::GamePadData getGamePad(int idx) const override {
-    return KIVO::GamePadData(idx, "not connected", 0, nullptr, 0, nullptr);
-  }
-};
 
 // The unchecked removal stays one function taking unsigned, so an int, an
 // unsigned, a literal or a size_t id still reaches it as before; the checked
@@ -62,7 +52,7 @@ protected:
                                   [this, tag](KIVO::SharedEventData) { calls.push_back(tag); });
   }
 
-  BareInput input;
+  kivotest::FakeInput input;
   std::vector<int> calls;
 };
 

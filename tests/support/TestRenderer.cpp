@@ -122,6 +122,7 @@ const KIVO::Font& TestRenderer::getActiveFont() const {
 
 void TestRenderer::setFont(int id) {
   selected_font = id;
+  active_font_id = id;
 }
 
 void TestRenderer::renderSprite(const KIVO::Sprite& sprite, float z_order) {
@@ -145,6 +146,7 @@ void TestRenderer::renderSprite(const KIVO::Sprite& sprite, float z_order) {
 
 void TestRenderer::setSpriteMode(KIVO::SpriteSortMode mode) {
   sort_mode = mode;
+  sprite_mode = mode;
 }
 
 void TestRenderer::setWindowedMode(WindowMode mode) {
