@@ -23,7 +23,7 @@ constexpr float TOP = 90.0f;
 constexpr float LABEL_Y = 70.0f; // the labels' baseline
 const char* const PICTURE = "data/Characters/Orrin.png";
 const char* const SHADER_FILE = "data/Shaders/monochrome.frag";
-const KIVO::SHADER_LIB::Uniformv3f GOLD = {1.0f, 0.8f, 0.3f}; // red, green, blue
+constexpr KIVO::SHADER_LIB::Uniformv3f GOLD = {1.0f, 0.8f, 0.3f}; // red, green, blue
 } // namespace
 
 class ShadersExample : public KIVO::OGLGame {
