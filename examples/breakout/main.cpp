@@ -13,6 +13,7 @@
 #include <Engine/Colours.h>
 #include <Engine/DebugPrinter.h>
 #include <Engine/FixedStep.h>
+#include <Engine/Fonts.h>
 #include <Engine/OGLGame.h>
 
 namespace {
@@ -40,6 +41,13 @@ const KIVO::Colour ROW_COLOURS[ROWS] = {{0.9f, 0.1f, 0.1f},   {1.0f, 0.5f, 0.0f}
 const KIVO::Colour PADDLE_COLOUR(0.85f, 0.3f, 0.85f);
 const KIVO::Colour TITLE_COLOUR(1.0f, 0.84f, 0.0f);
 const KIVO::Colour TEXT_COLOUR(0.8f, 0.8f, 0.8f);
+
+// Where text starts to be centred across the window: the measured width is
+// exactly what drawText draws. Measuring is all it does, so a Fonts will do.
+// Text lands on whole pixels; this takes the left one of a half.
+float centredX(const KIVO::Fonts& fonts, const std::string& text, float scale) {
+  return std::floor((WIDTH - fonts.measureText(text, scale).width) / 2);
+}
 } // namespace
 
 class Breakout : public KIVO::OGLGame {
@@ -128,19 +136,18 @@ public:
     renderer->renderRectangle(paddle_x, PADDLE_Y, PADDLE_W, PADDLE_H, PADDLE_COLOUR);
     renderer->renderCircle(ball_x, ball_y, BALL_RADIUS, KIVO::Colour(KIVO::COLOURS::WHITE));
 
-    renderer->setFont(0);
-    centred("KIVO breakout", 36, 1.5f, TITLE_COLOUR);
-    renderer->renderText("score " + std::to_string(score), 10, 30, 1.0f, TEXT_COLOUR);
+    const std::string title = "KIVO breakout";
+    renderer->drawText(title, centredX(*renderer, title, 1.5f), 36, 1.5f, TITLE_COLOUR);
+    renderer->drawText("score " + std::to_string(score), 10, 30, 1.0f, TEXT_COLOUR);
     const std::string lives_text = "lives " + std::to_string(lives);
     const KIVO::TextSize lives_size = renderer->measureText(lives_text, 1.0f);
-    renderer->renderText(lives_text, static_cast<int>(WIDTH - 10 - lives_size.width), 30, 1.0f,
-                         TEXT_COLOUR);
-    if (state == SERVING) {
-      centred("press space", 320, 1.0f, TEXT_COLOUR);
-    } else if (state == LOST) {
-      centred("game over - press space", 320, 1.0f, TEXT_COLOUR);
-    } else if (state == WON) {
-      centred("you win - press space", 320, 1.0f, TEXT_COLOUR);
+    renderer->drawText(lives_text, WIDTH - 10 - lives_size.width, 30, 1.0f, TEXT_COLOUR);
+    const char* prompt = state == SERVING ? "press space"
+                         : state == LOST  ? "game over - press space"
+                         : state == WON   ? "you win - press space"
+                                          : nullptr;
+    if (prompt != nullptr) {
+      renderer->drawText(prompt, centredX(*renderer, prompt, 1.0f), 320, 1.0f, TEXT_COLOUR);
     }
   }
 
@@ -256,13 +263,6 @@ private:
     const float dx = ball_x - near_x;
     const float dy = ball_y - near_y;
     return dx * dx + dy * dy < BALL_RADIUS * BALL_RADIUS;
-  }
-
-  // Text centred across the window, with `baseline` as its baseline: the
-  // measured width is exactly what renderText draws.
-  void centred(const std::string& text, int baseline, float scale, const KIVO::Colour& colour) {
-    const KIVO::TextSize size = renderer->measureText(text, scale);
-    renderer->renderText(text, static_cast<int>((WIDTH - size.width) / 2), baseline, scale, colour);
   }
 
   KIVO::FixedStep fixed_step; // lives from frame to frame

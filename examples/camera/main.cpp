@@ -96,9 +96,9 @@ public:
                               LANDMARK, KIVO::Colour(1.0f, 0.0f, 0.0f));
     // World text too: centred under the landmark by its measured width.
     const KIVO::TextSize label = renderer->measureText("the middle", 1.0f);
-    renderer->renderText("the middle", static_cast<int>(WORLD / 2 - label.width / 2),
-                         static_cast<int>(WORLD / 2 + LANDMARK / 2 + 4 + label.baseline), 1.0f,
-                         KIVO::Colour(KIVO::COLOURS::BLACK));
+    renderer->drawText("the middle", WORLD / 2 - label.width / 2,
+                       WORLD / 2 + LANDMARK / 2 + 4 + label.baseline, 1.0f,
+                       KIVO::Colour(KIVO::COLOURS::BLACK));
     renderer->endCamera();
 
     // The HUD: plain game pixels, whatever the camera does.
@@ -107,7 +107,7 @@ public:
     std::snprintf(line, sizeof line, "camera %.0f, %.0f  zoom %.2f  mouse over %.0f, %.0f",
                   camera.position().x, camera.position().y, camera.zoom(), mouse.x, mouse.y);
     renderer->renderRectangle(0.0f, 0.0f, WIDTH, 28.0f, KIVO::Colour(0.0f, 0.0f, 0.0f), 0.75f);
-    renderer->renderText(line, 8, 19, 1.0f, KIVO::Colour(KIVO::COLOURS::WHITE));
+    renderer->drawText(line, 8, 19, 1.0f, KIVO::Colour(KIVO::COLOURS::WHITE));
   }
 
 private:

@@ -85,9 +85,9 @@ public:
   void render(const KIVO::GameTime&) override {
     renderer->renderSprite(*hero);
     const KIVO::Colour ink(KIVO::COLOURS::WHITE);
-    renderer->renderText("key: " + last_key, 10, 24, 1.0f, ink);
-    renderer->renderText("mouse: " + last_mouse, 10, 48, 1.0f, ink);
-    renderer->renderText("gamepad: " + last_pad, 10, 72, 1.0f, ink);
+    renderer->drawText("key: " + last_key, 10, 24, 1.0f, ink);
+    renderer->drawText("mouse: " + last_mouse, 10, 48, 1.0f, ink);
+    renderer->drawText("gamepad: " + last_pad, 10, 72, 1.0f, ink);
   }
 
 private:

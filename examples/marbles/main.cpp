@@ -103,7 +103,7 @@ public:
     char line[64];
     std::snprintf(line, sizeof line, "step %lld  seed %llu  R: again", steps,
                   static_cast<unsigned long long>(SEED));
-    renderer->renderText(line, 24, 36, 1.0f, KIVO::Colour(1.0f, 1.0f, 1.0f));
+    renderer->drawText(line, 24, 36, 1.0f, KIVO::Colour(1.0f, 1.0f, 1.0f));
   }
 
 private:

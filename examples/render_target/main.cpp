@@ -15,6 +15,7 @@
 #include <Engine/Camera2D.h>
 #include <Engine/Colours.h>
 #include <Engine/DebugPrinter.h>
+#include <Engine/Drawing.h>
 #include <Engine/OGLGame.h>
 
 namespace {
@@ -31,6 +32,20 @@ struct Wood {
   float x, y, radius;
 };
 constexpr Wood WOODS[] = {{420, 120, 40}, {470, 150, 30}, {80, 80, 45}, {560, 420, 35}};
+
+// The world, all shapes. It only draws, so it takes the renderer's Drawing:
+// the same calls land in the window or in the render target that is open.
+void drawWorld(KIVO::Drawing& drawing) {
+  drawing.renderRectangle(0, 0, WIDTH, HEIGHT, KIVO::Colour(0.35f, 0.65f, 0.3f));
+  drawing.renderLine(0, 230, WIDTH, 290, 14, KIVO::Colour(0.55f, 0.4f, 0.25f));
+  drawing.renderCircle(160, 340, 70, KIVO::Colour(0.1f, 0.3f, 0.85f));
+  for (const Wood& wood : WOODS) {
+    drawing.renderCircle(wood.x, wood.y, wood.radius, KIVO::Colour(0.1f, 0.35f, 0.15f));
+  }
+  for (int house = 0; house < 4; ++house) {
+    drawing.renderRectangle(300.0f + 36 * house, 330, 28, 24, KIVO::Colour(0.8f, 0.2f, 0.15f));
+  }
+}
 } // namespace
 
 class RenderTargetExample : public KIVO::OGLGame {
@@ -70,7 +85,7 @@ public:
     if (!map_drawn) {
       drawMinimap();
     }
-    drawWorld();
+    drawWorld(*renderer);
     renderer->renderRectangle(player_x, player_y, PLAYER, PLAYER, KIVO::Colour(1.0f, 0.9f, 0.0f));
 
     // The minimap: one sprite, framed, with the player's dot drawn over it.
@@ -96,24 +111,12 @@ private:
       return;
     }
     renderer->beginCamera(shrink);
-    drawWorld();
+    drawWorld(*renderer);
     renderer->endCamera();
     renderer->endRenderTarget();
     map_drawn = true;
     KIVO::DebugPrinter{} << "render target: minimap drawn, " << MAP_W << " x " << MAP_H
                          << std::endl;
-  }
-
-  void drawWorld() {
-    renderer->renderRectangle(0, 0, WIDTH, HEIGHT, KIVO::Colour(0.35f, 0.65f, 0.3f));
-    renderer->renderLine(0, 230, WIDTH, 290, 14, KIVO::Colour(0.55f, 0.4f, 0.25f));
-    renderer->renderCircle(160, 340, 70, KIVO::Colour(0.1f, 0.3f, 0.85f));
-    for (const Wood& wood : WOODS) {
-      renderer->renderCircle(wood.x, wood.y, wood.radius, KIVO::Colour(0.1f, 0.35f, 0.15f));
-    }
-    for (int house = 0; house < 4; ++house) {
-      renderer->renderRectangle(300.0f + 36 * house, 330, 28, 24, KIVO::Colour(0.8f, 0.2f, 0.15f));
-    }
   }
 
   void onKey(const KIVO::SharedEventData& data) {

@@ -80,10 +80,10 @@ public:
       draws[column] = renderer->drawCount() - before;
     }
     for (int column = 0; column < MODE_COUNT; ++column) {
-      const int x = column * COLUMN + 8;
-      renderer->renderText(MODES[column].name, x, 250, 0.8f, KIVO::Colour(KIVO::COLOURS::GREY));
-      renderer->renderText(std::to_string(draws[column]) + " draws", x, 280, 1.0f,
-                           KIVO::Colour(KIVO::COLOURS::YELLOWGREEN));
+      const float x = column * COLUMN + 8.0f;
+      renderer->drawText(MODES[column].name, x, 250, 0.8f, KIVO::Colour(KIVO::COLOURS::GREY));
+      renderer->drawText(std::to_string(draws[column]) + " draws", x, 280, 1.0f,
+                         KIVO::Colour(KIVO::COLOURS::YELLOWGREEN));
     }
     if (!reported) {
       // Once, for whoever reads the log (the suite checks these figures).

@@ -99,10 +99,10 @@ public:
     bar->height(BAR_HEIGHT);
     renderer->renderSprite(*bar);
     const KIVO::Colour ink(KIVO::COLOURS::WHITE);
-    renderer->renderText("1-7: effects  up/down: volume  P: pause", 10, 40, ink);
-    renderer->renderText("music " + std::to_string(percent()) + "%" +
-                             (music.isPaused() ? " (paused)" : ""),
-                         static_cast<int>(BAR_X), static_cast<int>(BAR_Y) - 12, ink);
+    renderer->drawText("1-7: effects  up/down: volume  P: pause", 10, 40, 1.0f, ink);
+    renderer->drawText("music " + std::to_string(percent()) + "%" +
+                           (music.isPaused() ? " (paused)" : ""),
+                       BAR_X, BAR_Y - 12, 1.0f, ink);
   }
 
 private:

@@ -13,8 +13,8 @@
 namespace {
 constexpr int WIDTH = 480; // logical pixels
 constexpr int HEIGHT = 320;
-constexpr int LOADED_SIZE = 40; // pixels
-constexpr int TITLE_TOP = 135;  // logical pixels, top of the centred title
+constexpr int LOADED_SIZE = 40;  // pixels
+constexpr float TITLE_TOP = 135; // logical pixels, top of the centred title
 const char* const DEFAULT_FONT = "/usr/share/fonts/truetype/hermit/Hermit-bold.otf";
 } // namespace
 
@@ -38,10 +38,10 @@ public:
     key_callback = inputs->addCallbackFnc(KIVO::E_KEY, &TextExample::onKey, this);
     renderer->setClearColour(KIVO::Colour(KIVO::COLOURS::BLACK));
 
-    // Font 0 is the built-in monospace font at 18 pixels; it is always there.
-    // loadFont rasterises a file into an atlas once and returns its id.
-    loaded_font = renderer->loadFont(font_file.c_str(), LOADED_SIZE);
-    if (loaded_font < 0) {
+    // "default" is the built-in monospace font at 18 pixels; it is always
+    // there. loadFont rasterises a file into an atlas once, under a name.
+    font_loaded = renderer->loadFont("title", font_file, LOADED_SIZE);
+    if (!font_loaded) {
       // Not fatal: the built-in font says what went wrong instead.
       KIVO::DebugPrinter{} << "text: cannot load the font " << font_file << std::endl;
     }
@@ -52,36 +52,38 @@ public:
 
   void render(const KIVO::GameTime& time) override {
     // Text keeps the font last chosen, so choose one before each block.
-    renderer->setFont(0);
+    renderer->useFont("default");
     // (x, y) is the baseline of the first line, in logical pixels.
-    renderer->renderText("Built-in font, default colour", 20, 40);
-    renderer->renderText("Line height: " + std::to_string(renderer->getActiveFont().line_height) +
-                             " px",
-                         20, 70, 1.0f, KIVO::Colour(KIVO::COLOURS::GREY));
+    renderer->drawText("Built-in font, default colour", 20, 40);
+    const KIVO::Colour grey(KIVO::COLOURS::GREY);
+    renderer->drawText("Line height: " + std::to_string(renderer->getActiveFont().line_height) +
+                           " px",
+                       20, 70, 1.0f, grey);
     // A newline starts the next line one line height lower.
-    renderer->renderText("Seconds running:\n" + std::to_string(time.elapsed.count() / 1000), 20,
-                         100, 1.0f, KIVO::Colour(KIVO::COLOURS::GREY));
+    renderer->drawText("Seconds running:\n" + std::to_string(time.elapsed.count() / 1000), 20, 100,
+                       1.0f, grey);
 
-    // measureText gives the box renderText fills, from the same advances:
+    // measureText gives the box drawText fills, from the same advances:
     // centre the box, then draw at its first baseline.
     const std::string title = "Centred by measureText";
-    const KIVO::TextSize size = renderer->measureText(title, 1.0f);
-    const int title_x = static_cast<int>((WIDTH - size.width) / 2);
-    const int title_y = static_cast<int>(TITLE_TOP + size.baseline);
-    renderer->renderText(title, title_x, title_y, 1.0f, KIVO::Colour(KIVO::COLOURS::CYAN));
-    // The last argument is the opacity: half, over the black clear.
-    renderer->renderText("and half opaque", title_x, title_y + static_cast<int>(size.height), 1.0f,
-                         KIVO::Colour(KIVO::COLOURS::CYAN), 0.0f, 0.5f);
+    const KIVO::TextSize size = renderer->measureText(title, 1.0f, "default");
+    const float title_x = (WIDTH - size.width) / 2;
+    const float title_y = TITLE_TOP + size.baseline;
+    const KIVO::Colour cyan(KIVO::COLOURS::CYAN);
+    renderer->drawText(title, title_x, title_y, 1.0f, cyan);
+    // After the colour comes the opacity: half, over the black clear.
+    renderer->drawText("and half opaque", title_x, title_y + size.height, 1.0f, cyan, 0.5f);
 
-    if (loaded_font < 0) {
-      renderer->renderText("Could not load " + font_file, 20, 220, 1.0f,
-                           KIVO::Colour(KIVO::COLOURS::RED));
+    if (!font_loaded) {
+      renderer->drawText("Could not load " + font_file, 20, 220, 1.0f,
+                         KIVO::Colour(KIVO::COLOURS::RED));
       return;
     }
-    renderer->setFont(loaded_font);
-    renderer->renderText("Loaded font", 20, 220, 1.0f, KIVO::Colour(KIVO::COLOURS::ORANGE));
+    renderer->useFont("title");
+    const KIVO::Colour orange(KIVO::COLOURS::ORANGE);
+    renderer->drawText("Loaded font", 20, 220, 1.0f, orange);
     // Scale enlarges the atlas glyphs; a bigger atlas looks sharper.
-    renderer->renderText("scaled 0.5", 20, 280, 0.5f, KIVO::Colour(KIVO::COLOURS::ORANGE));
+    renderer->drawText("scaled 0.5", 20, 280, 0.5f, orange);
   }
 
 private:
@@ -93,7 +95,7 @@ private:
   }
 
   std::string font_file;
-  int loaded_font = -1;
+  bool font_loaded = false;
   int key_callback = -1;
 };
 

@@ -3,7 +3,7 @@
 # checks what it draws (and, for input, sound and breakout, how it answers X
 # input events), then quits it with Escape and expects exit status 0.
 # Usage: check_example.sh <program>
-#          <first_sprite|text|input|sort_modes|sound|breakout|camera|render_target|marbles>
+#          <first_sprite|text|input|sort_modes|sound|breakout|camera|render_target|marbles|shaders>
 # The files the example reads must lie in the data folder beside the program
 # (the game's, or the example's own).
 set -uo pipefail
@@ -59,6 +59,7 @@ breakout) title="KIVO breakout" ;;
 camera) title="KIVO camera" ;;
 render_target) title="KIVO render target" ;;
 marbles) title="KIVO marbles" ;;
+shaders) title="KIVO shaders" ;;
 *) echo "unknown example $example" >&2; exit 2 ;;
 esac
 
@@ -392,6 +393,25 @@ check_example() {
     check "the dot moved right" at_least \
       "$(count_where "$work/moved.png" 85x20+549+37 "$yellow")" 12
     check "still drawn once" [ "$(grep -c '^render target: minimap drawn' "$work/log")" = 1 ]
+    ;;
+  shaders)
+    # One picture twice, 4 times its size (136 x 196 at y 90): plain at x 60,
+    # through the monochrome shader at x 284. The shader keeps only the
+    # brightness, times the gold tint (1, 0.8, 0.3): no blue shirt is left,
+    # and green and blue stand to red as in the tint.
+    shirt='r>0.1 && b>0.35 && b>r+0.15 && b>g+0.15'
+    gold='r>0.15 && abs(g-0.8*r)<0.03 && abs(b-0.3*r)<0.03'
+    check "the plain picture keeps its blue shirt" at_least \
+      "$(count_where "$work/shot.png" 136x196+60+90 "$shirt")" 3000
+    check "the plain picture is not gold" at_most \
+      "$(count_where "$work/shot.png" 136x196+60+90 "$gold")" 100
+    check "the shaded picture is gold" at_least \
+      "$(count_where "$work/shot.png" 136x196+284+90 "$gold")" 12000
+    check "the shaded picture has no blue shirt" at_most \
+      "$(count_where "$work/shot.png" 136x196+284+90 "$shirt")" 0
+    check "labels drawn" at_least "$(count_where "$work/shot.png" 480x24+0+52 \
+      'r>0.9 && g>0.9 && b>0.9')" 200
+    check "the shader loaded" bash -c "! grep -q 'KIVO SHADER error' '$work/log'"
     ;;
   esac
 }

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <map>
+#include <string>
 #include <vector>
 
 namespace EXAMPLEDATA {
@@ -29,8 +30,39 @@ const std::vector<Example>& examples() {
        {"UI/HealthBar.png", "UI/HealthBarBackground.png", "Audio/Coin.mp3", "Audio/Heart.mp3",
         "Audio/Hit_Hurt.mp3", "Audio/PowerUp.mp3", "Audio/Box.mp3", "Audio/Axe Man.mp3",
         "Audio/Going Down A Floor.mp3", "Audio/Game Music.mp3"}},
+      {"shaders", {"Characters/Orrin.png", "Shaders/monochrome.frag"}},
   };
   return list;
+}
+
+// The pixel shader the shaders example loads: text, not art, so it is written
+// as it stands. It gets the engine's sprite inputs (fs_in) and its texture
+// (image); `tint` is the uniform the example sets.
+constexpr const char* MONOCHROME_SHADER = R"(#version 410 core
+// A sprite in one colour: the picture's brightness times tint, then the
+// sprite's own colour and opacity, as the engine's own program applies them.
+in VertexData
+{
+    vec2 uvs;
+    vec4 rgba;
+} fs_in;
+
+uniform sampler2D image;
+uniform vec3 tint;
+out vec4 color;
+
+void main()
+{
+    vec4 texel = texture(image, fs_in.uvs);
+    float brightness = dot(texel.rgb, vec3(0.299, 0.587, 0.114));
+    color = fs_in.rgba * vec4(brightness * tint, texel.a);
+}
+)";
+
+// A failure is the sink's to report.
+void writeShaders(AssetSink& sink) {
+  const std::string text = MONOCHROME_SHADER;
+  sink.bytes("Shaders/monochrome.frag", std::vector<unsigned char>(text.begin(), text.end()));
 }
 
 } // namespace
@@ -58,6 +90,7 @@ bool write(const std::string& examples_dir, const char* font_file) {
   UIART::drawInterface(sink, lettering);
   SOUNDART::writeEffects(sink);
   SOUNDART::writeVerseLoop(sink);
+  writeShaders(sink);
   for (const std::string& missing : sink.notWritten()) {
     std::fprintf(stderr, "assetgen: no example file %s is made\n", missing.c_str());
   }
