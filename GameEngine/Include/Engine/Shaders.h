@@ -53,6 +53,8 @@ protected:
   /// Files `id` under `name`, as a build does; a renderer names its own
   /// sprite program "default" this way.
   void nameShader(const std::string& name, int id);
+  /// findShader by name without a log line: null for an unknown name.
+  SHADER_LIB::Shader* shaderNamed(const std::string& name);
 
 private:
   // Names to ids. std::less<> finds a name without copying it.

@@ -8,10 +8,14 @@ namespace KIVO {
 int Shaders::initPixelShaderFromFile(std::string filename) {
   FILEIO::File file;
   if (!file.open(filename, FILEIO::File::READ)) {
+    DebugPrinter() << "KIVO SHADER error: initPixelShaderFromFile: cannot open "
+                   << printable(filename) << std::endl;
     return -1;
   }
   FILEIO::IOBuffer buffer = file.read();
   if (buffer.data == nullptr || buffer.length == 0) {
+    DebugPrinter() << "KIVO SHADER error: initPixelShaderFromFile: " << printable(filename)
+                   << " is empty or cannot be read" << std::endl;
     return -1;
   }
   return initPixelShader(std::string(buffer.as_char(), buffer.length));
@@ -60,9 +64,13 @@ int Shaders::shaderId(const std::string& name) const {
   return found->second;
 }
 
-SHADER_LIB::Shader* Shaders::findShader(const std::string& name) {
+SHADER_LIB::Shader* Shaders::shaderNamed(const std::string& name) {
   const auto found = shader_ids.find(name);
-  SHADER_LIB::Shader* shader = found != shader_ids.end() ? findShader(found->second) : nullptr;
+  return found != shader_ids.end() ? findShader(found->second) : nullptr;
+}
+
+SHADER_LIB::Shader* Shaders::findShader(const std::string& name) {
+  SHADER_LIB::Shader* shader = shaderNamed(name);
   if (shader == nullptr) {
     DebugPrinter() << "KIVO SHADER error: findShader: no shader is built under "
                    << printable(name) << std::endl;

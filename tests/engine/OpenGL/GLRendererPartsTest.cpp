@@ -212,11 +212,17 @@ TEST_F(GLRendererPartsTest, ShaderCallsRefuseWithOneLineEach) {
       {"empty file", [&] { return !renderer->loadShader("e", "/data/Shaders/empty.frag"); },
        "KIVO SHADER error: loadShader: /data/Shaders/empty.frag is empty"},
       {"use unknown", [&] { return !renderer->useShader("nope"); },
-       "KIVO SHADER error: findShader: no shader is built under nope"},
+       "KIVO SHADER error: useShader: no shader is built under nope"},
       {"find unknown", [&] { return renderer->findShader("nope") == nullptr; },
        "KIVO SHADER error: findShader: no shader is built under nope"},
       {"id of unknown", [&] { return renderer->shaderId("nope") == -1; },
        "KIVO SHADER error: shaderId: no shader is built under nope"},
+      {"older call, missing file",
+       [&] { return renderer->initPixelShaderFromFile("/data/Shaders/missing.frag") == -1; },
+       "KIVO SHADER error: initPixelShaderFromFile: cannot open /data/Shaders/missing.frag"},
+      {"older call, empty file",
+       [&] { return renderer->initPixelShaderFromFile("/data/Shaders/empty.frag") == -1; },
+       "KIVO SHADER error: initPixelShaderFromFile: /data/Shaders/empty.frag is empty"},
   };
   for (const Case& c : cases) {
     testing::internal::CaptureStdout();
