@@ -30,10 +30,11 @@ struct FaceOpenLog {
 };
 
 // One loaded font face: opens it, sizes it, measures and rasterises its
-// glyphs. The only code that calls FreeType, so that the atlas and the text
-// measure see the same numbers. Failures return false (or 0) and log one
-// line, except a glyph the face cannot render: that is for the caller to
-// report, as one font's missing glyph is another's fallback.
+// glyphs. With FontLibrary the only code that calls FreeType, so that the
+// atlas and the text measure see the same numbers. Failures return false
+// (or 0) and log one line, except a glyph the face cannot render: that is
+// for the caller to report, as one font's missing glyph is another's
+// fallback.
 class FontFace {
 public:
   FontFace() = default;
@@ -59,7 +60,8 @@ public:
   const std::string& name() const { return font_name; }
 
   // Sizes the face `px` pixels high for every glyph and metric below; false
-  // for 0 or less, without a face, or when the face has no such size.
+  // for 0 or less (the size before stays), without a face, or when the face
+  // has no such size (it then has none until one is set).
   bool setPixelSize(int px);
   // 0 until a size was set.
   int pixelSize() const { return pixel_size; }
