@@ -190,6 +190,10 @@ TEST_F(FontFaceTest, ABitmapFontRastersItsBitsAsFullCoverage) {
   EXPECT_EQ(out.rfind("KIVO TEXT error: setPixelSize: cannot size bitmap at 18 pixels: ", 0), 0u)
       << out;
   EXPECT_NE(out.find("(error "), std::string::npos) << out;
+  EXPECT_EQ(bitmap.pixelSize(), 0) << "no size is left set";
+  EXPECT_EQ(bitmap.lineHeight(), 0);
+  out = logOf([&] { EXPECT_FALSE(bitmap.glyphMetrics('A', a)); });
+  EXPECT_EQ(out, "KIVO TEXT error: glyphMetrics: refused for bitmap: no pixel size is set\n");
 }
 
 TEST_F(FontFaceTest, OpensAFontFileFromDiskAndThroughTheFileSystem) {
