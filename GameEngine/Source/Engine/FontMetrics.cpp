@@ -1,7 +1,7 @@
 #include "Engine/FontMetrics.h"
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
+#include "Engine/Text/FontFace.h"
+#include "Engine/Text/FontLibrary.h"
 
 namespace KIVO {
 
@@ -13,32 +13,23 @@ constexpr int LAST_GLYPH = 127;
 } // namespace
 
 bool FontMetrics::read(const unsigned char* data, size_t size, int px) {
-  if (data == nullptr || px <= 0) {
+  // Declared before the face, which must be closed first.
+  FontLibrary library;
+  FontFace face;
+  if (!face.openMemory(library, data, size, "font in memory", {"FontMetrics::read"}) ||
+      !face.setPixelSize(px)) {
     return false;
   }
-  FT_Library library = nullptr;
-  if (FT_Init_FreeType(&library) != 0) {
-    return false;
-  }
-  FT_Face face = nullptr;
-  bool read_all = FT_New_Memory_Face(library, data, static_cast<FT_Long>(size), 0, &face) == 0 &&
-                  FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(px)) == 0;
-  if (read_all) {
-    // Loaded exactly as the atlas loads them, so the advances agree.
-    for (int code = FIRST_GLYPH; code <= LAST_GLYPH; ++code) {
-      if (FT_Load_Char(face, static_cast<FT_ULong>(code), FT_LOAD_RENDER) == 0) {
-        advance[code] = static_cast<int>(face->glyph->advance.x >> 6);
-      }
+  // Rendered exactly as the atlas renders them, so the advances agree.
+  for (int code = FIRST_GLYPH; code <= LAST_GLYPH; ++code) {
+    GlyphMetrics glyph;
+    if (face.glyphMetrics(static_cast<char32_t>(code), glyph)) {
+      advance[code] = glyph.advance_x;
     }
-    // 26.6 fixed point to whole pixels.
-    line_height = static_cast<int>(face->size->metrics.height / 64);
-    ascent = static_cast<int>(face->size->metrics.ascender / 64);
   }
-  if (face != nullptr) {
-    FT_Done_Face(face);
-  }
-  FT_Done_FreeType(library);
-  return read_all;
+  line_height = face.lineHeight();
+  ascent = face.ascent();
+  return true;
 }
 
 } // namespace KIVO

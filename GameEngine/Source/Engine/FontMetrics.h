@@ -10,7 +10,7 @@ namespace KIVO {
 struct FontMetrics {
   static constexpr int GLYPH_COUNT = 128; // entries, indexed by character code
 
-  // Reads the face in `data` at `px` pixels; false when FreeType cannot.
+  // Reads the face in `data` at `px` pixels; false, logged, when it cannot.
   bool read(const unsigned char* data, size_t size, int px);
 
   int advance[GLYPH_COUNT] = {}; // pen advance, whole pixels; 0 for codes without a glyph

@@ -1,13 +1,16 @@
 #include "Engine/OpenGL/FontTextureAtlas.h"
 
 #include <GL/glew.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <vector>
 
+#include "Engine/Text/FontFace.h"
+#include "Engine/Text/FontLibrary.h"
 #include "GLTestHarness.h"
+#include "engine/Text/BitmapFont.h"
 
 namespace KIVO {
 extern const unsigned char Hermit_medium_otf[];
@@ -17,28 +20,50 @@ extern const unsigned int Hermit_medium_otf_len;
 namespace kivotest {
 namespace {
 
-// The built-in font opened with FreeType, beside the renderer's context.
+// The built-in font's face, beside the renderer's context.
 class FontTextureAtlasTest : public GLRenderTest {
 protected:
   void SetUp() override {
     GLRenderTest::SetUp();
-    ASSERT_EQ(FT_Init_FreeType(&library), 0);
-    ASSERT_EQ(FT_New_Memory_Face(library, KIVO::Hermit_medium_otf,
-                                 static_cast<FT_Long>(KIVO::Hermit_medium_otf_len), 0, &face),
-              0);
+    ASSERT_TRUE(
+        face.openMemory(library, KIVO::Hermit_medium_otf, KIVO::Hermit_medium_otf_len, "default"));
   }
   void TearDown() override {
-    if (face != nullptr) {
-      FT_Done_Face(face);
-    }
-    if (library != nullptr) {
-      FT_Done_FreeType(library);
-    }
+    face.close();
     GLRenderTest::TearDown();
   }
 
-  FT_Library library = nullptr;
-  FT_Face face = nullptr;
+  // The atlas texture's texels, a row of getWidth() bytes after another.
+  static std::vector<unsigned char> texels(const KIVO::FontTextureAtlas& atlas) {
+    std::vector<unsigned char> out(static_cast<size_t>(atlas.getWidth()) * atlas.getHeight());
+    GLint bound = 0;
+    GLint alignment = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
+    glBindTexture(GL_TEXTURE_2D, atlas.getTextureID());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RED, GL_UNSIGNED_BYTE, out.data());
+    glPixelStorei(GL_PACK_ALIGNMENT, alignment);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+    return out;
+  }
+
+  // The texels of glyph `c`'s rectangle, a row of its width after another.
+  static std::vector<unsigned char> glyphTexels(const KIVO::FontTextureAtlas& atlas, char c) {
+    const std::vector<unsigned char> all = texels(atlas);
+    const KIVO::Character& ch = atlas.getCharacter(c);
+    const size_t x0 = static_cast<size_t>(ch.UV[0] * atlas.getWidth() + 0.5);
+    const size_t y0 = static_cast<size_t>(ch.UV[1] * atlas.getHeight() + 0.5);
+    std::vector<unsigned char> out;
+    for (int y = 0; y < ch.Size[1]; ++y) {
+      const unsigned char* row = &all[(y0 + static_cast<size_t>(y)) * atlas.getWidth() + x0];
+      out.insert(out.end(), row, row + ch.Size[0]);
+    }
+    return out;
+  }
+
+  KIVO::FontLibrary library; // before the face, which goes first
+  KIVO::FontFace face;
 };
 
 // Swaps glActiveTexture for one that asks for a texture unit no driver has,
@@ -64,6 +89,54 @@ TEST_F(FontTextureAtlasTest, BuildsAtASensibleSize) {
   ASSERT_TRUE(atlas.init(face, 18));
   EXPECT_NE(atlas.getTextureID(), 0u);
   EXPECT_GT(atlas.getCharacter('M').Size[0], 0);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// Every entry is the glyph the face renders at that size, and its texels
+// are the face's own raster of it.
+TEST_F(FontTextureAtlasTest, HoldsTheGlyphsTheFaceRenders) {
+  KIVO::FontTextureAtlas atlas;
+  ASSERT_TRUE(atlas.init(face, 18));
+  EXPECT_EQ(face.pixelSize(), 18);
+  for (char32_t code = 32; code < 128; ++code) {
+    KIVO::GlyphMetrics glyph;
+    ASSERT_TRUE(face.glyphMetrics(code, glyph)) << static_cast<int>(code);
+    const KIVO::Character& ch = atlas.getCharacter(static_cast<int>(code));
+    EXPECT_EQ(ch.Size[0], glyph.width) << static_cast<int>(code);
+    EXPECT_EQ(ch.Size[1], glyph.rows) << static_cast<int>(code);
+    EXPECT_EQ(ch.Bearing[0], glyph.left) << static_cast<int>(code);
+    EXPECT_EQ(ch.Bearing[1], glyph.top) << static_cast<int>(code);
+    EXPECT_EQ(ch.Advance[0], glyph.advance_x) << static_cast<int>(code);
+    EXPECT_EQ(ch.Advance[1], glyph.advance_y) << static_cast<int>(code);
+  }
+  for (const char c : {'A', 'g', '@'}) {
+    KIVO::GlyphMetrics glyph;
+    std::vector<unsigned char> raster(4096);
+    ASSERT_TRUE(face.rasterise(static_cast<char32_t>(c), glyph, raster.data(), raster.size()));
+    raster.resize(static_cast<size_t>(glyph.width) * glyph.rows);
+    EXPECT_EQ(glyphTexels(atlas, c), raster) << c;
+  }
+}
+
+// A bitmap font stores a pixel a bit: its glyphs reach the atlas as full
+// coverage where a bit is set and none elsewhere.
+TEST_F(FontTextureAtlasTest, ABitmapFontsGlyphsArriveAsFullCoverage) {
+  const std::string font = kivotest::bitmapFont();
+  KIVO::FontFace bitmap;
+  ASSERT_TRUE(bitmap.openMemory(library, reinterpret_cast<const unsigned char*>(font.data()),
+                                font.size(), "bitmap"));
+  KIVO::FontTextureAtlas atlas;
+  ASSERT_TRUE(atlas.init(bitmap, kivotest::BITMAP_FONT_SIZE));
+  const KIVO::Character& a = atlas.getCharacter('A');
+  ASSERT_EQ(a.Size[0], 10);
+  ASSERT_EQ(a.Size[1], 3);
+  std::vector<unsigned char> expected;
+  for (const char* row : kivotest::BITMAP_FONT_A) {
+    for (const char* p = row; *p != '\0'; ++p) {
+      expected.push_back(*p == '#' ? 255 : 0);
+    }
+  }
+  EXPECT_EQ(glyphTexels(atlas, 'A'), expected);
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 

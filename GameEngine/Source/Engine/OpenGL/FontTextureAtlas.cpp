@@ -1,17 +1,16 @@
 #include "Engine/OpenGL/FontTextureAtlas.h"
 
 #include <algorithm>
+#include <iostream>
+#include <vector>
 
 #include <GL/glew.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
-#include <iostream>
 
 #include "Engine/DebugPrinter.h"
 #include "Engine/OpenGL/GLCheck.h"
 #include "Engine/OpenGL/ScopedTextureBinding.h"
 #include "Engine/OpenGL/StartupReport.h"
+#include "Engine/Text/FontFace.h"
 
 namespace KIVO {
 
@@ -21,16 +20,12 @@ constexpr int FIRST_GLYPH = 32;
 constexpr int LAST_GLYPH = 127;
 constexpr unsigned int ROW_LIMIT = 1024; // texels; a row closes before reaching it
 
-bool loadGlyph(FT_Face face, int code, bool to_engine_log) {
-  if (FT_Load_Char(face, static_cast<FT_ULong>(code), FT_LOAD_RENDER) == 0) {
-    return true;
-  }
+void reportGlyphFailure(int code, bool to_engine_log) {
   if (to_engine_log) {
     DebugPrinter() << "Loading character " << static_cast<char>(code) << " failed\n";
   } else {
     std::cout << "Loading character " << static_cast<char>(code) << " failed\n";
   }
-  return false;
 }
 
 } // namespace
@@ -44,11 +39,11 @@ const Character& FontTextureAtlas::getCharacter(int idx) const {
   return characters[idx];
 }
 
-bool FontTextureAtlas::init(FT_FaceRec_* face, int h) {
-  if (face == nullptr || h <= 0) {
+bool FontTextureAtlas::init(FontFace& face, int h) {
+  if (!face.isOpen() || h <= 0) {
     return false;
   }
-  if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(h)) != 0) {
+  if (!face.setPixelSize(h)) {
     return false;
   }
   if (!calculate_texture_size(face)) {
@@ -67,24 +62,29 @@ bool FontTextureAtlas::init(FT_FaceRec_* face, int h) {
   return true;
 }
 
-bool FontTextureAtlas::calculate_texture_size(FT_FaceRec_* face) {
+bool FontTextureAtlas::calculate_texture_size(FontFace& face) {
   unsigned int row_width = 0;
   unsigned int row_height = 0;
   width = 0;
   height = 0;
+  largest_glyph = 0;
   for (int code = FIRST_GLYPH; code <= LAST_GLYPH; ++code) {
-    if (!loadGlyph(face, code, true)) {
+    GlyphMetrics glyph;
+    if (!face.glyphMetrics(static_cast<char32_t>(code), glyph)) {
+      reportGlyphFailure(code, true);
       continue;
     }
-    const FT_Bitmap& bitmap = face->glyph->bitmap;
-    if (bitmap.width + row_width + 1 >= ROW_LIMIT) {
+    const unsigned int glyph_width = static_cast<unsigned int>(glyph.width);
+    const unsigned int glyph_rows = static_cast<unsigned int>(glyph.rows);
+    if (glyph_width + row_width + 1 >= ROW_LIMIT) {
       width = std::max(width, row_width);
       height += row_height;
       row_width = 0;
       row_height = 0;
     }
-    row_width += bitmap.width + 1;
-    row_height = std::max(row_height, bitmap.rows);
+    row_width += glyph_width + 1;
+    row_height = std::max(row_height, glyph_rows);
+    largest_glyph = std::max(largest_glyph, static_cast<size_t>(glyph_width) * glyph_rows);
   }
   width = std::max(width, row_width);
   height += row_height;
@@ -110,52 +110,47 @@ bool FontTextureAtlas::set_sample_params() {
   return KIVO_GL_OK(glPixelStorei(GL_UNPACK_ALIGNMENT, 1));
 }
 
-bool FontTextureAtlas::generate_font_glyphs(FT_FaceRec_* face) {
+bool FontTextureAtlas::generate_font_glyphs(FontFace& face) {
   unsigned int x = 0;
   unsigned int y = 0;
   unsigned int row_height = 0;
   const double tex_w = width;
   const double tex_h = height;
+  // One glyph at a time, tightly packed, so the rows upload as they are.
+  std::vector<unsigned char> pixels(largest_glyph);
   for (int code = FIRST_GLYPH; code <= LAST_GLYPH; ++code) {
-    if (!loadGlyph(face, code, false)) {
+    GlyphMetrics glyph;
+    if (!face.rasterise(static_cast<char32_t>(code), glyph, pixels.data(), pixels.size())) {
+      reportGlyphFailure(code, false);
       continue;
     }
-    const FT_GlyphSlot glyph = face->glyph;
-    const FT_Bitmap& bitmap = glyph->bitmap;
-    if (x + bitmap.width + 1 > ROW_LIMIT - 1) {
+    const unsigned int glyph_width = static_cast<unsigned int>(glyph.width);
+    const unsigned int glyph_rows = static_cast<unsigned int>(glyph.rows);
+    if (x + glyph_width + 1 > ROW_LIMIT - 1) {
       y += row_height;
       row_height = 0;
       x = 0;
     }
-    if (bitmap.width > 0 && bitmap.rows > 0 && bitmap.buffer != nullptr) {
-      // FreeType may pad rows; tell GL the real row length.
-      const int pitch = bitmap.pitch < 0 ? -bitmap.pitch : bitmap.pitch;
-      const bool stored =
-          KIVO_GL_OK(glPixelStorei(GL_UNPACK_ROW_LENGTH,
-                                   pitch == static_cast<int>(bitmap.width) ? 0 : pitch)) &&
-          KIVO_GL_OK(glTexSubImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(x), static_cast<GLint>(y),
-                                     static_cast<GLsizei>(bitmap.width),
-                                     static_cast<GLsizei>(bitmap.rows), GL_RED, GL_UNSIGNED_BYTE,
-                                     bitmap.buffer));
-      // Reset whatever happened: later uploads elsewhere assume the default.
-      KIVO_GL(glPixelStorei(GL_UNPACK_ROW_LENGTH, 0));
-      if (!stored) {
-        return false;
-      }
+    if (glyph_width > 0 && glyph_rows > 0 &&
+        !KIVO_GL_OK(glTexSubImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(x), static_cast<GLint>(y),
+                                    static_cast<GLsizei>(glyph_width),
+                                    static_cast<GLsizei>(glyph_rows), GL_RED, GL_UNSIGNED_BYTE,
+                                    pixels.data()))) {
+      return false;
     }
     Character& ch = characters[code];
-    ch.Advance[0] = static_cast<int>(glyph->advance.x >> 6);
-    ch.Advance[1] = static_cast<int>(glyph->advance.y >> 6);
-    ch.Size[0] = static_cast<int>(bitmap.width);
-    ch.Size[1] = static_cast<int>(bitmap.rows);
-    ch.Bearing[0] = glyph->bitmap_left;
-    ch.Bearing[1] = glyph->bitmap_top;
+    ch.Advance[0] = glyph.advance_x;
+    ch.Advance[1] = glyph.advance_y;
+    ch.Size[0] = glyph.width;
+    ch.Size[1] = glyph.rows;
+    ch.Bearing[0] = glyph.left;
+    ch.Bearing[1] = glyph.top;
     ch.UV[0] = x / tex_w;
     ch.UV[1] = y / tex_h;
-    ch.UV[2] = x / tex_w + bitmap.width / tex_w;
-    ch.UV[3] = y / tex_h + bitmap.rows / tex_h;
-    row_height = std::max(row_height, bitmap.rows);
-    x += bitmap.width + 1;
+    ch.UV[2] = x / tex_w + glyph_width / tex_w;
+    ch.UV[3] = y / tex_h + glyph_rows / tex_h;
+    row_height = std::max(row_height, glyph_rows);
+    x += glyph_width + 1;
   }
   return true;
 }

@@ -6,14 +6,12 @@
 #include <stdexcept>
 
 #include <GL/glew.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
 
 #include "Engine/DebugPrinter.h"
-#include "Engine/FileIO.h"
 #include "Engine/OpenGL/GLCheck.h"
 #include "Engine/OpenGL/GLContextCheck.h"
 #include "Engine/OpenGL/Shaders/TextShaders.h"
+#include "Engine/Text/FontFace.h"
 #include "Engine/TextLayout.h"
 
 namespace KIVO {
@@ -27,55 +25,8 @@ constexpr int DEFAULT_FONT_SIZE = 18; // pixels
 using TEXT_LAYOUT::glyphFor;
 using TEXT_LAYOUT::LINE_FEED;
 
-// FreeType's own words for an error code.
-const char* freeTypeReason(FT_Error error) {
-#undef FTERRORS_H_
-#define FT_ERROR_START_LIST switch (FT_ERROR_BASE(error)) {
-#define FT_ERRORDEF(e, v, s)                                                                       \
-  case v:                                                                                          \
-    return s;
-#define FT_ERROR_END_LIST                                                                          \
-  default:                                                                                         \
-    return "unknown error";                                                                        \
-    }
-#include FT_ERRORS_H
-}
-
-// Frees a FreeType library and face on every path.
-struct FreeTypeSession {
-  ~FreeTypeSession() {
-    if (face != nullptr) {
-      FT_Done_Face(face);
-    }
-    if (library != nullptr) {
-      FT_Done_FreeType(library);
-    }
-  }
-  // Starts the library; logs and returns false when it cannot.
-  bool start() {
-    if (FT_Init_FreeType(&library) != 0) {
-      library = nullptr;
-      DebugPrinter() << "ERROR::FREETYPE: Could not init FreeType Library" << std::endl;
-      return false;
-    }
-    return true;
-  }
-  // Keeps the face when it opened; otherwise logs, naming the font and
-  // FreeType's reason, and drops it.
-  bool faceOpened(FT_Error error, const char* call, const std::string& font) {
-    if (error == 0) {
-      return true;
-    }
-    face = nullptr;
-    DebugPrinter() << "ERROR::FREETYPE: Failed to load font" << std::endl;
-    DebugPrinter() << "KIVO TEXT error: " << call << ": cannot read " << printable(font) << ": "
-                   << freeTypeReason(error) << " (error " << FT_ERROR_BASE(error) << ")"
-                   << std::endl;
-    return false;
-  }
-  FT_Library library = nullptr;
-  FT_Face face = nullptr;
-};
+// Logged just before the line that names a font which cannot be opened.
+constexpr const char* FONT_LOAD_FAILED = "ERROR::FREETYPE: Failed to load font";
 
 const GLFontSet& emptyFont() {
   static const GLFontSet none;
@@ -159,8 +110,7 @@ int GLTextRenderer::searchAtlas(const char* name, int pt) const {
   return -1;
 }
 
-int GLTextRenderer::addFont(void* opened_face, const char* name, int pt, bool log_atlas_failure) {
-  FT_Face face = static_cast<FT_Face>(opened_face);
+int GLTextRenderer::addFont(FontFace& face, const char* name, int pt, bool log_atlas_failure) {
   GLFontSet set;
   set.setName(name);
   set.font_size = pt;
@@ -171,9 +121,8 @@ int GLTextRenderer::addFont(void* opened_face, const char* name, int pt, bool lo
     }
     return -1;
   }
-  // 26.6 fixed point to whole pixels.
-  set.line_height = static_cast<int>(face->size->metrics.height / 64);
-  set.ascent = static_cast<int>(face->size->metrics.ascender / 64);
+  set.line_height = face.lineHeight();
+  set.ascent = face.ascent();
   font_sets.push_back(std::move(set));
   return static_cast<int>(font_sets.size()) - 1;
 }
@@ -191,15 +140,11 @@ int GLTextRenderer::loadFontFromMem(const char* name, const unsigned char* data,
   if (existing >= 0) {
     return existing;
   }
-  FreeTypeSession ft;
-  if (!ft.start() ||
-      !ft.faceOpened(data == nullptr ? FT_Err_Invalid_Argument
-                                     : FT_New_Memory_Face(ft.library, data,
-                                                          static_cast<FT_Long>(size), 0, &ft.face),
-                     "loadFontFromMem", name)) {
+  FontFace face;
+  if (!face.openMemory(font_library, data, size, name, {"loadFontFromMem", FONT_LOAD_FAILED})) {
     return -1;
   }
-  return addFont(ft.face, name, pt, true);
+  return addFont(face, name, pt, true);
 }
 
 int GLTextRenderer::loadFont(const char* font_path, int pt) {
@@ -213,27 +158,11 @@ int GLTextRenderer::loadFont(const char* font_path, int pt) {
   if (existing >= 0) {
     return existing;
   }
-  // The virtual file system first, where a picture of the same path is
-  // found; then the disk. Declared before the face, which reads from it, so
-  // the bytes outlive it.
-  FILEIO::IOBuffer bytes;
-  FILEIO::File file;
-  const bool virtual_file = file.open(font_path, FILEIO::File::READ);
-  if (virtual_file) {
-    bytes = file.read();
-  }
-  FreeTypeSession ft;
-  if (!ft.start()) {
+  FontFace face;
+  if (!face.openFile(font_library, font_path, {"loadFont", FONT_LOAD_FAILED})) {
     return -1;
   }
-  const FT_Error opened = virtual_file
-                              ? FT_New_Memory_Face(ft.library, bytes.as_unsigned_char(),
-                                                   static_cast<FT_Long>(bytes.length), 0, &ft.face)
-                              : FT_New_Face(ft.library, font_path, 0, &ft.face);
-  if (!ft.faceOpened(opened, "loadFont", font_path)) {
-    return -1;
-  }
-  return addFont(ft.face, font_path, pt, false);
+  return addFont(face, font_path, pt, false);
 }
 
 void GLTextRenderer::setFont(int idx) {

@@ -11,8 +11,11 @@
 #include "Engine/OpenGL/GLFontSet.h"
 #include "Engine/OpenGL/GLShader.h"
 #include "Engine/OpenGL/RenderBatch.h"
+#include "Engine/Text/FontLibrary.h"
 
 namespace KIVO {
+
+class FontFace;
 
 // Draws strings as textured quads, four vertices per character, from font
 // atlases. All text between two empty() calls shares one vertex buffer.
@@ -93,8 +96,8 @@ private:
   };
 
   int searchAtlas(const char* name, int pt) const;
-  // Takes a face opened by the caller; frees neither face nor library.
-  int addFont(void* face, const char* name, int pt, bool log_atlas_failure);
+  // Builds the atlas of a face the caller opened, which stays the caller's.
+  int addFont(FontFace& face, const char* name, int pt, bool log_atlas_failure);
   // Writes the glyph quads; returns the number of vertices written.
   int populateVertexArray(const RenderJob& job, float* out) const;
   void appendVertices(const float* data, int vertices);
@@ -114,6 +117,8 @@ private:
   unsigned int& current_loaded_shader;
   // A deque keeps references to loaded fonts valid as more are added.
   std::deque<GLFontSet> font_sets;
+  // Every font is opened with it; started by the first load.
+  FontLibrary font_library;
 };
 
 } // namespace KIVO
