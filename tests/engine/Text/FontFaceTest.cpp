@@ -12,7 +12,7 @@
 #include "Engine/DebugPrinter.h"
 #include "Engine/FontMetrics.h"
 #include "Engine/Text/FontLibrary.h"
-#include "engine/TempDir.h"
+#include "support/TempDir.h"
 #include "engine/Text/BitmapFont.h"
 #include "support/TempDataFolder.h"
 #include "support/TestFileSystem.h"
