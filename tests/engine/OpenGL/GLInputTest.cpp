@@ -14,9 +14,9 @@
 #include <thread>
 #include <vector>
 
+#include "Engine/GameArea.h"
 #include "Engine/OGLGame.h"
 #include "Engine/OpenGL/GLRenderer.h"
-#include "Engine/OpenGL/GameArea.h"
 #include "support/TestRenderer.h"
 
 #include "XEvents.h"

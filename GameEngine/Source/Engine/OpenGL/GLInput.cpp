@@ -3,7 +3,7 @@
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 
-#include "Engine/OpenGL/GameArea.h"
+#include "Engine/GameArea.h"
 
 namespace KIVO {
 

@@ -40,15 +40,14 @@ const char* sortModeLabel(SpriteSortMode mode) {
 }
 } // namespace
 
-GLRenderer::GLRenderer() : Renderer(GLEW), batch(active_texture, active_shader) {}
+GLRenderer::GLRenderer() : Renderer(GLEW) {}
 
 GLRenderer::~GLRenderer() {
   // GL objects go while the context still exists; the window system goes last.
   if (gl_window.handle() != nullptr) {
     makeContextCurrent(gl_window.handle());
     GLTextureCache::getInstance().reset();
-    batch.sprite_renderer = nullptr;
-    batch.text_renderer = nullptr;
+    batch.useDrawers(nullptr, nullptr);
     text_renderer.reset();
     sprite_renderer.reset();
     shader_list.clear();
@@ -83,20 +82,19 @@ bool GLRenderer::init(int width, int height, WindowMode mode) {
 
   // Both are built even when the first fails, so every broken program's
   // compile or link log is printed.
-  text_renderer = std::make_unique<GLTextRenderer>(active_texture, active_shader);
+  text_renderer = std::make_unique<GLTextRenderer>(bindings);
   const bool text_ready = text_renderer->init();
   if (!text_ready) {
     DebugPrinter() << "KIVO RENDERER error: init: the text shader program did not build"
                    << std::endl;
   }
-  sprite_renderer = std::make_unique<GLSpriteRenderer>(active_texture, active_shader, shader_list);
+  sprite_renderer = std::make_unique<GLSpriteRenderer>(bindings, shader_list);
   const bool sprites_ready = sprite_renderer->init();
   if (!sprites_ready) {
     DebugPrinter() << "KIVO RENDERER error: init: the sprite shader program did not build"
                    << std::endl;
   }
-  batch.sprite_renderer = sprite_renderer.get();
-  batch.text_renderer = text_renderer.get();
+  batch.useDrawers(sprite_renderer.get(), text_renderer.get());
 
   setSwapInterval(0);
   KIVO_GL(glClearColor(cls.r, cls.g, cls.b, 1.0f));
@@ -351,7 +349,7 @@ void GLRenderer::renderDebug() {
   batch.flush();
   std::string text = sortModeLabel(batch.getSpriteMode());
   setFont(0);
-  text += "DRAW COUNT: " + std::to_string(batch.current_draw_count);
+  text += "DRAW COUNT: " + std::to_string(batch.drawCount());
   batch.renderString(std::move(text), 0, static_cast<int>(DEBUG_TEXT_Y), 1.0f,
                      Colour(COLOURS::PINK), DEBUG_TEXT_DEPTH);
 }
