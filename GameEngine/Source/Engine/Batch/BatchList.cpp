@@ -13,6 +13,10 @@ BatchList::BatchList() {
   batches.reserve(RESERVED_BATCHES);
 }
 
+void BatchList::append(RenderBatch batch) {
+  batches.push_back(batch);
+}
+
 void BatchList::remove(RenderBatch::Type type) {
   batches.erase(std::remove_if(batches.begin(), batches.end(),
                                [type](const RenderBatch& b) { return b.render_type == type; }),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <type_traits>
 #include <vector>
 
 #include "Engine/Batch/RenderBatch.h"
@@ -29,28 +30,34 @@ public:
   // and, for text, the same colour and opacity. Only the last batch is ever
   // continued: each drawer fills its buffer in creation order, and joining a
   // batch past another would draw the request before what was put after it.
-  static bool joins(const RenderBatch& last, const RenderBatch& next) {
-    return last.render_type == next.render_type && last.start_idx + last.count == next.start_idx &&
-           (last.texture_id == next.texture_id || last.any_texture || next.any_texture) &&
-           (next.render_type == RenderBatch::SPRITE ||
-            (last.colour == next.colour && last.opacity == next.opacity));
+  // `Batch` is a RenderBatch or a SlotBatch.
+  template <class Batch> static bool joins(const RenderBatch& last, const Batch& next) {
+    if (last.render_type != next.render_type || last.start_idx + last.count != next.start_idx ||
+        !(last.texture_id == next.texture_id || last.any_texture || next.any_texture)) {
+      return false;
+    }
+    if constexpr (std::is_same_v<Batch, RenderBatch>) {
+      return next.render_type == RenderBatch::SPRITE ||
+             (last.colour == next.colour && last.opacity == next.opacity);
+    }
+    return true; // a slot of the sprites' drawer
   }
 
   // Appends `batch`, or adds it to the last batch when it joins it. A run of
   // shapes takes the texture of the first sprite that joins it.
-  void add(const RenderBatch& batch) {
+  template <class Batch> void add(const Batch& batch) {
     if (!batches.empty()) {
       RenderBatch& last = batches.back();
-      if (joins(last, batch)) {
-        if (last.any_texture && !batch.any_texture) {
+      if (__builtin_expect(joins(last, batch), 1)) { // most requests continue a run
+        if (last.any_texture) {
           last.texture_id = batch.texture_id;
-          last.any_texture = false;
+          last.any_texture = batch.any_texture;
         }
         last.count += batch.count;
         return;
       }
     }
-    batches.push_back(batch);
+    append(batch);
   }
 
   // Drops every batch of that drawer (its buffer was drawn and emptied).
@@ -63,6 +70,10 @@ public:
   const std::vector<RenderBatch>& items() const { return batches; }
 
 private:
+  // Out of line and by value: the batch is then built in memory only when
+  // it is appended, not for every request that joins the last batch.
+  void append(RenderBatch batch);
+
   std::vector<RenderBatch> batches;
 };
 

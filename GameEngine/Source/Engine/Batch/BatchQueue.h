@@ -25,7 +25,8 @@ namespace KIVO {
 // A request (a sprite, a shape, a string) is a small object that has:
 //   unsigned int texture() const; bool anyTexture() const
 //   bool fits() const                           its drawer has room for it
-//   RenderBatch write()                         puts it into its drawer
+//   RenderBatch write()                         puts it into its drawer (or a
+//                                               SlotBatch, for one sprite slot)
 //   void hold(FutureRenderBatch&)               writes it into a held request
 //   unsigned int sortTexture(const FutureRenderBatch& held) const
 //   static constexpr bool HEAP_VERTICES         held, it owns a heap array
@@ -38,37 +39,35 @@ public:
   // when it is not, the request is drawn at once whatever the mode (the
   // batches collected so far were made for the program before).
   template <class Request> void submit(Request& request, bool program_current, float z_order) {
-    switch (program_current ? render_mode : IMMEDIATE) {
-    case DEFERRED:
+    // DEFERRED first: the common case.
+    if (program_current && render_mode == DEFERRED) {
       // A texture the last batch cannot share, or a full drawer, draws what
       // was collected first: the list never holds two textures.
       if (!batches.textureFits(request.texture(), request.anyTexture()) || !request.fits()) {
         flush();
       }
       batches.add(request.write());
-      return;
-    case IMMEDIATE:
+    } else if (!program_current || render_mode == IMMEDIATE) {
       if (!request.fits()) {
         flush();
       }
       batches.add(request.write());
       flush();
-      return;
-    default: { // the sorting modes; setMode lets no other value in
+    } else { // the sorting modes; setMode lets no other value in
       FutureRenderBatch& held_request = held.next();
       request.hold(held_request);
       held_request.z_order = z_order;
       held.keep(sortKey(render_mode, request.sortTexture(held_request), z_order),
                 Request::HEAP_VERTICES);
     }
-    }
   }
 
   // Appends a batch already in its drawer, or joins it to the last one.
   void add(const RenderBatch& batch) { batches.add(batch); }
 
-  // Draws everything collected and held, and empties both drawers.
-  void flush() {
+  // Draws everything collected and held, and empties both drawers. Out of
+  // line: the per-request paths call it now and then.
+  [[gnu::noinline]] void flush() {
     if (held.size() != 0) {
       held.sort(render_mode);
       batchHeldRequests();

@@ -33,14 +33,14 @@ const GLSprite* texturedSprite(const Sprite& spr) {
 struct SpriteRequest {
   static constexpr bool HEAP_VERTICES = false;
   GLSpriteRenderer& drawer;
-  const GLSprite& sprite; // has a texture
+  const GLSprite& sprite;        // has a texture
+  const unsigned int texture_id; // its texture's, read once
 
-  unsigned int texture() const { return sprite.texture->id; }
+  unsigned int texture() const { return texture_id; }
   bool anyTexture() const { return false; }
   bool fits() const { return !drawer.isBufferFull(1); }
-  RenderBatch write() {
-    return RenderBatch{drawer.writeSprite(sprite), 1, texture(), glm::vec3(1.0f),
-                       RenderBatch::SPRITE};
+  [[gnu::always_inline]] SlotBatch write() {
+    return SlotBatch{drawer.writeSprite(sprite), texture_id};
   }
   void hold(FutureRenderBatch& out) {
     out.render_type = FutureRenderBatch::SPRITE;
@@ -189,7 +189,7 @@ void GLSpriteBatch::renderSprite(const Sprite& spr, float z_order) {
     reportSpriteWithoutTexture();
     return;
   }
-  SpriteRequest request{*sprites, *sprite};
+  SpriteRequest request{*sprites, *sprite, sprite->texture->id};
   queue.submit(request, sprites->programCurrent(bindings.program), z_order);
 }
 
