@@ -260,6 +260,23 @@ TEST_F(GLSpriteBatchTest, ModeChangeDrawsWhatTheOldModeHeld) {
   EXPECT_TRUE(near(Frame::grab().at(1, 1), RED));
 }
 
+TEST_F(GLSpriteBatchTest, AValueThatIsNoModeKeepsTheModeWithOneLogLine) {
+  testing::internal::CaptureStdout();
+  for (int frame = 0; frame < 2; ++frame) {
+    beginFrameWithSpriteProgram();
+    renderer->setSpriteMode(static_cast<KIVO::SpriteSortMode>(7));
+    EXPECT_EQ(batch().getSpriteMode(), KIVO::DEFERRED);
+    renderer->renderSprite(*a);
+    renderer->postRender();
+    EXPECT_EQ(batch().pendingRequests(), 0u) << "nothing held back";
+    EXPECT_TRUE(near(Frame::grab().at(1, 1), RED)) << "frame " << frame;
+  }
+  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string line = "setSpriteMode: 7 is not a sort mode";
+  ASSERT_NE(out.find(line), std::string::npos) << out;
+  EXPECT_EQ(out.find(line), out.rfind(line)) << "reported once";
+}
+
 TEST_F(GLSpriteBatchTest, SpriteWithoutATextureIsSkippedWithOneLogLine) {
   auto bare = renderer->createUniqueSprite();
   bare->width(10.0f);
