@@ -33,7 +33,7 @@ namespace KIVO {
 // Templates, so that the per-request path inlines the drawers' writes.
 template <class Drawers> class BatchQueue {
 public:
-  explicit BatchQueue(Drawers drawers_) : drawers(std::move(drawers_)) {}
+  explicit BatchQueue(Drawers drawers) : drawer_set(std::move(drawers)) {}
 
   // One request. `program_current`: the drawer's program is the one bound;
   // when it is not, the request is drawn at once whatever the mode (the
@@ -74,8 +74,8 @@ public:
       held.clear();
     }
     draw(RenderBatch::INVALID);
-    drawers.empty(RenderBatch::SPRITE);
-    drawers.empty(RenderBatch::TEXT);
+    drawer_set.empty(RenderBatch::SPRITE);
+    drawer_set.empty(RenderBatch::TEXT);
     batches.clear();
   }
 
@@ -95,7 +95,7 @@ public:
   void resetDrawCount() { draw_count = 0; }
   const BatchList& pending() const { return batches; }
   const HeldRequests& heldRequests() const { return held; }
-  Drawers& drawer() { return drawers; }
+  Drawers& drawers() { return drawer_set; }
 
 private:
   // The held requests, in sorted order, into their drawers. When a drawer's
@@ -104,15 +104,15 @@ private:
   void batchHeldRequests() {
     for (size_t i = 0; i < held.size(); ++i) {
       const FutureRenderBatch& request = held[i];
-      if (drawers.full(request)) {
+      if (drawer_set.full(request)) {
         const RenderBatch::Type type = request.render_type == FutureRenderBatch::TEXT
                                            ? RenderBatch::TEXT
                                            : RenderBatch::SPRITE;
         draw(type);
         batches.remove(type);
-        drawers.empty(type);
+        drawer_set.empty(type);
       }
-      const RenderBatch batch = drawers.copy(request);
+      const RenderBatch batch = drawer_set.copy(request);
       if (batch.count > 0) {
         batches.add(batch);
       }
@@ -129,12 +129,12 @@ private:
       if (batch.render_type != RenderBatch::TEXT && batch.render_type != RenderBatch::SPRITE) {
         throw std::runtime_error("unsupported render type");
       }
-      drawers.draw(batch);
+      drawer_set.draw(batch);
       ++draw_count;
     }
   }
 
-  Drawers drawers;
+  Drawers drawer_set;
   SpriteSortMode render_mode = DEFERRED;
   BatchList batches;
   HeldRequests held;

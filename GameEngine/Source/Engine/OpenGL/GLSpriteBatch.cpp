@@ -165,7 +165,7 @@ bool clipSegment(double& ax, double& ay, double& bx, double& by, const double (&
 GLSpriteBatch::GLSpriteBatch(GLBindings& bindings_) : bindings(bindings_) {}
 
 void GLSpriteBatch::useDrawers(GLSpriteRenderer* sprites, GLTextRenderer* text) {
-  queue.drawer().use(sprites, text);
+  queue.drawers().use(sprites, text);
 }
 
 void GLSpriteBatch::begin() {
@@ -180,7 +180,7 @@ void GLSpriteBatch::begin() {
 }
 
 void GLSpriteBatch::renderSprite(const Sprite& spr, float z_order) {
-  GLSpriteRenderer* sprites = queue.drawer().spriteRenderer();
+  GLSpriteRenderer* sprites = queue.drawers().spriteRenderer();
   if (sprites == nullptr) {
     return;
   }
@@ -364,7 +364,7 @@ void GLSpriteBatch::renderCircle(float centre_x, float centre_y, float radius, c
 
 void GLSpriteBatch::renderShape(float kind, const float (&placement)[6], const Colour& rgb,
                                 float opacity, float z_order) {
-  GLSpriteRenderer* sprites = queue.drawer().spriteRenderer();
+  GLSpriteRenderer* sprites = queue.drawers().spriteRenderer();
   if (sprites == nullptr) {
     return;
   }
@@ -384,7 +384,7 @@ void GLSpriteBatch::renderString(std::string str, int x, int y, float scale, con
 
 void GLSpriteBatch::renderString(std::string str, int x, int y, float scale, const Colour& rgb,
                                  float z_order, float opacity) {
-  GLTextRenderer* text = queue.drawer().textRenderer();
+  GLTextRenderer* text = queue.drawers().textRenderer();
   if (text == nullptr || !text->hasFont()) {
     return;
   }
