@@ -170,7 +170,7 @@ FrameSample BenchmarkScene::measureFrame(bool measured, double frame_start, Subm
   const double wall_start = wallSeconds();
   submit();
   batch.flush();
-  sample.draws = batch.current_draw_count;
+  sample.draws = batch.drawCount();
   engine->postRender();
   sample.submit_cpu_s = threadCpuSeconds() - cpu_start;
   sample.submit_wall_s = wallSeconds() - wall_start;

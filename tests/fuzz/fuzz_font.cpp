@@ -31,9 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   const int pixels = 1 + data[0] % MAX_PIXEL_SIZE;
-  unsigned int active_texture = 0;
-  unsigned int active_shader = 0;
-  KIVO::GLTextRenderer text(active_texture, active_shader);
+  KIVO::GLBindings bindings;
+  KIVO::GLTextRenderer text(bindings);
   const int id =
       text.loadFontFromMem("fuzz", data + 1, static_cast<unsigned int>(size - 1), pixels);
   if (id < 0) {

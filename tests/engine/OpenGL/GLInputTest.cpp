@@ -14,10 +14,10 @@
 #include <thread>
 #include <vector>
 
+#include "Engine/GameArea.h"
 #include "Engine/OGLGame.h"
 #include "Engine/OpenGL/GLRenderer.h"
 #include "Engine/OpenGL/GLWindow.h"
-#include "Engine/OpenGL/GameArea.h"
 #include "support/TestRenderer.h"
 
 #include "XEvents.h"

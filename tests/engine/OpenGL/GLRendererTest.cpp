@@ -373,7 +373,7 @@ TEST_F(GLRendererTest, DebugOverlayShowsBelowTheFpsFigureInPink) {
   renderer->preRender();
   renderer->renderSprite(*sprite);
   renderer->renderDebug();
-  EXPECT_GE(renderer->getBatch().current_draw_count, 1u) << "flushed before counting";
+  EXPECT_GE(renderer->getBatch().drawCount(), 1u) << "flushed before counting";
   renderer->postRender();
   const Frame frame = Frame::grab();
   const Rgba pink{255, 192, 203, 255};

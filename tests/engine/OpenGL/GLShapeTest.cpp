@@ -172,7 +172,7 @@ TEST_F(GLShapeTest, OnlyDrawsWithShapesUseTheShapeProgram) {
   const Frame sprites = frameOf(false, alone);
   std::vector<unsigned int> mixed;
   const Frame shapes = frameOf(true, mixed);
-  const unsigned int built_in = renderer->getBatch().sprite_renderer->getRequested_shader();
+  const unsigned int built_in = renderer->getSpriteRenderer()->getRequested_shader();
   ASSERT_FALSE(alone.empty());
   for (unsigned int program : alone) {
     EXPECT_NE(program, built_in);

@@ -41,7 +41,7 @@ TEST_F(GLSpriteBatchTest, DeferredMergesOneTextureIntoOneDraw) {
   ASSERT_EQ(batch().pendingBatches().size(), 1u);
   EXPECT_EQ(batch().pendingBatches()[0].count, 3);
   batch().flush();
-  EXPECT_EQ(batch().current_draw_count, 1u);
+  EXPECT_EQ(batch().drawCount(), 1u);
   ASSERT_EQ(recorder.draws.size(), 1u);
   EXPECT_EQ(recorder.draws[0].instances, 3);
   renderer->postRender();
@@ -54,7 +54,7 @@ TEST_F(GLSpriteBatchTest, DeferredFlushesAtEveryTextureChange) {
   renderer->renderSprite(*b);
   renderer->renderSprite(*a);
   batch().flush();
-  EXPECT_EQ(batch().current_draw_count, 3u);
+  EXPECT_EQ(batch().drawCount(), 3u);
   ASSERT_EQ(recorder.draws.size(), 3u);
   EXPECT_EQ(recorder.draws[0].texture, textureOf(*a));
   EXPECT_EQ(recorder.draws[1].texture, textureOf(*b));
@@ -72,7 +72,7 @@ TEST_F(GLSpriteBatchTest, DeferredSplitsAtTheSlotLimit) {
   ASSERT_EQ(recorder.draws.size(), 2u);
   EXPECT_EQ(recorder.draws[0].instances, 1000);
   EXPECT_EQ(recorder.draws[1].instances, 1);
-  EXPECT_EQ(batch().current_draw_count, 2u);
+  EXPECT_EQ(batch().drawCount(), 2u);
   renderer->postRender();
 }
 
@@ -86,7 +86,7 @@ TEST_F(GLSpriteBatchTest, ImmediateDrawsEveryRequestOnItsOwn) {
   EXPECT_EQ(recorder.draws.size(), 3u);
   renderer->renderText("one", 0, 20);
   renderer->renderText("two", 0, 40);
-  EXPECT_EQ(batch().current_draw_count, 5u);
+  EXPECT_EQ(batch().drawCount(), 5u);
   EXPECT_TRUE(batch().pendingBatches().empty());
   renderer->postRender();
 }
@@ -207,7 +207,7 @@ TEST_F(GLSpriteBatchTest, StringsOfOneColourShareABatch) {
   ASSERT_EQ(batch().pendingBatches().size(), 2u);
   EXPECT_EQ(batch().pendingBatches()[0].texture_id, batch().pendingBatches()[1].texture_id);
   batch().flush();
-  EXPECT_EQ(batch().current_draw_count, 2u);
+  EXPECT_EQ(batch().drawCount(), 2u);
   renderer->postRender();
   const Frame frame = Frame::grab();
   EXPECT_GT(frame.countColour(Rgba{128, 128, 128, 255}, 6), 0);
@@ -238,12 +238,12 @@ TEST_F(GLSpriteBatchTest, FirstSpriteOfAFrameIsDrawnAlone) {
     renderer->renderSprite(*a);
   }
   batch().flush();
-  EXPECT_EQ(batch().current_draw_count, 2u);
+  EXPECT_EQ(batch().drawCount(), 2u);
   ASSERT_EQ(recorder.draws.size(), 2u);
   EXPECT_EQ(recorder.draws[0].instances, 1);
   EXPECT_EQ(recorder.draws[1].instances, 2);
   renderer->postRender();
-  EXPECT_EQ(batch().current_draw_count, 0u);
+  EXPECT_EQ(batch().drawCount(), 0u);
 }
 
 TEST_F(GLSpriteBatchTest, ModeChangeDrawsWhatTheOldModeHeld) {
@@ -254,10 +254,28 @@ TEST_F(GLSpriteBatchTest, ModeChangeDrawsWhatTheOldModeHeld) {
   EXPECT_EQ(batch().pendingRequests(), 2u);
   renderer->setSpriteMode(KIVO::DEFERRED);
   EXPECT_EQ(batch().pendingRequests(), 0u);
-  EXPECT_EQ(batch().current_draw_count, 2u);
+  EXPECT_EQ(batch().drawCount(), 2u);
   EXPECT_EQ(batch().getSpriteMode(), KIVO::DEFERRED);
   renderer->postRender();
   EXPECT_TRUE(near(Frame::grab().at(1, 1), RED));
+}
+
+TEST_F(GLSpriteBatchTest, AValueThatIsNoModeKeepsTheModeWithOneLogLine) {
+  testing::internal::CaptureStdout();
+  for (int frame = 0; frame < 2; ++frame) {
+    beginFrameWithSpriteProgram();
+    renderer->setSpriteMode(static_cast<KIVO::SpriteSortMode>(7));
+    EXPECT_EQ(batch().getSpriteMode(), KIVO::DEFERRED);
+    EXPECT_EQ(renderer->spriteMode(), KIVO::DEFERRED) << "the public getter agrees";
+    renderer->renderSprite(*a);
+    renderer->postRender();
+    EXPECT_EQ(batch().pendingRequests(), 0u) << "nothing held back";
+    EXPECT_TRUE(near(Frame::grab().at(1, 1), RED)) << "frame " << frame;
+  }
+  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string line = "setSpriteMode: 7 is not a sort mode";
+  ASSERT_NE(out.find(line), std::string::npos) << out;
+  EXPECT_EQ(out.find(line), out.rfind(line)) << "reported once";
 }
 
 TEST_F(GLSpriteBatchTest, SpriteWithoutATextureIsSkippedWithOneLogLine) {
@@ -303,7 +321,7 @@ TEST_F(GLSpriteBatchTest, ManyStringsFlushWhenTheTextBufferFills) {
   for (int i = 0; i < 40; ++i) { // 40 000 quads, more than one buffer holds
     renderer->renderText(line, 0, 20);
   }
-  EXPECT_GE(batch().current_draw_count, 2u);
+  EXPECT_GE(batch().drawCount(), 2u);
   renderer->postRender();
   renderer->preRender();
   renderer->setSpriteMode(KIVO::FRONT_TO_BACK);
@@ -325,9 +343,9 @@ TEST_F(GLSpriteBatchTest, DrawCountCountsDrawCallsSinceTheLastEnd) {
   batch().flush();
   // Three sprite draws, one text draw.
   EXPECT_EQ(recorder.draws.size(), 3u);
-  EXPECT_EQ(batch().current_draw_count, 4u);
+  EXPECT_EQ(batch().drawCount(), 4u);
   renderer->postRender();
-  EXPECT_EQ(batch().current_draw_count, 0u);
+  EXPECT_EQ(batch().drawCount(), 0u);
 }
 
 } // namespace

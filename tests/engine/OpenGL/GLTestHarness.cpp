@@ -176,7 +176,7 @@ void GLRenderTest::beginFrameWithSpriteProgram() {
   warm_up->xPos(-10.0f); // off screen
   renderer->renderSprite(*warm_up);
   renderer->getBatch().flush();
-  renderer->getBatch().current_draw_count = 0;
+  renderer->getBatch().resetDrawCount();
 }
 
 namespace {

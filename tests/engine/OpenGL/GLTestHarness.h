@@ -120,16 +120,14 @@ void expectInitFailsForEachBrokenStage(const char* vertex_marker, const char* fr
   } cases[] = {{vertex_marker, "| ERROR::SHADER: compile-time error: Type: VERTEX"},
                {fragment_marker, "| ERROR::SHADER: compile-time error: Type: FRAGMENT"}};
   for (const auto& c : cases) {
-    unsigned int texture = 0;
-    unsigned int program = 0;
+    KIVO::GLBindings bindings;
     // The sprite renderer builds into a shader list of its own here.
     KIVO::GLShaderList programs;
     std::unique_ptr<Part> broken;
-    if constexpr (std::is_constructible_v<Part, unsigned int&, unsigned int&,
-                                          KIVO::GLShaderList&>) {
-      broken = std::make_unique<Part>(texture, program, programs);
+    if constexpr (std::is_constructible_v<Part, KIVO::GLBindings&, KIVO::GLShaderList&>) {
+      broken = std::make_unique<Part>(bindings, programs);
     } else {
-      broken = std::make_unique<Part>(texture, program);
+      broken = std::make_unique<Part>(bindings);
     }
     BrokenShaderStage breaker(c.marker);
     testing::internal::CaptureStdout();

@@ -175,9 +175,8 @@ TEST_F(GLTextRendererTest, InitFailsWhenTheTextProgramDoesNotBuild) {
   expectInitFailsForEachBrokenStage<KIVO::GLTextRenderer>("TexCoords = vertex.zw",
                                                           "uniform vec3 textColor");
   // Untouched, the same set-up builds.
-  unsigned int texture = 0;
-  unsigned int program = 0;
-  KIVO::GLTextRenderer working(texture, program);
+  KIVO::GLBindings bindings;
+  KIVO::GLTextRenderer working(bindings);
   testing::internal::CaptureStdout();
   EXPECT_TRUE(working.init());
   testing::internal::GetCapturedStdout();

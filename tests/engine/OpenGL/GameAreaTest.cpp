@@ -1,4 +1,4 @@
-#include "Engine/OpenGL/GameArea.h"
+#include "Engine/GameArea.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 
+#include "Engine/GameArea.h"
 #include "Engine/OpenGL/GLWindow.h"
-#include "Engine/OpenGL/GameArea.h"
 
 namespace KIVO {
 

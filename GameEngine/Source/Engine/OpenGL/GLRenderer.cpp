@@ -21,15 +21,14 @@
 namespace KIVO {
 
 
-GLRenderer::GLRenderer() : Renderer(GLEW), batch(active_texture, active_shader) {}
+GLRenderer::GLRenderer() : Renderer(GLEW) {}
 
 GLRenderer::~GLRenderer() {
   // GL objects go while the context still exists; the window system goes last.
   if (gl_window.handle() != nullptr) {
     makeContextCurrent(gl_window.handle());
     GLTextureCache::getInstance().reset();
-    batch.sprite_renderer = nullptr;
-    batch.text_renderer = nullptr;
+    batch.useDrawers(nullptr, nullptr);
     text_renderer.reset();
     sprite_renderer.reset();
     shader_list.clear();
@@ -64,13 +63,13 @@ bool GLRenderer::init(int width, int height, WindowMode mode) {
 
   // Both are built even when the first fails, so every broken program's
   // compile or link log is printed.
-  text_renderer = std::make_unique<GLTextRenderer>(active_texture, active_shader);
+  text_renderer = std::make_unique<GLTextRenderer>(bindings);
   const bool text_ready = text_renderer->init();
   if (!text_ready) {
     DebugPrinter() << "KIVO RENDERER error: init: the text shader program did not build"
                    << std::endl;
   }
-  sprite_renderer = std::make_unique<GLSpriteRenderer>(active_texture, active_shader, shader_list);
+  sprite_renderer = std::make_unique<GLSpriteRenderer>(bindings, shader_list);
   const bool sprites_ready = sprite_renderer->init();
   if (!sprites_ready) {
     DebugPrinter() << "KIVO RENDERER error: init: the sprite shader program did not build"
@@ -78,8 +77,7 @@ bool GLRenderer::init(int width, int height, WindowMode mode) {
   } else {
     nameShader("default", static_cast<int>(sprite_renderer->getRequested_shader()));
   }
-  batch.sprite_renderer = sprite_renderer.get();
-  batch.text_renderer = text_renderer.get();
+  batch.useDrawers(sprite_renderer.get(), text_renderer.get());
 
   setSwapInterval(0);
   KIVO_GL(glClearColor(cls.r, cls.g, cls.b, 1.0f));
@@ -198,7 +196,7 @@ void GLRenderer::setSpriteMode(SpriteSortMode mode) {
     return;
   }
   batch.setSpriteMode(mode);
-  sprite_mode = mode;
+  sprite_mode = batch.getSpriteMode(); // a value that is no mode leaves it
 }
 
 void GLRenderer::flush() {

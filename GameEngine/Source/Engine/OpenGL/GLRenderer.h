@@ -5,13 +5,13 @@
 
 #include <glm/mat4x4.hpp>
 
+#include "Engine/GameArea.h"
 #include "Engine/OpenGL/GLScreenshot.h"
 #include "Engine/OpenGL/GLShader.h"
 #include "Engine/OpenGL/GLShaderList.h"
 #include "Engine/OpenGL/GLSpriteBatch.h"
 #include "Engine/OpenGL/GLView.h"
 #include "Engine/OpenGL/GLWindow.h"
-#include "Engine/OpenGL/GameArea.h"
 #include "Engine/Renderer.h"
 
 struct GLFWwindow;
@@ -65,7 +65,7 @@ public:
   void setSpriteMode(SpriteSortMode mode) override;
   void flush() override;
   bool useShader(const std::string& name) override;
-  unsigned int drawCount() const override { return batch.current_draw_count; }
+  unsigned int drawCount() const override { return batch.drawCount(); }
   void textureFilter(TextureFilter filter) override;
   TextureFilter textureFilter() const override;
   void setWindowedMode(WindowMode mode) override;
@@ -143,9 +143,8 @@ private:
   GLShaderList shader_list;         // outlives the sprite renderer, which builds into it
   std::unique_ptr<GLSpriteRenderer> sprite_renderer;
   std::unique_ptr<GLTextRenderer> text_renderer;
-  unsigned int active_texture = 0; // last texture bound, shared with the drawers
-  unsigned int active_shader = 0;  // last program made current, shared likewise
-  GLSpriteBatch batch;
+  GLBindings bindings; // what is bound, for the drawers and the batch
+  GLSpriteBatch batch{bindings};
   GLView view{batch};
   GLScreenshot screenshot;
 };

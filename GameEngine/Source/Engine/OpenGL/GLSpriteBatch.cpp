@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
-#include <stdexcept>
 #include <typeinfo>
 
 #include <GL/glew.h>
@@ -20,68 +18,87 @@
 namespace KIVO {
 
 namespace {
-// Enough for a frame of many textures without growing during play.
-constexpr size_t RESERVED_BATCHES = 256;
-constexpr size_t RESERVED_REQUESTS = 1024;
 
-// An unsigned integer in the same order as the float (-0 and +0 alike).
-uint32_t orderedBits(float value) {
-  value += 0.0f; // -0 becomes +0
-  uint32_t bits = 0;
-  std::memcpy(&bits, &value, sizeof(bits));
-  // Negative: every bit flipped; positive: the sign bit set.
-  const uint32_t flip = static_cast<uint32_t>(-static_cast<int32_t>(bits >> 31)) | 0x80000000u;
-  return bits ^ flip;
+// The one type test: a GLSprite with a texture, or null. An exact type test
+// costs a fraction of a dynamic_cast, and it is asked for every sprite.
+const GLSprite* texturedSprite(const Sprite& spr) {
+  const GLSprite* sprite =
+      typeid(spr) == typeid(GLSprite) ? static_cast<const GLSprite*>(&spr) : nullptr;
+  // hasTexture is also false for a texture its cache has since deleted.
+  return sprite != nullptr && sprite->hasTexture() ? sprite : nullptr;
 }
 
-// A least-significant-digit radix sort on the keys' low KEY_BITS bits (32 or
-// 64): a few linear passes instead of a comparison sort's n log n, no
-// allocation once `scratch` has grown, and stable, so equal keys keep their
-// order. Each 32-bit half is cut into digits of 11, 11 and 10 bits: the
-// counts fit the L1 cache, and a depth and a texture never share a digit, so
-// digits that do not vary (a texture name's high bits) cost no pass.
-template <int KEY_BITS, typename Entry>
-void radixSort(std::vector<Entry>& entries, std::vector<Entry>& scratch) {
-  constexpr int DIGITS = KEY_BITS / 32 * 3;
-  constexpr int SHIFT[6] = {0, 11, 22, 32, 43, 54};
-  constexpr uint64_t MASK[6] = {0x7ff, 0x7ff, 0x3ff, 0x7ff, 0x7ff, 0x3ff};
-  const size_t n = entries.size();
-  if (n < 2) {
-    return;
+// The three kinds of request as the batch's policy takes them (see
+// BatchQueue): each writes itself into its drawer or into a held request.
+struct SpriteRequest {
+  static constexpr bool HEAP_VERTICES = false;
+  GLSpriteRenderer& drawer;
+  const GLSprite& sprite;        // has a texture
+  const unsigned int texture_id; // its texture's, read once
+
+  unsigned int texture() const { return texture_id; }
+  bool anyTexture() const { return false; }
+  bool fits() const { return !drawer.isBufferFull(1); }
+  [[gnu::always_inline]] SlotBatch write() {
+    return SlotBatch{drawer.writeSprite(sprite), texture_id};
   }
-  scratch.resize(n);
-  uint32_t counts[DIGITS][2048] = {};
-  for (const Entry& e : entries) {
-#pragma GCC unroll 6
-    for (int d = 0; d < DIGITS; ++d) {
-      ++counts[d][(e.key >> SHIFT[d]) & MASK[d]];
-    }
+  void hold(FutureRenderBatch& out) {
+    out.render_type = FutureRenderBatch::SPRITE;
+    drawer.writeFutureRenderBatch(sprite, out);
   }
-  Entry* from = entries.data();
-  Entry* to = scratch.data();
-  for (int d = 0; d < DIGITS; ++d) {
-    uint32_t* count = counts[d];
-    const int shift = SHIFT[d];
-    const uint64_t mask = MASK[d];
-    // A digit every key shares would leave the order as it is.
-    if (count[(from[0].key >> shift) & mask] == n) {
-      continue;
-    }
-    uint32_t offset = 0;
-    for (uint64_t digit = 0; digit <= mask; ++digit) {
-      const uint32_t c = count[digit];
-      count[digit] = offset;
-      offset += c;
-    }
-    for (size_t i = 0; i < n; ++i) {
-      to[count[(from[i].key >> shift) & mask]++] = from[i];
-    }
-    std::swap(from, to);
+  unsigned int sortTexture(const FutureRenderBatch& held) const { return held.texture_id; }
+};
+
+// A shape in the sprites' slots; it may join a run of any texture.
+struct ShapeRequest {
+  static constexpr bool HEAP_VERTICES = false;
+  GLSpriteRenderer& drawer;
+  float kind;
+  const float (&placement)[6];
+  glm::vec4 colour;
+  bool any_texture;
+
+  unsigned int texture() const { return drawer.whiteTexture(); }
+  bool anyTexture() const { return any_texture; }
+  bool fits() const { return !drawer.isBufferFull(1); }
+  RenderBatch write() {
+    return RenderBatch{drawer.writeShape(kind, placement, colour),
+                       1,
+                       texture(),
+                       glm::vec3(1.0f),
+                       RenderBatch::SPRITE,
+                       any_texture};
   }
-  if (from != entries.data()) {
-    entries.swap(scratch);
+  void hold(FutureRenderBatch& out) {
+    out.render_type = FutureRenderBatch::SPRITE;
+    drawer.writeFutureShape(kind, placement, colour, out);
+    out.any_texture = any_texture;
   }
-}
+  // Shapes sort as texture 0: in TEXTURE mode before every texture, and at
+  // an equal depth before the sprites.
+  unsigned int sortTexture(const FutureRenderBatch&) const { return 0u; }
+};
+
+// A string with the active font; `text` is moved from when written or held.
+struct TextRequest {
+  static constexpr bool HEAP_VERTICES = true; // its vertices
+  GLTextRenderer& drawer;
+  std::string& text;
+  float x;
+  float y;
+  float scale;
+  glm::vec3 colour;
+  float opacity;
+
+  unsigned int texture() const { return drawer.activeAtlasTexture(); }
+  bool anyTexture() const { return false; }
+  bool fits() const { return !drawer.isBufferFull(static_cast<int>(text.size())); }
+  RenderBatch write() { return drawer.renderText(std::move(text), x, y, scale, colour, opacity); }
+  void hold(FutureRenderBatch& out) {
+    out = drawer.createFutureRenderBatch(std::move(text), x, y, scale, colour, opacity);
+  }
+  unsigned int sortTexture(const FutureRenderBatch& held) const { return held.texture_id; }
+};
 
 // True when every value is a finite number. Tested one by one: a sum of
 // large finite values can overflow.
@@ -145,12 +162,10 @@ bool clipSegment(double& ax, double& ay, double& bx, double& by, const double (&
 }
 } // namespace
 
-GLSpriteBatch::GLSpriteBatch(unsigned int& shared_texture_ref, unsigned int& shared_shader_ref)
-    : current_loaded_shader(shared_shader_ref), current_loaded_texture(shared_texture_ref) {
-  batches.reserve(RESERVED_BATCHES);
-  future_batches.reserve(RESERVED_REQUESTS);
-  sort_entries.reserve(RESERVED_REQUESTS);
-  sort_scratch.reserve(RESERVED_REQUESTS);
+GLSpriteBatch::GLSpriteBatch(GLBindings& bindings_) : bindings(bindings_) {}
+
+void GLSpriteBatch::useDrawers(GLSpriteRenderer* sprites, GLTextRenderer* text) {
+  queue.drawers().use(sprites, text);
 }
 
 void GLSpriteBatch::begin() {
@@ -164,119 +179,18 @@ void GLSpriteBatch::begin() {
   KIVO_GL(glActiveTexture(GL_TEXTURE0));
 }
 
-bool GLSpriteBatch::isSorting() const {
-  return render_mode == TEXTURE || render_mode == BACK_TO_FRONT || render_mode == FRONT_TO_BACK;
-}
-
-inline FutureRenderBatch& GLSpriteBatch::nextRequest() {
-  // A spare request is written over, so holding a sprite neither builds nor
-  // frees one once the list has grown.
-  const size_t held = sort_entries.size();
-  if (held == future_batches.size()) {
-    future_batches.emplace_back(FutureRenderBatch::INVALID);
-  }
-  return future_batches[held];
-}
-
-inline uint64_t GLSpriteBatch::sortKey(unsigned int texture_id, float z_order) const {
-  // Ascending keys: TEXTURE by texture; the depth modes by depth (descending
-  // for BACK_TO_FRONT), then texture.
-  if (render_mode == TEXTURE) {
-    return texture_id;
-  }
-  const uint32_t descending = render_mode == FRONT_TO_BACK ? 0u : ~0u;
-  return static_cast<uint64_t>(orderedBits(z_order) ^ descending) << 32 | texture_id;
-}
-
 void GLSpriteBatch::renderSprite(const Sprite& spr, float z_order) {
-  if (sprite_renderer == nullptr) {
+  GLSpriteRenderer* sprites = queue.drawers().spriteRenderer();
+  if (sprites == nullptr) {
     return;
   }
-  // An exact type test: a fraction of the cost of a dynamic_cast per sprite.
-  const GLSprite* sprite =
-      typeid(spr) == typeid(GLSprite) ? static_cast<const GLSprite*>(&spr) : nullptr;
-  // hasTexture is also false for a texture its cache has since deleted.
-  if (sprite == nullptr || !sprite->hasTexture()) {
+  const GLSprite* sprite = texturedSprite(spr);
+  if (sprite == nullptr) {
     reportSpriteWithoutTexture();
     return;
   }
-  if (sprite_renderer->programCurrent(current_loaded_shader)) {
-    if (render_mode == DEFERRED) {
-      deferSprite(*sprite);
-      return;
-    }
-    if (render_mode != IMMEDIATE) { // the sorting modes
-      holdSprite(*sprite, z_order);
-      return;
-    }
-  }
-  renderSpriteOtherwise(*sprite, z_order);
-}
-
-inline void GLSpriteBatch::holdSprite(const GLSprite& sprite, float z_order) {
-  // Written where it is kept: a request is too big to move for nothing.
-  const auto index = static_cast<uint32_t>(sort_entries.size());
-  FutureRenderBatch& future = nextRequest();
-  future.render_type = FutureRenderBatch::SPRITE;
-  sprite_renderer->writeFutureRenderBatch(sprite, future);
-  future.z_order = z_order;
-  sort_entries.push_back(SortEntry{sortKey(future.texture_id, z_order), index});
-}
-
-inline void GLSpriteBatch::deferSprite(const GLSprite& sprite) {
-  const unsigned int texture_id = sprite.texture->id;
-  if (!batches.empty() && batches.back().texture_id != texture_id) {
-    RenderBatch& last = batches.back();
-    if (last.any_texture) { // a run of shapes takes the first sprite's texture
-      last.texture_id = texture_id;
-      last.any_texture = false;
-    } else {
-      flush();
-    }
-  }
-  if (sprite_renderer->isBufferFull(1)) {
-    flush();
-  }
-  const int slot = sprite_renderer->writeSprite(sprite);
-  // Most sprites continue the run before them: one more slot for it.
-  if (!batches.empty()) {
-    RenderBatch& last = batches.back();
-    if (last.render_type == RenderBatch::SPRITE && last.texture_id == texture_id &&
-        last.start_idx + last.count == slot) {
-      ++last.count;
-      return;
-    }
-  }
-  addRenderBatch(RenderBatch{slot, 1, texture_id, glm::vec3(1.0f), RenderBatch::SPRITE});
-}
-
-[[gnu::noinline]] void GLSpriteBatch::renderSpriteOtherwise(const GLSprite& sprite, float z_order) {
-  // Another program is current (text was drawn, a pixel shader was picked, or
-  // the frame just began): this sprite is drawn at once, whatever the mode.
-  if (!sprite_renderer->programCurrent(current_loaded_shader)) {
-    if (sprite_renderer->isBufferFull(1)) {
-      flush();
-    }
-    addRenderBatch(sprite_renderer->createRenderBatch(sprite));
-    flush();
-    return;
-  }
-
-  switch (render_mode) {
-  case IMMEDIATE:
-    if (sprite_renderer->isBufferFull(1)) {
-      flush();
-    }
-    addRenderBatch(sprite_renderer->createRenderBatch(sprite));
-    flush();
-    break;
-  case DEFERRED:
-    deferSprite(sprite);
-    break;
-  default:
-    holdSprite(sprite, z_order);
-    break;
-  }
+  SpriteRequest request{*sprites, *sprite, sprite->texture->id};
+  queue.submit(request, sprites->programCurrent(bindings.program), z_order);
 }
 
 [[gnu::cold, gnu::noinline]] void GLSpriteBatch::reportSpriteWithoutTexture() {
@@ -448,67 +362,19 @@ void GLSpriteBatch::renderCircle(float centre_x, float centre_y, float radius, c
   renderShape(GLSpriteRenderer::DISC_SLOT, placement, rgb, opacity, z_order);
 }
 
-inline void GLSpriteBatch::addShape(int slot, bool any_texture) {
-  const unsigned int white = sprite_renderer->whiteTexture();
-  if (!batches.empty()) {
-    RenderBatch& last = batches.back();
-    if (last.render_type == RenderBatch::SPRITE && last.start_idx + last.count == slot &&
-        (any_texture || last.texture_id == white)) {
-      ++last.count;
-      return;
-    }
-  }
-  batches.push_back(RenderBatch{slot, 1, white, glm::vec3(1.0f), RenderBatch::SPRITE, any_texture});
-}
-
 void GLSpriteBatch::renderShape(float kind, const float (&placement)[6], const Colour& rgb,
                                 float opacity, float z_order) {
-  if (sprite_renderer == nullptr) {
+  GLSpriteRenderer* sprites = queue.drawers().spriteRenderer();
+  if (sprites == nullptr) {
     return;
   }
   if (refuseShape(std::isnan(opacity), "renderShape (opacity)")) {
     return;
   }
   const glm::vec4 colour(rgb.r, rgb.g, rgb.b, std::clamp(opacity, 0.0f, 1.0f));
-  const bool any_texture = sprite_renderer->shapesJoinAnyTexture();
-
+  ShapeRequest request{*sprites, kind, placement, colour, sprites->shapesJoinAnyTexture()};
   // As for sprites: after a change of program the shape is drawn at once.
-  if (!sprite_renderer->programCurrent(current_loaded_shader)) {
-    if (sprite_renderer->isBufferFull(1)) {
-      flush();
-    }
-    addShape(sprite_renderer->writeShape(kind, placement, colour), any_texture);
-    flush();
-    return;
-  }
-
-  switch (render_mode) {
-  case DEFERRED:
-    if (sprite_renderer->isBufferFull(1)) {
-      flush();
-    }
-    addShape(sprite_renderer->writeShape(kind, placement, colour), any_texture);
-    break;
-  case IMMEDIATE:
-    if (sprite_renderer->isBufferFull(1)) {
-      flush();
-    }
-    addShape(sprite_renderer->writeShape(kind, placement, colour), any_texture);
-    flush();
-    break;
-  default: {
-    const auto index = static_cast<uint32_t>(sort_entries.size());
-    FutureRenderBatch& future = nextRequest();
-    future.render_type = FutureRenderBatch::SPRITE;
-    sprite_renderer->writeFutureShape(kind, placement, colour, future);
-    future.any_texture = any_texture;
-    future.z_order = z_order;
-    // Shapes sort as texture 0: in TEXTURE mode before every texture, and at
-    // an equal depth before the sprites.
-    sort_entries.push_back(SortEntry{sortKey(0u, z_order), index});
-    break;
-  }
-  }
+  queue.submit(request, sprites->programCurrent(bindings.program), z_order);
 }
 
 void GLSpriteBatch::renderString(std::string str, int x, int y, float scale, const Colour& rgb,
@@ -518,7 +384,8 @@ void GLSpriteBatch::renderString(std::string str, int x, int y, float scale, con
 
 void GLSpriteBatch::renderString(std::string str, int x, int y, float scale, const Colour& rgb,
                                  float z_order, float opacity) {
-  if (text_renderer == nullptr || !text_renderer->hasFont()) {
+  GLTextRenderer* text = queue.drawers().textRenderer();
+  if (text == nullptr || !text->hasFont()) {
     return;
   }
   // A string the empty buffer cannot hold would never fit: draw what does.
@@ -527,193 +394,38 @@ void GLSpriteBatch::renderString(std::string str, int x, int y, float scale, con
                    << " characters cut to " << GLTextRenderer::QUAD_LIMIT << std::endl;
     str.resize(GLTextRenderer::QUAD_LIMIT);
   }
-  const float fx = static_cast<float>(x);
-  const float fy = static_cast<float>(y);
-  const glm::vec3 colour(rgb.r, rgb.g, rgb.b);
-
-  switch (render_mode) {
-  case DEFERRED:
-    if ((!batches.empty() && batches.back().texture_id != text_renderer->activeAtlasTexture()) ||
-        text_renderer->isBufferFull(static_cast<int>(str.size()))) {
-      flush();
-    }
-    addRenderBatch(text_renderer->renderText(std::move(str), fx, fy, scale, colour, opacity));
-    break;
-  case IMMEDIATE:
-    if (text_renderer->isBufferFull(static_cast<int>(str.size()))) {
-      flush();
-    }
-    batches.push_back(text_renderer->renderText(std::move(str), fx, fy, scale, colour, opacity));
-    flush();
-    break;
-  default: {
-    const auto index = static_cast<uint32_t>(sort_entries.size());
-    FutureRenderBatch& future = nextRequest();
-    future = text_renderer->createFutureRenderBatch(std::move(str), fx, fy, scale, colour, opacity);
-    future.z_order = z_order;
-    holding_text = true;
-    sort_entries.push_back(SortEntry{sortKey(future.texture_id, z_order), index});
-    break;
-  }
-  }
+  TextRequest request{*text,
+                      str,
+                      static_cast<float>(x),
+                      static_cast<float>(y),
+                      scale,
+                      glm::vec3(rgb.r, rgb.g, rgb.b),
+                      opacity};
+  queue.submit(request, true, z_order); // text makes its own program current when drawn
 }
 
 void GLSpriteBatch::addRenderBatch(RenderBatch&& batch) {
-  for (RenderBatch& existing : batches) {
-    const bool same_texture = existing.texture_id == batch.texture_id;
-    const bool same_colour = batch.render_type == RenderBatch::SPRITE ||
-                             (existing.colour == batch.colour && existing.opacity == batch.opacity);
-    const bool continues = existing.start_idx + existing.count == batch.start_idx;
-    if (same_texture && same_colour && continues) {
-      existing.count += batch.count;
-      return;
-    }
-  }
-  batches.push_back(batch);
-}
-
-void GLSpriteBatch::sortFutures() {
-  // The requests stay where they are; their keys are sorted. Stable, so
-  // requests with equal keys keep the order they were made in.
-  if (render_mode == TEXTURE) {
-    radixSort<32>(sort_entries, sort_scratch);
-  } else {
-    radixSort<64>(sort_entries, sort_scratch);
-  }
-}
-
-void GLSpriteBatch::removeBatches(RenderBatch::Type type) {
-  batches.erase(std::remove_if(batches.begin(), batches.end(),
-                               [type](const RenderBatch& b) { return b.render_type == type; }),
-                batches.end());
-}
-
-void GLSpriteBatch::findLatestBatches() {
-  latest_sprite_batch = -1;
-  latest_text_batch = -1;
-  for (size_t i = 0; i < batches.size(); ++i) {
-    if (batches[i].render_type == RenderBatch::SPRITE) {
-      latest_sprite_batch = static_cast<int>(i);
-    } else if (batches[i].render_type == RenderBatch::TEXT) {
-      latest_text_batch = static_cast<int>(i);
-    }
-  }
-}
-
-inline void GLSpriteBatch::appendOrMerge(const RenderBatch& batch) {
-  // Each drawer fills its buffer in creation order, so a new batch can only
-  // continue the range of that drawer's latest batch (the other drawer's
-  // batches use other textures): the search addRenderBatch makes over the
-  // whole list, which grows to a batch per sprite when depth sorting
-  // scatters the textures, comes down to one comparison. It must also be the
-  // last batch: continuing it past the other drawer's batch would draw this
-  // request before something the sort put under it.
-  int& latest = batch.render_type == RenderBatch::TEXT ? latest_text_batch : latest_sprite_batch;
-  if (latest >= 0 && static_cast<size_t>(latest) + 1 == batches.size()) {
-    RenderBatch& existing = batches[static_cast<size_t>(latest)];
-    const bool same_colour = batch.render_type == RenderBatch::SPRITE ||
-                             (existing.colour == batch.colour && existing.opacity == batch.opacity);
-    // A shape joins any run; a run of shapes only takes the sprite's texture.
-    const bool texture_fits =
-        existing.texture_id == batch.texture_id || batch.any_texture || existing.any_texture;
-    if (texture_fits && same_colour && existing.start_idx + existing.count == batch.start_idx) {
-      if (existing.any_texture && !batch.any_texture) {
-        existing.texture_id = batch.texture_id;
-        existing.any_texture = false;
-      }
-      existing.count += batch.count;
-      return;
-    }
-  }
-  latest = static_cast<int>(batches.size());
-  batches.push_back(batch);
-}
-
-void GLSpriteBatch::createBatchesFromFutures() {
-  findLatestBatches();
-  for (const SortEntry& entry : sort_entries) {
-    const FutureRenderBatch& future = future_batches[entry.index];
-    if (future.render_type == FutureRenderBatch::SPRITE) {
-      if (sprite_renderer == nullptr) {
-        continue;
-      }
-      if (sprite_renderer->isBufferFull(1)) {
-        flushBatches(RenderBatch::SPRITE);
-        removeBatches(RenderBatch::SPRITE);
-        sprite_renderer->emptyBuffers();
-        findLatestBatches();
-      }
-      const int slot = sprite_renderer->copyToSlot(future);
-      appendOrMerge(RenderBatch{slot, 1, future.texture_id, glm::vec3(1.0f), RenderBatch::SPRITE,
-                                future.any_texture});
-    } else {
-      if (text_renderer == nullptr) {
-        continue;
-      }
-      const int quads = static_cast<int>(future.vertex_data_count * 0.25);
-      if (text_renderer->isBufferFull(quads)) {
-        flushBatches(RenderBatch::TEXT);
-        removeBatches(RenderBatch::TEXT);
-        text_renderer->empty();
-        findLatestBatches();
-      }
-      appendOrMerge(text_renderer->createRenderBatch(future));
-    }
-  }
+  queue.add(batch);
 }
 
 void GLSpriteBatch::flush() {
-  if (isSorting()) {
-    sortFutures();
-    createBatchesFromFutures();
-    if (holding_text) { // the spares keep nothing as large as a string's vertices
-      for (size_t i = 0; i < sort_entries.size(); ++i) {
-        if (future_batches[i].render_type == FutureRenderBatch::TEXT) {
-          future_batches[i].vertex_data = std::unique_ptr<float[]>();
-        }
-      }
-      holding_text = false;
-    }
-    sort_entries.clear();
-  }
-  flushBatches(RenderBatch::INVALID);
-  if (sprite_renderer != nullptr) {
-    sprite_renderer->emptyBuffers();
-  }
-  if (text_renderer != nullptr) {
-    text_renderer->empty();
-  }
-  batches.clear();
-}
-
-void GLSpriteBatch::flushBatches(RenderBatch::Type type) {
-  for (const RenderBatch& batch : batches) {
-    if (type != RenderBatch::INVALID && type != batch.render_type) {
-      continue;
-    }
-    if (batch.render_type == RenderBatch::TEXT && text_renderer != nullptr) {
-      text_renderer->flush(batch);
-    } else if (batch.render_type == RenderBatch::SPRITE && sprite_renderer != nullptr) {
-      sprite_renderer->flush(batch);
-    } else if (batch.render_type != RenderBatch::TEXT && batch.render_type != RenderBatch::SPRITE) {
-      throw std::runtime_error("unsupported render type");
-    }
-    ++current_draw_count;
-  }
+  queue.flush();
 }
 
 void GLSpriteBatch::end() {
-  flush();
+  queue.flush();
   KIVO_GL(glBindTexture(GL_TEXTURE_2D, 0));
-  current_loaded_texture = 0;
-  current_loaded_shader = 0;
+  bindings.forget();
   KIVO_GL(glBindVertexArray(0));
-  current_draw_count = 0;
+  queue.resetDrawCount();
 }
 
 void GLSpriteBatch::setSpriteMode(SpriteSortMode mode) {
-  flush();
-  render_mode = mode;
+  if (!queue.setMode(mode) && !reported_unknown_mode) {
+    DebugPrinter() << "KIVO RENDERER error: setSpriteMode: " << static_cast<int>(mode)
+                   << " is not a sort mode; the mode stays as it was (reported once)" << std::endl;
+    reported_unknown_mode = true;
+  }
 }
 
 } // namespace KIVO

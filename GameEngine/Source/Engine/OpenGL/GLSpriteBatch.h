@@ -1,12 +1,13 @@
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "Engine/Batch/BatchQueue.h"
+#include "Engine/Batch/RenderBatch.h"
 #include "Engine/Colours.h"
-#include "Engine/OpenGL/FutureRenderBatch.h"
-#include "Engine/OpenGL/RenderBatch.h"
+#include "Engine/OpenGL/GLBatchDrawers.h"
+#include "Engine/OpenGL/GLBindings.h"
 #include "Engine/Renderer.h"
 
 namespace KIVO {
@@ -16,14 +17,18 @@ class GLSpriteRenderer;
 class GLTextRenderer;
 class Sprite;
 
-// Turns sprite and text requests into draw batches: merges consecutive
-// requests that can share a draw, holds requests back and sorts them in the
-// sorting modes, and issues the draws.
+// The sprite batch on OpenGL: hands sprite, shape and text requests to the
+// batch's policy (Batch/BatchQueue.h: merging, holding back, sorting, when
+// to draw) and sets the GL state of a frame around it.
 class GLSpriteBatch {
 public:
-  GLSpriteBatch(unsigned int& shared_texture_ref, unsigned int& shared_shader_ref);
+  // `bindings` is the renderer's record of what is bound; it must outlive the batch.
+  explicit GLSpriteBatch(GLBindings& bindings);
   GLSpriteBatch(const GLSpriteBatch&) = delete;
   GLSpriteBatch& operator=(const GLSpriteBatch&) = delete;
+
+  // The drawers requests go to (not owned); null for none, which draws nothing.
+  void useDrawers(GLSpriteRenderer* sprites, GLTextRenderer* text);
 
   // Blending on, depth test and culling off, texture unit 0.
   void begin();
@@ -53,75 +58,35 @@ public:
   // have its clipped edges land pixels off. Bounds that make no region give
   // a reach as large as is safe.
   void shapeReach(double left, double top, double right, double bottom);
-  // Appends, or merges into the batch whose range it continues.
+  // Appends, or joins the last batch (see BatchList::joins).
   void addRenderBatch(RenderBatch&& batch);
   // Draws everything collected and empties both drawers.
   void flush();
   // Flushes and forgets the shared binding state; ends the frame.
   void end();
-  // Draws what the old mode holds, then switches.
+  // Draws what the old mode holds, then switches. A value that is none of
+  // the modes changes nothing and is reported once.
   void setSpriteMode(SpriteSortMode mode);
-  SpriteSortMode getSpriteMode() const { return render_mode; }
+  SpriteSortMode getSpriteMode() const { return queue.mode(); }
 
-  const std::vector<RenderBatch>& pendingBatches() const { return batches; }
-  size_t pendingRequests() const { return sort_entries.size(); }
+  // Draw calls since the last end() (or resetDrawCount()).
+  unsigned int drawCount() const { return queue.drawCount(); }
+  void resetDrawCount() { queue.resetDrawCount(); }
+  const std::vector<RenderBatch>& pendingBatches() const { return queue.pending().items(); }
+  size_t pendingRequests() const { return queue.heldRequests().size(); }
 
 private:
-  // A held request's sort key and its place in future_batches.
-  struct SortEntry {
-    uint64_t key;
-    uint32_t index;
-  };
-
-  bool isSorting() const;
-  // renderSprite's paths: the common ones (DEFERRED or a sorting mode, the
-  // sprite program current) are kept apart from the rest so that they stay
-  // short.
-  void deferSprite(const GLSprite& sprite);
-  void holdSprite(const GLSprite& sprite, float z_order);
-  void renderSpriteOtherwise(const GLSprite& sprite, float z_order);
   void reportSpriteWithoutTexture();
-  // The request's place in the current sorting mode's order.
-  uint64_t sortKey(unsigned int texture_id, float z_order) const;
-  FutureRenderBatch& nextRequest();
-  void sortFutures();
-  void createBatchesFromFutures();
-  void flushBatches(RenderBatch::Type type);
-  void removeBatches(RenderBatch::Type type);
-  // addRenderBatch for the batches a flush builds from held requests: only
-  // the drawer's latest batch can be continued, so only it is looked at.
-  void appendOrMerge(const RenderBatch& batch);
-  void findLatestBatches();
   // placement: origin x, y; the quad's u edge x, y; its v edge x, y.
   void renderShape(float kind, const float (&placement)[6], const Colour& rgb, float opacity,
                    float z_order);
-  // Adds the shape just written to `slot` to the latest run when it can join it.
-  void addShape(int slot, bool any_texture);
   // Logs the first refused shape; returns true (refused) for `bad`.
   bool refuseShape(bool bad, const char* call);
 
-  unsigned int& current_loaded_shader;
-  unsigned int& current_loaded_texture;
-
-public:
-  unsigned int current_draw_count = 0;         // draw calls since the last end()
-  GLSpriteRenderer* sprite_renderer = nullptr; // not owned
-  GLTextRenderer* text_renderer = nullptr;     // not owned
-
-private:
-  SpriteSortMode render_mode = DEFERRED;
-  std::vector<RenderBatch> batches;
-  // The first pendingRequests() are held; the rest are spares from earlier
-  // flushes, written over by the next requests.
-  std::vector<FutureRenderBatch> future_batches;
-  bool holding_text = false;
-  // One per held request, made with it: the sorting modes sort these instead
-  // of the requests themselves. Both keep their capacity from frame to frame.
-  std::vector<SortEntry> sort_entries;
-  std::vector<SortEntry> sort_scratch;
-  int latest_sprite_batch = -1; // index in batches, -1 for none
-  int latest_text_batch = -1;
+  GLBindings& bindings; // not owned
+  BatchQueue<GLBatchDrawers> queue{GLBatchDrawers()};
   bool reported_missing_texture = false;
+  bool reported_unknown_mode = false;
   bool reported_bad_shape = false;
   // Far beyond any view, yet small enough that the shapes' sums stay floats.
   static constexpr double UNBOUNDED_REACH = 1267650600228229401496703205376.0; // 2^100 pixels

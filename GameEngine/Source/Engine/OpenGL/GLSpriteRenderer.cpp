@@ -65,10 +65,8 @@ void upload(GLuint buffer, GLsizeiptr capacity, GLsizeiptr offset, GLsizeiptr by
 
 } // namespace
 
-GLSpriteRenderer::GLSpriteRenderer(unsigned int& shared_texture_ref,
-                                   unsigned int& shared_shader_ref, GLShaderList& programs)
-    : shader_list(programs), current_loaded_texture(shared_texture_ref),
-      current_loaded_shader(shared_shader_ref) {
+GLSpriteRenderer::GLSpriteRenderer(GLBindings& bindings_, GLShaderList& programs)
+    : shader_list(programs), bindings(bindings_) {
   pointAtMemory();
 }
 
@@ -131,7 +129,7 @@ bool GLSpriteRenderer::init() {
   white->upload(1, 1, Texture2D::RGBA, white_texel);
   white_texture_id = white->id;
   shader->use();
-  current_loaded_shader = requested_shader;
+  bindings.program = requested_shader;
 
   KIVO_GL(glGenVertexArrays(1, &quadVAO));
   KIVO_GL(glBindVertexArray(quadVAO));
@@ -233,9 +231,9 @@ void GLSpriteRenderer::flush(const RenderBatch& range) {
     return;
   }
   KIVO_GL(glBindVertexArray(quadVAO));
-  if (current_loaded_texture != range.texture_id) {
+  if (bindings.texture != range.texture_id) {
     KIVO_GL(glBindTexture(GL_TEXTURE_2D, range.texture_id));
-    current_loaded_texture = range.texture_id;
+    bindings.texture = range.texture_id;
   }
 
   // Slots written straight into the buffers are in place; the rest of the
@@ -393,7 +391,7 @@ const float* GLSpriteRenderer::slotUVs(int slot) {
 }
 
 bool GLSpriteRenderer::bindProgram(unsigned int wanted) {
-  if (current_loaded_shader == wanted) {
+  if (bindings.program == wanted) {
     return true;
   }
   SHADER_LIB::GLShader* program =
@@ -402,7 +400,7 @@ bool GLSpriteRenderer::bindProgram(unsigned int wanted) {
     return false;
   }
   program->use();
-  current_loaded_shader = wanted;
+  bindings.program = wanted;
   return true;
 }
 

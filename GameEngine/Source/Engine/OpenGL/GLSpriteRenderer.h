@@ -8,8 +8,9 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec4.hpp>
 
-#include "Engine/OpenGL/FutureRenderBatch.h"
-#include "Engine/OpenGL/RenderBatch.h"
+#include "Engine/Batch/FutureRenderBatch.h"
+#include "Engine/Batch/RenderBatch.h"
+#include "Engine/OpenGL/GLBindings.h"
 
 namespace KIVO {
 
@@ -36,10 +37,9 @@ public:
   static constexpr float SOLID_SLOT = 1.0f;
   static constexpr float DISC_SLOT = 2.0f;
 
-  // `programs` holds the programs this renderer builds and draws with; it
-  // must outlive the renderer.
-  GLSpriteRenderer(unsigned int& shared_texture_ref, unsigned int& shared_shader_ref,
-                   GLShaderList& programs);
+  // `bindings` is the renderer's record of what is bound; `programs` holds
+  // the programs this renderer builds and draws with. Both must outlive it.
+  GLSpriteRenderer(GLBindings& bindings, GLShaderList& programs);
   ~GLSpriteRenderer();
   GLSpriteRenderer(const GLSpriteRenderer&) = delete;
   GLSpriteRenderer& operator=(const GLSpriteRenderer&) = delete;
@@ -228,8 +228,7 @@ private:
   unsigned int uvs_buffer = 0;
   unsigned int colour_buffer = 0;
   unsigned int model_matrix_buffer = 0;
-  unsigned int& current_loaded_texture;
-  unsigned int& current_loaded_shader;
+  GLBindings& bindings; // not owned
 
   int uvs_location = -1; // first of the attribute's three columns
   int colour_location = -1;

@@ -44,10 +44,9 @@ bool exceedsBuffer(long long vertices) {
 
 } // namespace
 
-GLTextRenderer::GLTextRenderer(unsigned int& active_texture_ref, unsigned int& active_shader_ref)
+GLTextRenderer::GLTextRenderer(GLBindings& bindings_)
     : shared_vertex_buffer(std::make_unique<float[]>(VERTEX_BUFFER_FIELD_LIMIT)),
-      shared_index_buffer(std::make_unique<unsigned int[]>(INDICIES_LIMIT)),
-      current_loaded_texture(active_texture_ref), current_loaded_shader(active_shader_ref) {}
+      shared_index_buffer(std::make_unique<unsigned int[]>(INDICIES_LIMIT)), bindings(bindings_) {}
 
 GLTextRenderer::~GLTextRenderer() {
   const GLuint buffers[] = {VBO, EBO};
@@ -333,17 +332,17 @@ void GLTextRenderer::flush(const RenderBatch& batch) {
                           shared_vertex_buffer.get()));
   KIVO_GL(glBindBuffer(GL_ARRAY_BUFFER, 0));
 
-  if (current_loaded_shader != program) {
+  if (bindings.program != program) {
     shader.use();
-    current_loaded_shader = program;
+    bindings.program = program;
   }
   SHADER_LIB::GLShader::setVectorv3(static_cast<SHADER_LIB::Program>(program), text_color_location,
                                     batch.colour);
   SHADER_LIB::GLShader::setFloat(static_cast<SHADER_LIB::Program>(program), text_opacity_location,
                                  batch.opacity);
-  if (current_loaded_texture != batch.texture_id) {
+  if (bindings.texture != batch.texture_id) {
     KIVO_GL(glBindTexture(GL_TEXTURE_2D, batch.texture_id));
-    current_loaded_texture = batch.texture_id;
+    bindings.texture = batch.texture_id;
   }
   const int indices = (batch.count / VERTICIES_PER_QUAD) * INDICIES_PER_QUAD;
   // Never read past the indices of the vertices actually held.

@@ -7,10 +7,11 @@
 
 #include <glm/vec3.hpp>
 
-#include "Engine/OpenGL/FutureRenderBatch.h"
+#include "Engine/Batch/FutureRenderBatch.h"
+#include "Engine/Batch/RenderBatch.h"
+#include "Engine/OpenGL/GLBindings.h"
 #include "Engine/OpenGL/GLFontSet.h"
 #include "Engine/OpenGL/GLShader.h"
-#include "Engine/OpenGL/RenderBatch.h"
 #include "Engine/Text/FontLibrary.h"
 
 namespace KIVO {
@@ -32,7 +33,8 @@ public:
   static constexpr int INDICIES_PER_QUAD = 6;
   static constexpr int INDICIES_LIMIT = 96000;
 
-  GLTextRenderer(unsigned int& active_texture_ref, unsigned int& active_shader_ref);
+  // `bindings` is the renderer's record of what is bound; it must outlive this.
+  explicit GLTextRenderer(GLBindings& bindings);
   ~GLTextRenderer();
   GLTextRenderer(const GLTextRenderer&) = delete;
   GLTextRenderer& operator=(const GLTextRenderer&) = delete;
@@ -113,8 +115,7 @@ private:
   int shared_vertex_buffer_count = 0;
   std::unique_ptr<float[]> shared_vertex_buffer;
   std::unique_ptr<unsigned int[]> shared_index_buffer;
-  unsigned int& current_loaded_texture;
-  unsigned int& current_loaded_shader;
+  GLBindings& bindings; // not owned
   // A deque keeps references to loaded fonts valid as more are added.
   std::deque<GLFontSet> font_sets;
   // Every font is opened with it; started by the first load.

@@ -5,7 +5,7 @@
 #include <glm/mat4x4.hpp>
 
 #include "Engine/Colours.h"
-#include "Engine/OpenGL/GameArea.h"
+#include "Engine/GameArea.h"
 #include "Engine/Renderer.h"
 
 namespace KIVO {

@@ -23,4 +23,19 @@ struct RenderBatch {
   float opacity = 1.0f; // text opacity, 0..1; sprites leave it alone
 };
 
+// The batch of one sprite in one slot, as a sprite request makes it: only
+// what the merge rule reads varies, so a sprite that joins the last batch
+// (most do) builds no RenderBatch.
+struct SlotBatch {
+  static constexpr int count = 1;
+  static constexpr RenderBatch::Type render_type = RenderBatch::SPRITE;
+  static constexpr bool any_texture = false;
+  int start_idx;
+  unsigned int texture_id;
+
+  operator RenderBatch() const {
+    return RenderBatch{start_idx, count, texture_id, glm::vec3(1.0f), render_type};
+  }
+};
+
 } // namespace KIVO

@@ -1,0 +1,76 @@
+// Counts every operator new of the test program, to show that the batch's
+// policy allocates nothing per request once its lists have grown. Kept in its
+// own file: the replacement is global.
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include <gtest/gtest.h>
+
+#include "Engine/Batch/BatchQueue.h"
+#include "FakeDrawers.h"
+
+namespace {
+std::atomic<long> allocations{0};
+
+void* allocate(std::size_t size) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size == 0 ? 1 : size)) {
+    return p;
+  }
+  throw std::bad_alloc();
+}
+} // namespace
+
+void* operator new(std::size_t size) {
+  return allocate(size);
+}
+void* operator new[](std::size_t size) {
+  return allocate(size);
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+  std::free(p);
+}
+
+namespace kivotest {
+namespace {
+
+class BatchAllocationTest : public testing::TestWithParam<KIVO::SpriteSortMode> {};
+
+TEST_P(BatchAllocationTest, AFrameOfThousandsOfRequestsAllocatesNothingOnceWarm) {
+  constexpr int REQUESTS = 5000; // more than the default reserve of held requests
+  FakeDevice device;
+  KIVO::BatchQueue<FakeDrawers> queue{FakeDrawers(device)};
+  ASSERT_TRUE(queue.setMode(GetParam()));
+  auto frame = [&] {
+    device.clearLog();
+    for (int i = 0; i < REQUESTS; ++i) {
+      FakeSprite request{device, (i / 100) % 2 ? 3u : 7u, i, i % 5 == 0}; // shapes among them
+      queue.submit(request, i % 1000 != 0, static_cast<float>(i % 7)); // now and then drawn at once
+    }
+    queue.flush();
+    queue.resetDrawCount();
+  };
+  frame(); // warm-up: the lists grow to what a frame needs
+  const long before = allocations.load();
+  frame();
+  const long during = allocations.load() - before;
+  EXPECT_EQ(during, 0) << "allocations in one frame of " << REQUESTS << " requests";
+  EXPECT_EQ(device.allDrawn().size(), static_cast<size_t>(REQUESTS));
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, BatchAllocationTest,
+                         testing::Values(KIVO::DEFERRED, KIVO::IMMEDIATE, KIVO::TEXTURE,
+                                         KIVO::BACK_TO_FRONT, KIVO::FRONT_TO_BACK));
+
+} // namespace
+} // namespace kivotest
