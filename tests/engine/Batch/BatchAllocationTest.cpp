@@ -1,45 +1,10 @@
-// Counts every operator new of the test program, to show that the batch's
-// policy allocates nothing per request once its lists have grown. Kept in its
-// own file: the replacement is global.
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+// The batch's policy allocates nothing per request once its lists have grown,
+// counted by the support library's replacement of operator new.
 #include <gtest/gtest.h>
 
 #include "Engine/Batch/BatchQueue.h"
 #include "FakeDrawers.h"
-
-namespace {
-std::atomic<long> allocations{0};
-
-void* allocate(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) {
-    return p;
-  }
-  throw std::bad_alloc();
-}
-} // namespace
-
-void* operator new(std::size_t size) {
-  return allocate(size);
-}
-void* operator new[](std::size_t size) {
-  return allocate(size);
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
+#include "support/AllocationCounter.h"
 
 namespace kivotest {
 namespace {
@@ -61,9 +26,9 @@ TEST_P(BatchAllocationTest, AFrameOfThousandsOfRequestsAllocatesNothingOnceWarm)
     queue.resetDrawCount();
   };
   frame(); // warm-up: the lists grow to what a frame needs
-  const long before = allocations.load();
+  const long before = allocationCount();
   frame();
-  const long during = allocations.load() - before;
+  const long during = allocationCount() - before;
   EXPECT_EQ(during, 0) << "allocations in one frame of " << REQUESTS << " requests";
   EXPECT_EQ(device.allDrawn().size(), static_cast<size_t>(REQUESTS));
 }
