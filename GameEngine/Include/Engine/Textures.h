@@ -50,6 +50,11 @@ public:
   virtual void textureFilter(TextureFilter filter) = 0;
   virtual TextureFilter textureFilter() const = 0;
   ///@}
+  /// The filter of the one texture under `name` (a picture's path as a
+  /// sprite loaded it, or the name it was made under): pixel art drawn sharp
+  /// beside smooth pictures. The call above switches it with the others
+  /// again. False, with one log line, for a name no texture is loaded under.
+  virtual bool textureFilter(const std::string& name, TextureFilter filter);
 };
 
 } // namespace KIVO

@@ -242,6 +242,40 @@ TEST_F(GLRendererPartsTest, ShaderCallsRefuseWithOneLineEach) {
   testing::internal::GetCapturedStdout();
 }
 
+// A 2 x 1 picture (red, blue) shown 16 x 8: sampled NEAREST the left half is
+// pure red; LINEAR blends towards blue from its middle on.
+TEST_F(GLRendererPartsTest, OneTextureCanBeFilteredOnItsOwn) {
+  const Picture red_blue = Picture::bands(1, 1, {RED, BLUE});
+  auto sharp = spriteOf("sharp.png", red_blue);
+  auto smooth = spriteOf("smooth.png", red_blue);
+  for (auto* sprite : {sharp.get(), smooth.get()}) {
+    sprite->width(16.0f);
+    sprite->height(8.0f);
+  }
+  smooth->yPos(20.0f);
+  const auto draw = [&] {
+    renderer->renderSprite(*sharp);
+    renderer->renderSprite(*smooth);
+  };
+  // x = 6 lies inside the red texel, past the middle of its half.
+  ASSERT_TRUE(renderer->textureFilter("/data/sharp.png", KIVO::TextureFilter::NEAREST));
+  Frame frame = drawn(draw);
+  EXPECT_TRUE(near(frame.at(6, 4), RED)) << str(frame.at(6, 4));
+  EXPECT_FALSE(near(frame.at(6, 24), RED, 20)) << "the other stays smooth: " << str(frame.at(6, 24));
+
+  renderer->textureFilter(KIVO::TextureFilter::LINEAR); // switches every texture again
+  frame = drawn(draw);
+  EXPECT_FALSE(near(frame.at(6, 4), RED, 20)) << str(frame.at(6, 4));
+
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(renderer->textureFilter("/data/none.png", KIVO::TextureFilter::NEAREST));
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(lineCount(out), 1) << out;
+  EXPECT_NE(out.find("KIVO TEXTURES error: textureFilter: no texture is loaded under /data/none.png"),
+            std::string::npos)
+      << out;
+}
+
 TEST_F(GLRendererPartsTest, SortModeAndFlushThroughTheInterface) {
   EXPECT_EQ(renderer->spriteMode(), KIVO::DEFERRED);
   auto sprite = spriteOf("white.png", Picture::filled(4, 4, WHITE));

@@ -191,6 +191,10 @@ TextureFilter GLRenderer::textureFilter() const {
   return GLTextureCache::getInstance().filter();
 }
 
+bool GLRenderer::textureFilter(const std::string& name, TextureFilter filter) {
+  return GLTextureCache::getInstance().filter(name, filter);
+}
+
 void GLRenderer::setSpriteMode(SpriteSortMode mode) {
   if (!onGraphicsThread("setSpriteMode")) {
     return;

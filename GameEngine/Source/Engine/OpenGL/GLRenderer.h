@@ -68,6 +68,7 @@ public:
   unsigned int drawCount() const override { return batch.drawCount(); }
   void textureFilter(TextureFilter filter) override;
   TextureFilter textureFilter() const override;
+  bool textureFilter(const std::string& name, TextureFilter filter) override;
   void setWindowedMode(WindowMode mode) override;
   void setWindowTitle(const char* title) override;
   void swapBuffers() override;

@@ -271,6 +271,20 @@ void GLTextureCache::filter(TextureFilter f) {
   }
 }
 
+bool GLTextureCache::filter(const std::string& name, TextureFilter f) {
+  if (!onGraphicsThread("textureFilter", name)) {
+    return false;
+  }
+  GLTexture* texture = find(name);
+  if (texture == nullptr) {
+    DebugPrinter() << "KIVO TEXTURES error: textureFilter: no texture is loaded under "
+                   << printable(name) << std::endl;
+    return false;
+  }
+  texture->filter(f);
+  return true;
+}
+
 size_t GLTextureCache::size() const {
   size_t loaded = 0;
   for (const auto& entry : cache) {

@@ -71,6 +71,8 @@ public:
   // every texture the cache holds (a texture can then be switched on its own).
   TextureFilter filter() const { return loading_filter; }
   void filter(TextureFilter f);
+  // The filter of the one texture under `name`; false, logged, when there is none.
+  bool filter(const std::string& name, TextureFilter f);
 
   // Number of paths that hold a texture.
   size_t size() const;
