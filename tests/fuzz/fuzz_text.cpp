@@ -31,6 +31,19 @@ bool finite(const KIVO::TextSize& size) {
          size.width >= 0.0f && size.height >= 0.0f;
 }
 
+// A frame drawn costs as much as a few hundred layouts on the software
+// rasteriser: one input in DRAW_EVERY is drawn, picked by a hash of its text
+// (the fuzz bytes' own values lean to zeros and would pick too many).
+constexpr uint32_t DRAW_EVERY = 32;
+
+bool drawn(const std::string& string) {
+  uint32_t hash = 2166136261u; // FNV-1a
+  for (const char c : string) {
+    hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+  }
+  return hash % DRAW_EVERY == 0;
+}
+
 // What a game does with the string: measure it in the active font and by
 // the font's name (the same box), draw it in a frame of its own.
 void measureAndDraw(KIVO::Renderer& renderer, const std::string& string, float x, float y,
@@ -40,6 +53,9 @@ void measureAndDraw(KIVO::Renderer& renderer, const std::string& string, float x
   if (!finite(active) || !finite(named) || active.width != named.width ||
       active.height != named.height) {
     abort();
+  }
+  if (!drawn(string)) {
+    return;
   }
   renderer.preRender();
   renderer.drawText(string, x, y, scale, KIVO::Colour(1.0f, 1.0f, 1.0f));
