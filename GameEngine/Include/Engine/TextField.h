@@ -24,8 +24,8 @@ class TextField {
 public:
   /// An empty field with no length limit.
   TextField() = default;
-  /// An empty field that holds at most `max_length` characters (0: no limit).
-  explicit TextField(std::size_t max_length);
+  /// An empty field that holds at most `limit` characters (0: no limit).
+  explicit TextField(std::size_t limit);
 
   /// Inserts `utf8` at the caret and moves the caret past it. Control
   /// characters (line feeds, tabs, U+0000 .. U+001F, U+007F .. U+009F) are

@@ -58,7 +58,7 @@ void refuseInvalid(const char* call, std::size_t bad_offset, std::size_t size) {
 
 } // namespace
 
-TextField::TextField(std::size_t max_length) : max_length(max_length) {}
+TextField::TextField(std::size_t limit) : max_length(limit) {}
 
 bool TextField::insert(const std::string& utf8) {
   std::size_t bad_offset = 0;

@@ -287,6 +287,30 @@ TEST(TextFieldTest, TheCaretIsDrawnAfterTheTextBeforeIt) {
             "0\n");
 }
 
+TEST(TextFieldTest, AMillionMarksOnOneLetterAreOneCharacter) {
+  std::string marks;
+  for (int i = 0; i < 1000000; ++i) {
+    marks += ACUTE;
+  }
+  TextField field;
+  ASSERT_TRUE(field.insert("e" + marks + "x"));
+  EXPECT_EQ(field.length(), 2u);
+  EXPECT_TRUE(field.moveLeft());
+  EXPECT_EQ(field.caret(), 1 + marks.size());
+  EXPECT_TRUE(field.moveLeft());
+  EXPECT_EQ(field.caret(), 0u);
+  EXPECT_TRUE(field.deleteForward());
+  EXPECT_EQ(field.text(), "x");
+  // Pasted into a field with room for two, the marks stay on their letter.
+  TextField limited(2);
+  ASSERT_TRUE(limited.insert("ab"));
+  limited.moveLeft();
+  ASSERT_TRUE(limited.insert(marks + "yz"));
+  EXPECT_EQ(limited.text(), "a" + marks + "b");
+  EXPECT_EQ(limited.caret(), 1 + marks.size());
+  EXPECT_EQ(limited.length(), 2u);
+}
+
 TEST(TextFieldTest, AFieldIsAValue) {
   TextField field(5);
   ASSERT_TRUE(field.insert("abc"));
