@@ -23,8 +23,21 @@ namespace kivo_bench {
 
 namespace {
 constexpr int MIN_FRAMES = 5;
-constexpr double BUDGET_SECONDS = 20.0;     // per scenario and size
-const char* const TEXT = "KIVO text storm"; // 15 characters
+constexpr double BUDGET_SECONDS = 20.0; // per scenario and size
+const char* const ASCII_LINE = "KIVO text storm";
+// "مرحبا بالعالم", hello world: joined letters that a shaper gives other
+// forms than a lone letter's.
+const char* const ARABIC_LINE = "\xd9\x85\xd8\xb1\xd8\xad\xd8\xa8\xd8\xa7 "
+                                "\xd8\xa8\xd8\xa7\xd9\x84\xd8\xb9\xd8\xa7\xd9\x84\xd9\x85";
+
+// Code points in UTF-8 text: every byte but the continuation bytes.
+int codePoints(const std::string& text) {
+  int count = 0;
+  for (const char c : text) {
+    count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+  }
+  return count;
+}
 
 std::string pictureName(int index) {
   return "storm" + std::to_string(index) + ".png";
@@ -231,18 +244,19 @@ FrameSample BenchmarkScene::shapeFrame(bool measured) {
   });
 }
 
-void BenchmarkScene::prepareText(int characters) {
-  const int length = static_cast<int>(std::string(TEXT).size());
+void BenchmarkScene::prepareText(int characters, TextScript script) {
+  storm_line = script == TextScript::ARABIC ? ARABIC_LINE : ASCII_LINE;
+  const int length = codePoints(storm_line);
   movers = makeMovers(std::max(1, characters / length), WIDTH, HEIGHT, SPRITE_SIZE);
   engine->setSpriteMode(KIVO::DEFERRED);
 }
 
 int BenchmarkScene::textCharacters() const {
-  return static_cast<int>(movers.size() * std::string(TEXT).size());
+  return static_cast<int>(movers.size()) * codePoints(storm_line);
 }
 
 FrameSample BenchmarkScene::textFrame(bool measured) {
-  const std::string text = TEXT;
+  const std::string& text = storm_line;
   const KIVO::Colour colour(KIVO::COLOURS::YELLOWGREEN);
   const double frame_start = wallSeconds();
   step(movers, WIDTH, HEIGHT, SPRITE_SIZE);

@@ -35,10 +35,15 @@ public:
   // N sprites of one picture bouncing as in the classic bunny test (DEFERRED).
   void prepareBunnies(int sprites, int size);
   FrameSample bunnyFrame(bool measured);
-  // Characters in 15-character strings (short enough to need no heap copy).
-  void prepareText(int characters);
+  // The line the text storm draws over and over.
+  enum class TextScript {
+    ASCII,  // "KIVO text storm": 15 characters, short enough to need no heap copy
+    ARABIC, // "marhaban bil-alam" in Arabic letters: 13 characters in 25 bytes
+  };
+  // Characters in lines of `script`.
+  void prepareText(int characters, TextScript script = TextScript::ASCII);
   FrameSample textFrame(bool measured);
-  // Characters actually drawn per frame by the text storm.
+  // Characters (code points, not bytes) drawn per frame by the text storm.
   int textCharacters() const;
 
   KIVO::GLRenderer& renderer() { return *engine; }
@@ -55,6 +60,7 @@ private:
   std::unique_ptr<KIVO::GLRenderer> engine;
   std::vector<std::unique_ptr<KIVO::Sprite>> sprites;
   std::vector<Mover> movers;
+  std::string storm_line; // what the text storm draws
   Bunnies bunnies;
   int sprite_size = SPRITE_SIZE;
   bool by_depth = false; // the sort mode orders by depth: each sprite gets one

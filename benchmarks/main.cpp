@@ -1,4 +1,5 @@
-// Renderer benchmark: sprite storms and a text storm through the engine, and
+// Renderer benchmark: sprite storms and a text storm (in Latin and in Arabic
+// letters, in characters per millisecond) through the engine, and
 // the same sprites through a minimal raw OpenGL program for comparison.
 //
 //   kivo_benchmark [--sizes 1000,10000,50000,100000] [--frames 60]
@@ -308,9 +309,23 @@ int main(int argc, char** argv) {
       ratios.push_back(line);
     }
     if (wanted(options, "text")) {
-      run([&] { scene.prepareText(n); }, [&](bool measured) { return scene.textFrame(measured); })
-          .summarise("engine, text storm (characters)", scene.textCharacters())
-          .print();
+      // The same storm in two scripts; per millisecond of the submission
+      // path's CPU time, so that scripts compare whatever their glyph count.
+      const struct {
+        BenchmarkScene::TextScript script;
+        const char* name;
+      } scripts[] = {{BenchmarkScene::TextScript::ASCII, "engine, text storm, ASCII"},
+                     {BenchmarkScene::TextScript::ARABIC, "engine, text storm, Arabic"}};
+      for (const auto& s : scripts) {
+        const Measurement m = run([&] { scene.prepareText(n, s.script); },
+                                  [&](bool measured) { return scene.textFrame(measured); })
+                                  .summarise(s.name, scene.textCharacters());
+        m.print();
+        char line[200];
+        std::snprintf(line, sizeof(line), "N = %6d: %s: %.0f characters per ms", n, s.name,
+                      m.submit_cpu_ns_per_item > 0.0 ? 1e6 / m.submit_cpu_ns_per_item : 0.0);
+        ratios.push_back(line);
+      }
     }
     scene.prepareSprites(0, 1, KIVO::DEFERRED);
   }

@@ -9,6 +9,7 @@ PACKAGES=(
   libfreetype-dev libstb-dev libphysfs-dev libglm-dev
   libsdl2-dev libsdl2-mixer-dev libmp3lame-dev libvorbis-dev fonts-hermit
   libgtest-dev zlib1g-dev
+  libunistring-dev
   xvfb xauth xdotool imagemagick x11-utils time
   clang-14 libclang-rt-14-dev
   file lintian ccache doxygen

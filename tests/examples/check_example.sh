@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Runs one example program for a few frames on a private virtual display,
-# checks what it draws (and, for input, sound and breakout, how it answers X
-# input events), then quits it with Escape and expects exit status 0.
+# checks what it draws (and, for input, sound, breakout and name_entry, how it
+# answers X input events), then quits it with Escape and expects exit status 0.
 # Usage: check_example.sh <program>
-#          <first_sprite|text|input|sort_modes|sound|breakout|camera|render_target|marbles|shaders>
+#          <first_sprite|text|input|sort_modes|sound|breakout|camera|render_target|marbles|shaders
+#           |name_entry>
 # The files the example reads must lie in the data folder beside the program
 # (the game's, or the example's own).
 set -uo pipefail
@@ -60,6 +61,7 @@ camera) title="KIVO camera" ;;
 render_target) title="KIVO render target" ;;
 marbles) title="KIVO marbles" ;;
 shaders) title="KIVO shaders" ;;
+name_entry) title="KIVO name entry" ;;
 *) echo "unknown example $example" >&2; exit 2 ;;
 esac
 
@@ -412,6 +414,81 @@ check_example() {
     check "labels drawn" at_least "$(count_where "$work/shot.png" 480x24+0+52 \
       'r>0.9 && g>0.9 && b>0.9')" 200
     check "the shader loaded" bash -c "! grep -q 'KIVO SHADER error' '$work/log'"
+    ;;
+  name_entry)
+    # The field's box (400 x 40 at 40, 130): dark blue inside a light steel
+    # blue outline, the prompt in grey above it, and the gold caret at the
+    # start of the empty text (x 50).
+    fill='abs(r-0.08)<0.03 && abs(g-0.08)<0.03 && abs(b-0.24)<0.03'
+    outline='abs(r-0.69)<0.04 && abs(g-0.77)<0.04 && abs(b-0.87)<0.04'
+    caret='r>0.9 && g>0.7 && g<0.95 && b<0.25'
+    ink='r>0.9 && g>0.9 && b>0.9' # the text, in white
+    check "the field's box" at_least "$(count_where "$work/shot.png" 390x30+45+135 "$fill")" 9000
+    check "the field's outline" at_least "$(count_where "$work/shot.png" 400x2+40+130 "$outline")" 700
+    check "the prompt" at_least "$(count_where "$work/shot.png" 200x24+40+100 \
+      'abs(r-0.5)<0.05 && abs(g-0.5)<0.05 && abs(b-0.5)<0.05')" 40
+    check "the caret at the start" at_least "$(count_where "$work/shot.png" 6x40+47+130 "$caret")" 20
+    check "no text yet" at_most "$(count_where "$work/shot.png" 390x36+45+132 "$ink")" 0
+    interacting || return 0
+    # The leftmost column of caret in the field, in window pixels (-1: none).
+    caret_x() {
+      local bbox
+      bbox="$(convert "$1" -alpha off -crop 400x40+40+130 +repage -fx "($caret) ? 1 : 0" \
+        -format '%@' info:)"
+      [[ "$bbox" =~ ^([0-9]+)x[0-9]+\+([0-9]+)\+ ]] && [ "${BASH_REMATCH[1]}" -lt 400 ] &&
+        echo $((40 + BASH_REMATCH[2])) || echo -1
+    }
+    # Each key (xdotool types what no key carries by remapping a spare
+    # keycode to the character's keysym, accents and emoji alike) changes the
+    # field once; the example logs its text and caret (a byte offset) then.
+    steps=0
+    step() {
+      local want="$1" line
+      shift
+      xdotool key "$@"
+      steps=$((steps + 1))
+      for _ in $(seq $((KIVO_WAIT * 10))); do
+        [ "$(grep -c '^name_entry: text ' "$work/log")" -ge "$steps" ] && break
+        sleep 0.1
+      done
+      line="$(grep '^name_entry: text ' "$work/log" | sed -n "${steps}p")"
+      check "$* gives '$want' (got '${line#name_entry: text }')" [ "$line" = "name_entry: text $want" ]
+    }
+    step "J caret 1" J
+    step "Jo caret 2" o
+    step "Jos caret 3" s
+    step "José caret 5" eacute
+    sleep 0.3
+    shot "$work/typed.png"
+    check "the name is drawn in the field" at_least "$(count_where "$work/typed.png" 390x36+45+132 "$ink")" 60
+    typed_caret="$(caret_x "$work/typed.png")"
+    check "the caret follows the text (x $typed_caret)" at_least "$typed_caret" 80
+    step "José caret 3" Left
+    step "José caret 2" Left
+    sleep 0.3
+    shot "$work/left.png"
+    left_caret="$(caret_x "$work/left.png")"
+    # Two characters of the built-in font are some 20 pixels.
+    check "Left moved the caret left ($typed_caret -> $left_caret)" \
+      bash -c "[ $left_caret -ge 50 ] && [ $left_caret -le $((typed_caret - 12)) ]"
+    step "Jsé caret 1" BackSpace
+    step "Jésé caret 3" eacute
+    step "Jéé caret 3" Delete
+    # An e with a combining acute typed after it: one character of 3 bytes.
+    step "Jéeé caret 4" e
+    step $'J\xc3\xa9e\xcc\x81\xc3\xa9 caret 6' U0301
+    # Two regional indicators, F and R, make one flag of 8 bytes.
+    step $'J\xc3\xa9e\xcc\x81\xf0\x9f\x87\xab\xc3\xa9 caret 10' U1F1EB
+    step $'J\xc3\xa9e\xcc\x81\xf0\x9f\x87\xab\xf0\x9f\x87\xb7\xc3\xa9 caret 14' U1F1F7
+    step $'J\xc3\xa9e\xcc\x81\xf0\x9f\x87\xab\xf0\x9f\x87\xb7\xc3\xa9 caret 6' Left
+    step $'J\xc3\xa9\xf0\x9f\x87\xab\xf0\x9f\x87\xb7\xc3\xa9 caret 3' BackSpace
+    xdotool key Return
+    for _ in $(seq $((KIVO_WAIT * 10))); do
+      grep -q '^name_entry: accepted ' "$work/log" && break
+      sleep 0.1
+    done
+    check "Enter accepts the name" grep -qx $'name_entry: accepted J\xc3\xa9\xf0\x9f\x87\xab\xf0\x9f\x87\xb7\xc3\xa9' "$work/log"
+    check "nothing refused" bash -c "! grep -q 'KIVO TEXT error' '$work/log'"
     ;;
   esac
 }

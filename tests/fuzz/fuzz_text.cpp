@@ -1,7 +1,9 @@
 // Text layout against the built-in font: a position and a scale, then the
 // string, all from the input. Each string is laid out both ways the renderer
 // does it (straight into the shared buffer, and as a request kept for
-// sorting that is copied in later).
+// sorting that is copied in later), then, taken as UTF-8, measured and drawn
+// through the calls a game makes, and typed into a text field.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -10,6 +12,7 @@
 #include <string>
 
 #include "Engine/OpenGL/GLTextRenderer.h"
+#include "Engine/TextField.h"
 #include "GLContext.h"
 
 namespace {
@@ -22,10 +25,73 @@ float takeFloat(const uint8_t*& data, size_t& size) {
   }
   return value;
 }
+
+bool finite(const KIVO::TextSize& size) {
+  return std::isfinite(size.width) && std::isfinite(size.height) && std::isfinite(size.baseline) &&
+         size.width >= 0.0f && size.height >= 0.0f;
+}
+
+// A frame drawn costs as much as a few hundred layouts on the software
+// rasteriser: one input in DRAW_EVERY is drawn, picked by a hash of its text
+// (the fuzz bytes' own values lean to zeros and would pick too many).
+constexpr uint32_t DRAW_EVERY = 32;
+
+bool drawn(const std::string& string) {
+  uint32_t hash = 2166136261u; // FNV-1a
+  for (const char c : string) {
+    hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+  }
+  return hash % DRAW_EVERY == 0;
+}
+
+// What a game does with the string: measure it in the active font and by
+// the font's name (the same box), draw it in a frame of its own.
+void measureAndDraw(KIVO::Renderer& renderer, const std::string& string, float x, float y,
+                    float scale) {
+  const KIVO::TextSize active = renderer.measureText(string, scale);
+  const KIVO::TextSize named = renderer.measureText(string, scale, "default");
+  if (!finite(active) || !finite(named) || active.width != named.width ||
+      active.height != named.height) {
+    abort();
+  }
+  if (!drawn(string)) {
+    return;
+  }
+  renderer.preRender();
+  renderer.drawText(string, x, y, scale, KIVO::Colour(1.0f, 1.0f, 1.0f));
+  renderer.postRender();
+}
+
+// The string typed into a field: refused whole, or taken with its caret
+// between characters, every character reachable one step at a time.
+void typeInto(const KIVO::Renderer& renderer, const std::string& string) {
+  KIVO::TextField field(64);
+  field.insert(string);
+  if (field.caret() > field.text().size() || field.length() > 64) {
+    abort();
+  }
+  field.moveHome();
+  std::size_t steps = 0;
+  while (field.moveRight()) {
+    ++steps;
+  }
+  if (steps != field.length() || field.caret() != field.text().size() ||
+      !std::isfinite(field.caretX(renderer, "default", 1.0f))) {
+    abort();
+  }
+  while (field.backspace()) {
+  }
+  if (!field.text().empty() || field.length() != 0) {
+    abort();
+  }
+}
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   kivotest::glRenderer();
+  // A fallback font, for the characters the built-in one has no glyph for,
+  // is loaded here once the font calls can name one (Engine/Fonts.h has none
+  // yet); every input below is then also drawn through it.
   return 0;
 }
 
@@ -59,5 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A string too long for the shared buffer is refused on purpose (a runtime error).
   }
   text.empty();
+  measureAndDraw(kivotest::glRenderer(), string, x, y, scale);
+  typeInto(kivotest::glRenderer(), string);
   return 0;
 }
