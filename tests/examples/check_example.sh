@@ -3,7 +3,7 @@
 # checks what it draws (and, for input, sound and breakout, how it answers X
 # input events), then quits it with Escape and expects exit status 0.
 # Usage: check_example.sh <program>
-#          <first_sprite|text|input|sort_modes|sound|breakout|camera|render_target|marbles|shaders>
+#          <first_sprite|text|input|sort_modes|sound|breakout|camera|render_target|marbles|shaders|particles>
 # The files the example reads must lie in the data folder beside the program
 # (the game's, or the example's own).
 set -uo pipefail
@@ -36,6 +36,12 @@ count_where() {
     -format '%[fx:int(mean*w*h+.5)]' info:
 }
 
+# Number of pixels in region WxH+X+Y ($3) that differ between $1 and $2.
+changed() {
+  convert "$1" "$2" -alpha off -crop "$3" +repage -compose difference -composite \
+    -colorspace gray -threshold 3% -format '%[fx:int(mean*w*h+.5)]' info:
+}
+
 # Saves the window's part of the screen as $1.
 shot() {
   local whole="$work/root.png"
@@ -60,6 +66,7 @@ camera) title="KIVO camera" ;;
 render_target) title="KIVO render target" ;;
 marbles) title="KIVO marbles" ;;
 shaders) title="KIVO shaders" ;;
+particles) title="KIVO particles" ;;
 *) echo "unknown example $example" >&2; exit 2 ;;
 esac
 
@@ -412,6 +419,29 @@ check_example() {
     check "labels drawn" at_least "$(count_where "$work/shot.png" 480x24+0+52 \
       'r>0.9 && g>0.9 && b>0.9')" 200
     check "the shader loaded" bash -c "! grep -q 'KIVO SHADER error' '$work/log'"
+    ;;
+  particles)
+    # Nothing but the particles is warm or grey: the fire (at x 110, rising
+    # from y 380) in yellows, oranges and reds, the smoke (at x 320) in greys
+    # brighter than the background, the sparks (at x 530) pale yellow to orange.
+    warm='r>0.5 && r>g+0.15 && g>b && b<0.35'
+    grey='r>0.12 && r<0.8 && abs(r-g)<0.03 && abs(g-b)<0.03'
+    check "the fire is warm" at_least "$(count_where "$work/shot.png" 160x250+30+150 "$warm")" 1500
+    check "no fire over the smoke" at_most "$(count_where "$work/shot.png" 120x300+260+80 "$warm")" 0
+    check "the smoke is grey" at_least "$(count_where "$work/shot.png" 220x330+210+60 "$grey")" 2000
+    spark='r>0.8 && g>0.4 && r>b+0.25'
+    check "the sparks" at_least "$(count_where "$work/shot.png" 220x400+420+0 "$spark")" 20
+    check "labels drawn" at_least "$(count_where "$work/shot.png" 640x24+0+424 \
+      'r>0.9 && g>0.9 && b>0.9')" 150
+    check "no particle error" bash -c "! grep -q 'KIVO PARTICLES error' '$work/log'"
+    interacting || return 0
+    # The particles move: a moment later the fire and the smoke look otherwise.
+    sleep 0.3
+    shot "$work/later.png"
+    for region in 160x250+30+150 220x330+210+60; do
+      check "the picture changes in $region" at_least "$(changed "$work/shot.png" "$work/later.png" \
+        "$region")" 300
+    done
     ;;
   esac
 }
