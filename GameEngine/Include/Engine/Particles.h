@@ -243,7 +243,10 @@ private:
     int count;
   };
 
-  void advance(Particle& p, float seconds) const;
+  /// What the drag leaves of a velocity after `seconds`.
+  float dragOver(float seconds) const;
+  /// One step of `seconds`, the velocity kept `slowing` times by the drag.
+  void advance(Particle& p, float seconds, float slowing) const;
   void ageParticles(float seconds);
   void emitFromRate(double seconds);
   void emitScheduled(double seconds);

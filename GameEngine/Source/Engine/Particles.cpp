@@ -390,11 +390,15 @@ void ParticleEmitter::update(double seconds) {
   clock += seconds;
 }
 
+float ParticleEmitter::dragOver(float seconds) const {
+  return std::exp(-drag_rate * seconds);
+}
+
 // Semi-implicit Euler: the velocity first, then the position with it.
-void ParticleEmitter::advance(Particle& p, float seconds) const {
+void ParticleEmitter::advance(Particle& p, float seconds, float slowing) const {
   p.velocity += acceleration * seconds;
   if (drag_rate > 0.0f) {
-    p.velocity *= std::exp(-drag_rate * seconds);
+    p.velocity *= slowing;
   }
   p.position += p.velocity * seconds;
   p.rotation += p.spin * seconds;
@@ -404,11 +408,12 @@ void ParticleEmitter::advance(Particle& p, float seconds) const {
 void ParticleEmitter::ageParticles(float seconds) {
   // Compacted in place, so the survivors keep their order (oldest first).
   std::size_t kept = 0;
+  const float slowing = dragOver(seconds);
   for (Particle& p : particles) {
     if (p.age + seconds >= p.lifetime) {
       continue;
     }
-    advance(p, seconds);
+    advance(p, seconds, slowing);
     particles[kept++] = p;
   }
   particles.resize(kept);
@@ -487,7 +492,7 @@ void ParticleEmitter::spawn(float age) {
     return; // born and gone within the same update
   }
   if (age > 0.0f) {
-    advance(p, age);
+    advance(p, age, dragOver(age));
   }
   particles.push_back(p);
 }
