@@ -4,7 +4,7 @@
 # answers X input events), then quits it with Escape and expects exit status 0.
 # Usage: check_example.sh <program>
 #          <first_sprite|text|input|sort_modes|sound|breakout|camera|render_target|marbles|shaders
-#           |name_entry>
+#           |name_entry|particles>
 # The files the example reads must lie in the data folder beside the program
 # (the game's, or the example's own).
 set -uo pipefail
@@ -37,6 +37,12 @@ count_where() {
     -format '%[fx:int(mean*w*h+.5)]' info:
 }
 
+# Number of pixels in region WxH+X+Y ($3) that differ between $1 and $2.
+changed() {
+  convert "$1" "$2" -alpha off -crop "$3" +repage -compose difference -composite \
+    -colorspace gray -threshold 3% -format '%[fx:int(mean*w*h+.5)]' info:
+}
+
 # Saves the window's part of the screen as $1.
 shot() {
   local whole="$work/root.png"
@@ -62,6 +68,7 @@ render_target) title="KIVO render target" ;;
 marbles) title="KIVO marbles" ;;
 shaders) title="KIVO shaders" ;;
 name_entry) title="KIVO name entry" ;;
+particles) title="KIVO particles" ;;
 *) echo "unknown example $example" >&2; exit 2 ;;
 esac
 
@@ -489,6 +496,29 @@ check_example() {
     done
     check "Enter accepts the name" grep -qx $'name_entry: accepted J\xc3\xa9\xf0\x9f\x87\xab\xf0\x9f\x87\xb7\xc3\xa9' "$work/log"
     check "nothing refused" bash -c "! grep -q 'KIVO TEXT error' '$work/log'"
+    ;;
+  particles)
+    # Nothing but the particles is warm or grey: the fire (at x 110, rising
+    # from y 380) in yellows, oranges and reds, the smoke (at x 320) in greys
+    # brighter than the background, the sparks (at x 530) pale yellow to orange.
+    warm='r>0.5 && r>g+0.15 && g>b && b<0.35'
+    grey='r>0.12 && r<0.8 && abs(r-g)<0.03 && abs(g-b)<0.03'
+    check "the fire is warm" at_least "$(count_where "$work/shot.png" 160x250+30+150 "$warm")" 1500
+    check "no fire over the smoke" at_most "$(count_where "$work/shot.png" 120x300+260+80 "$warm")" 0
+    check "the smoke is grey" at_least "$(count_where "$work/shot.png" 220x330+210+60 "$grey")" 2000
+    spark='r>0.8 && g>0.4 && r>b+0.25'
+    check "the sparks" at_least "$(count_where "$work/shot.png" 220x400+420+0 "$spark")" 20
+    check "labels drawn" at_least "$(count_where "$work/shot.png" 640x24+0+424 \
+      'r>0.9 && g>0.9 && b>0.9')" 150
+    check "no particle error" bash -c "! grep -q 'KIVO PARTICLES error' '$work/log'"
+    interacting || return 0
+    # The particles move: a moment later the fire and the smoke look otherwise.
+    sleep 0.3
+    shot "$work/later.png"
+    for region in 160x250+30+150 220x330+210+60; do
+      check "the picture changes in $region" at_least "$(changed "$work/shot.png" "$work/later.png" \
+        "$region")" 300
+    done
     ;;
   esac
 }
