@@ -32,10 +32,10 @@ struct SheetTag {
     PING_PONG = 2,        ///< from `from` to `to` and back
     PING_PONG_REVERSE = 3 ///< from `to` to `from` and back
   };
-  std::string name;
-  int from = 0; ///< first frame number
-  int to = 0;   ///< last frame number, at least `from`
-  Direction direction = FORWARD;
+  std::string name;              ///< as the file gives it
+  int from = 0;                  ///< first frame number
+  int to = 0;                    ///< last frame number, at least `from`
+  Direction direction = FORWARD; ///< FORWARD when the file gives none
 };
 
 /// How a picture is cut into a grid of equal frames, in texels.

@@ -343,8 +343,9 @@ bool SpriteSheet::cutGrid(const std::string& picture, int picture_width, int pic
     for (long long column = 0; column < columns; ++column) {
       SheetRegion region;
       region.name = std::to_string(cut.size());
-      region.x = static_cast<int>(grid.margin + column * (grid.frame_width + grid.spacing));
-      region.y = static_cast<int>(grid.margin + row * (grid.frame_height + grid.spacing));
+      // Inside the picture, so back in an int; the sums are taken in 64 bits.
+      region.x = static_cast<int>(grid.margin + column * (grid.frame_width + 0LL + grid.spacing));
+      region.y = static_cast<int>(grid.margin + row * (grid.frame_height + 0LL + grid.spacing));
       region.width = grid.frame_width;
       region.height = grid.frame_height;
       region.seconds = DEFAULT_FRAME_SECONDS;
