@@ -31,12 +31,65 @@ struct Parsed {
   std::vector<SheetTag> tags;
 };
 
+// Counts the members of the top-level "frames" object as written, repeats
+// included: the parser keeps one member of a name given twice.
+class FrameNameCounter : public nlohmann::json_sax<Json> {
+public:
+  bool null() override { return true; }
+  bool boolean(bool) override { return true; }
+  bool number_integer(number_integer_t) override { return true; }
+  bool number_unsigned(number_unsigned_t) override { return true; }
+  bool number_float(number_float_t, const string_t&) override { return true; }
+  bool string(string_t&) override { return true; }
+  bool binary(binary_t&) override { return true; }
+  bool start_object(std::size_t) override {
+    ++depth;
+    return true;
+  }
+  bool end_object() override {
+    --depth;
+    return true;
+  }
+  bool start_array(std::size_t) override {
+    ++depth;
+    return true;
+  }
+  bool end_array() override {
+    --depth;
+    return true;
+  }
+  bool key(string_t& name) override {
+    if (depth == 1) {
+      in_frames = name == "frames";
+    } else if (depth == 2 && in_frames) {
+      ++count;
+    }
+    return true;
+  }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+    return false;
+  }
+
+  size_t count = 0;
+
+private:
+  int depth = 0;
+  bool in_frames = false;
+};
+
+size_t frameNamesIn(const std::string& text) {
+  FrameNameCounter counter;
+  Json::sax_parse(text, &counter);
+  return counter.count;
+}
+
 class SheetReader {
 public:
   explicit SheetReader(std::string folder) : folder(std::move(folder)) {}
 
   // False with `why` set at the first fault.
   bool read(const std::string& text, Parsed& out) {
+    source = &text;
     const Json root = Json::parse(text, nullptr, false);
     if (root.is_discarded()) {
       return fail("not JSON");
@@ -140,6 +193,9 @@ private:
       return fail("more than " + std::to_string(SpriteSheet::MAX_REGIONS) + " frames");
     }
     out.regions.reserve(frames->size());
+    if (frames->is_object() && frames->size() != frameNamesIn(*source)) {
+      return fail("frames names a frame twice");
+    }
     if (frames->is_object()) {
       for (const auto& entry : frames->items()) {
         SheetRegion region;
@@ -269,6 +325,7 @@ private:
   }
 
   std::string folder;
+  const std::string* source = nullptr; ///< the text being read
 };
 
 // The folder part of a path, without its last separator; empty for none.

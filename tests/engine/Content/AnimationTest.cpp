@@ -7,6 +7,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,10 @@ struct ModeCase {
   std::vector<int> ended; // steps (1 the first) after which ended() was true
   bool finished;          // at the end
 };
+
+void PrintTo(const ModeCase& mode, std::ostream* out) {
+  *out << mode.name;
+}
 
 class AnimationModeTest : public testing::TestWithParam<ModeCase> {};
 

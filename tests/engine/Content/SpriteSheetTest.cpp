@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -149,6 +150,10 @@ struct Refusal {
   std::string json;
   const char* reason;
 };
+// Failures name the case, not its bytes.
+void PrintTo(const Refusal& refusal, std::ostream* out) {
+  *out << refusal.name;
+}
 
 std::string withFrames(const std::string& frames, const std::string& meta_extra = "") {
   return R"({"frames": )" + frames + R"(, "meta": {"image": "a.png", "size": {"w": 32, "h": 16})" +
@@ -227,6 +232,10 @@ const std::vector<Refusal>& refusals() {
        withFrames(R"([{"filename": "a", "frame": {"x": 0, "y": 0, "w": 1, "h": 1}},
                                            {"filename": "a", "frame": {"x": 1, "y": 0, "w": 1, "h": 1}}])"),
        "\"a\" is given twice"},
+      {"HashRepeatedName", withFrames(R"({"a": {"frame": {"x": 0, "y": 0, "w": 1, "h": 1}},
+                      "b": {"frame": {"x": 1, "y": 0, "w": 1, "h": 1}},
+                      "a": {"frame": {"x": 2, "y": 0, "w": 1, "h": 1}}})"),
+       "frames names a frame twice"},
       {"TooManyFrames", manyFrames(SpriteSheet::MAX_REGIONS + 1), "more than 65536 frames"},
       {"TagsNotArray", withTag("").replace(withTag("").find("[]"), 2, "{}"),
        "meta.frameTags is not an array"},
@@ -281,6 +290,10 @@ struct GridCase {
   size_t frames;      // 0: refused
   int last_x, last_y; // the last frame's corner
 };
+
+void PrintTo(const GridCase& grid, std::ostream* out) {
+  *out << grid.name;
+}
 
 class SheetGridTest : public testing::TestWithParam<GridCase> {};
 
