@@ -47,9 +47,13 @@ public:
   Animator() = default;
   /// Plays clips of `sheet`, which must outlive the animator.
   explicit Animator(const SpriteSheet& sheet) : frames_of(&sheet) {}
+  /// A temporary sheet would be gone before the first frame.
+  explicit Animator(const SpriteSheet&&) = delete;
 
   /// Plays clips of another sheet from now on; stops the clip playing.
   void sheet(const SpriteSheet& sheet);
+  /// A temporary sheet would be gone before the first frame.
+  void sheet(const SpriteSheet&&) = delete;
   /// The sheet given, or null.
   const SpriteSheet* sheet() const { return frames_of; }
 
