@@ -4,7 +4,7 @@
 # answers X input events), then quits it with Escape and expects exit status 0.
 # Usage: check_example.sh <program>
 #          <first_sprite|text|input|sort_modes|sound|breakout|camera|render_target|marbles|shaders
-#           |name_entry|particles>
+#           |name_entry|particles|animation>
 # The files the example reads must lie in the data folder beside the program
 # (the game's, or the example's own).
 set -uo pipefail
@@ -69,6 +69,7 @@ marbles) title="KIVO marbles" ;;
 shaders) title="KIVO shaders" ;;
 name_entry) title="KIVO name entry" ;;
 particles) title="KIVO particles" ;;
+animation) title="KIVO animation" ;;
 *) echo "unknown example $example" >&2; exit 2 ;;
 esac
 
@@ -519,6 +520,41 @@ check_example() {
       check "the picture changes in $region" at_least "$(changed "$work/shot.png" "$work/later.png" \
         "$region")" 300
     done
+    ;;
+  animation)
+    # The walker (32 x 48 frames at scale 2) walks along y 200..296 between
+    # x 16 and 320; the same frame is shown at scale 4 at (336, 64), standing
+    # still: its pixels change only when the frame does. The figure wears an
+    # orange shirt (230, 120, 30) and blue trousers.
+    shirt='r>0.8 && g>0.35 && g<0.6 && b<0.2'
+    trousers='b>0.45 && r<0.25 && g<0.3'
+    close_up=128x192+336+64
+    walk_band=304x96+16+200
+    # Checking only the start stopped the program: the frames need it running.
+    interacting || kill -CONT "$pid" 2>/dev/null
+    # Shots at uneven times (a frame lasts 0.15 s, a cycle 0.6 s), so that
+    # they cannot all fall on the same frame of the cycle.
+    for pause in 0.1 0.2 0.05 0.3 0.15 0; do
+      shot "$work/frame-$pause.png"
+      sleep "$pause"
+    done
+    interacting || kill -STOP "$pid" 2>/dev/null
+    : >"$work/close_ups"
+    for frame in "$work"/frame-*.png; do
+      name="shot $(basename "$frame" .png)"
+      check "$name: the close-up wears the shirt" at_least \
+        "$(count_where "$frame" $close_up "$shirt")" 1500
+      check "$name: the close-up wears the trousers" at_least \
+        "$(count_where "$frame" $close_up "$trousers")" 400
+      check "$name: the walker is drawn" at_least \
+        "$(count_where "$frame" $walk_band "$shirt")" 300
+      convert "$frame" -crop $close_up +repage -format '%#\n' info: >>"$work/close_ups"
+    done
+    # A figure whose frame never changes looks the same in every shot.
+    check "the frames change over time" at_least "$(sort -u "$work/close_ups" | wc -l)" 2
+    check "the frame counter drawn" at_least "$(count_where "$work/shot.png" 240x50+0+8 \
+      'abs(r-154/255)<0.08 && abs(g-205/255)<0.08 && abs(b-50/255)<0.08')" 150
+    check "the sheet loaded" bash -c "! grep -q 'KIVO SHEET error\\|KIVO ANIMATION error' '$work/log'"
     ;;
   esac
 }

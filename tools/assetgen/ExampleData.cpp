@@ -6,6 +6,7 @@
 #include "ObjectArt.h"
 #include "SoundArt.h"
 #include "UiArt.h"
+#include "WalkerArt.h"
 
 #include <cstdio>
 #include <map>
@@ -31,6 +32,7 @@ const std::vector<Example>& examples() {
         "Audio/Hit_Hurt.mp3", "Audio/PowerUp.mp3", "Audio/Box.mp3", "Audio/Axe Man.mp3",
         "Audio/Going Down A Floor.mp3", "Audio/Game Music.mp3"}},
       {"shaders", {"Characters/Orrin.png", "Shaders/monochrome.frag"}},
+      {"animation", {"Sheets/walker.png", "Sheets/walker.json"}},
   };
   return list;
 }
@@ -91,6 +93,7 @@ bool write(const std::string& examples_dir, const char* font_file) {
   SOUNDART::writeEffects(sink);
   SOUNDART::writeVerseLoop(sink);
   writeShaders(sink);
+  WALKERART::drawWalker(sink);
   for (const std::string& missing : sink.notWritten()) {
     std::fprintf(stderr, "assetgen: no example file %s is made\n", missing.c_str());
   }
