@@ -20,7 +20,6 @@
 
 namespace KIVO {
 
-
 GLRenderer::GLRenderer() : Renderer(GLEW) {}
 
 GLRenderer::~GLRenderer() {
@@ -65,6 +64,7 @@ bool GLRenderer::init(int width, int height, WindowMode mode) {
   // compile or link log is printed.
   text_renderer = std::make_unique<GLTextRenderer>(bindings);
   const bool text_ready = text_renderer->init();
+  text_renderer->textLanguage(textLanguage());
   if (!text_ready) {
     DebugPrinter() << "KIVO RENDERER error: init: the text shader program did not build"
                    << std::endl;
@@ -253,8 +253,8 @@ void GLRenderer::setFont(int id) {
     text_renderer->setFont(id);
     active_font_id = id;
   } else {
-    DebugPrinter() << "KIVO TEXT error: setFont: no font has id " << id
-                   << "; the active font stays" << std::endl;
+    DebugPrinter() << "KIVO TEXT error: setFont: no font has id " << id << "; the active font stays"
+                   << std::endl;
   }
 }
 
@@ -350,6 +350,34 @@ void GLRenderer::renderText(std::string str, int x, int y, float scale, const Co
     return;
   }
   batch.renderString(std::move(str), x, y, scale, rgb, z_order, opacity);
+}
+
+void GLRenderer::drawText(const std::string& str, float x, float y, float scale, const Colour& rgb,
+                          float opacity, float z_order) {
+  int pixel_x = 0;
+  int pixel_y = 0;
+  if (textPosition(str, x, y, scale, z_order, pixel_x, pixel_y) && onGraphicsThread("renderText") &&
+      text_renderer) {
+    const int pixels = GLTextRenderer::pixelsFor(text_renderer->getActiveFont().font_size, scale);
+    batch.renderShaped(str, pixel_x, pixel_y, pixels, 1.0f, rgb, z_order, opacity);
+  }
+}
+
+TextSize GLRenderer::measureDrawnText(const std::string& str, float scale, int font_id) const {
+  return text_renderer ? text_renderer->measureDrawn(str, scale, font_id)
+                       : measureText(str, scale, font_id); // logs that there is no font
+}
+
+void GLRenderer::fallbackFontsChanged(const std::vector<int>& font_ids) {
+  if (text_renderer) { // before init only the built-in font exists, which needs none
+    text_renderer->fallbackFonts(font_ids.data(), font_ids.size());
+  }
+}
+
+void GLRenderer::textLanguageChanged(const std::string& bcp47) {
+  if (text_renderer) { // init hands it on otherwise
+    text_renderer->textLanguage(bcp47);
+  }
 }
 
 void GLRenderer::renderDebug() {

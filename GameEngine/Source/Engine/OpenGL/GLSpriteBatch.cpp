@@ -14,6 +14,7 @@
 #include "Engine/OpenGL/GLTextRenderer.h"
 #include "Engine/OpenGL/GLTexture.h"
 #include "Engine/OpenGL/SpriteSlot.h"
+#include "Engine/TextLayout.h"
 
 namespace KIVO {
 
@@ -96,6 +97,28 @@ struct TextRequest {
   RenderBatch write() { return drawer.renderText(std::move(text), x, y, scale, colour, opacity); }
   void hold(FutureRenderBatch& out) {
     out = drawer.createFutureRenderBatch(std::move(text), x, y, scale, colour, opacity);
+  }
+  unsigned int sortTexture(const FutureRenderBatch& held) const { return held.texture_id; }
+};
+
+// One page's quads of shaped text, placed on pages already.
+struct ShapedRequest {
+  static constexpr bool HEAP_VERTICES = true; // its vertices
+  GLTextRenderer& drawer;
+  const TEXT::ShapedText& text;
+  size_t run;
+  float x;
+  float y;
+  float scale;
+  glm::vec3 colour;
+  float opacity;
+
+  unsigned int texture() const { return text.placed_runs[run].texture; }
+  bool anyTexture() const { return false; }
+  bool fits() const { return !drawer.isBufferFull(text.placed_runs[run].count); }
+  RenderBatch write() { return drawer.renderPlaced(text, run, x, y, scale, colour, opacity); }
+  void hold(FutureRenderBatch& out) {
+    out = drawer.createFuturePlaced(text, run, x, y, scale, colour, opacity);
   }
   unsigned int sortTexture(const FutureRenderBatch& held) const { return held.texture_id; }
 };
@@ -388,6 +411,11 @@ void GLSpriteBatch::renderString(std::string str, int x, int y, float scale, con
   if (text == nullptr || !text->hasFont()) {
     return;
   }
+  if (!TEXT_LAYOUT::plainAscii(str)) {
+    // Shaped at the font's own size, scaled as the atlas would be.
+    renderShaped(str, x, y, text->getActiveFont().font_size, scale, rgb, z_order, opacity);
+    return;
+  }
   // A string the empty buffer cannot hold would never fit: draw what does.
   if (str.size() > static_cast<size_t>(GLTextRenderer::QUAD_LIMIT)) {
     DebugPrinter() << "KIVO RENDERER warning: renderText: text of " << str.size()
@@ -402,6 +430,32 @@ void GLSpriteBatch::renderString(std::string str, int x, int y, float scale, con
                       glm::vec3(rgb.r, rgb.g, rgb.b),
                       opacity};
   queue.submit(request, true, z_order); // text makes its own program current when drawn
+}
+
+void GLSpriteBatch::renderShaped(const std::string& str, int x, int y, int pixels, float scale,
+                                 const Colour& rgb, float z_order, float opacity) {
+  GLTextRenderer* text = queue.drawers().textRenderer();
+  if (text == nullptr || !text->hasFont()) {
+    return;
+  }
+  const int raster = std::min(pixels, GLTextRenderer::MAX_PIXEL_SIZE);
+  const TEXT::ShapedText* shaped = text->layout(str, text->activeFontId(), pixels);
+  if (shaped == nullptr) {
+    return;
+  }
+  // A size past the largest page size is drawn scaled up from it.
+  const float offsets = raster > 0 ? scale * static_cast<float>(pixels) / raster : scale;
+  for (size_t run = 0; run < shaped->placed_runs.size(); ++run) {
+    ShapedRequest request{*text,
+                          *shaped,
+                          run,
+                          static_cast<float>(x),
+                          static_cast<float>(y),
+                          offsets,
+                          glm::vec3(rgb.r, rgb.g, rgb.b),
+                          opacity};
+    queue.submit(request, true, z_order);
+  }
 }
 
 void GLSpriteBatch::addRenderBatch(RenderBatch&& batch) {
