@@ -91,10 +91,10 @@ protected:
   virtual TextSize measureDrawnText(const std::string& str, float scale, int font_id) const {
     return measureText(str, scale, font_id);
   }
-  /// Told each change of the fallback chain (font ids, in order).
-  virtual void fallbackFontsChanged(const std::vector<int>& /*font_ids*/) {}
-  /// Told each change of the text language.
-  virtual void textLanguageChanged(const std::string& /*bcp47*/) {}
+  /// Told each change of the fallback chain or the text language.
+  virtual void textSettingsChanged() {}
+  /// The fallback chain as font ids, in order.
+  const std::vector<int>& fallbackFontIds() const { return fallback_font_ids; }
 
   /// What activeFontId() reports; a renderer's setFont keeps it.
   int active_font_id = 0;

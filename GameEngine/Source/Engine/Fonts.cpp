@@ -65,13 +65,13 @@ bool Fonts::addFallbackFont(const std::string& name) {
     return false;
   }
   fallback_font_ids.push_back(found->second);
-  fallbackFontsChanged(fallback_font_ids);
+  textSettingsChanged();
   return true;
 }
 
 void Fonts::clearFallbackFonts() {
   fallback_font_ids.clear();
-  fallbackFontsChanged(fallback_font_ids);
+  textSettingsChanged();
 }
 
 bool Fonts::textLanguage(const std::string& bcp47) {
@@ -90,7 +90,7 @@ bool Fonts::textLanguage(const std::string& bcp47) {
     return false;
   }
   text_language = bcp47;
-  textLanguageChanged(text_language);
+  textSettingsChanged();
   return true;
 }
 

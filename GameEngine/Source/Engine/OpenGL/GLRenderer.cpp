@@ -64,7 +64,7 @@ bool GLRenderer::init(int width, int height, WindowMode mode) {
   // compile or link log is printed.
   text_renderer = std::make_unique<GLTextRenderer>(bindings);
   const bool text_ready = text_renderer->init();
-  text_renderer->textLanguage(textLanguage());
+  textSettingsChanged();
   if (!text_ready) {
     DebugPrinter() << "KIVO RENDERER error: init: the text shader program did not build"
                    << std::endl;
@@ -356,10 +356,8 @@ void GLRenderer::drawText(const std::string& str, float x, float y, float scale,
                           float opacity, float z_order) {
   int pixel_x = 0;
   int pixel_y = 0;
-  if (textPosition(str, x, y, scale, z_order, pixel_x, pixel_y) && onGraphicsThread("renderText") &&
-      text_renderer) {
-    const int pixels = GLTextRenderer::pixelsFor(text_renderer->getActiveFont().font_size, scale);
-    batch.renderShaped(str, pixel_x, pixel_y, pixels, 1.0f, rgb, z_order, opacity);
+  if (textPosition(str, x, y, scale, z_order, pixel_x, pixel_y) && onGraphicsThread("renderText")) {
+    batch.renderDrawnText(str, pixel_x, pixel_y, scale, rgb, z_order, opacity);
   }
 }
 
@@ -368,15 +366,10 @@ TextSize GLRenderer::measureDrawnText(const std::string& str, float scale, int f
                        : measureText(str, scale, font_id); // logs that there is no font
 }
 
-void GLRenderer::fallbackFontsChanged(const std::vector<int>& font_ids) {
-  if (text_renderer) { // before init only the built-in font exists, which needs none
-    text_renderer->fallbackFonts(font_ids.data(), font_ids.size());
-  }
-}
-
-void GLRenderer::textLanguageChanged(const std::string& bcp47) {
-  if (text_renderer) { // init hands it on otherwise
-    text_renderer->textLanguage(bcp47);
+void GLRenderer::textSettingsChanged() {
+  if (text_renderer) { // init hands them on otherwise
+    text_renderer->fallbackFonts(fallbackFontIds().data(), fallbackFontIds().size());
+    text_renderer->textLanguage(textLanguage());
   }
 }
 

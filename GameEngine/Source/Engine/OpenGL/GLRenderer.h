@@ -142,8 +142,7 @@ public:
 
 protected:
   TextSize measureDrawnText(const std::string& str, float scale, int font_id) const override;
-  void fallbackFontsChanged(const std::vector<int>& font_ids) override;
-  void textLanguageChanged(const std::string& bcp47) override;
+  void textSettingsChanged() override;
 
 private:
   GLWindow gl_window;               // declared first: the window system goes last

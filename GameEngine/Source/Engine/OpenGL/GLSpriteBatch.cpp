@@ -432,6 +432,15 @@ void GLSpriteBatch::renderString(std::string str, int x, int y, float scale, con
   queue.submit(request, true, z_order); // text makes its own program current when drawn
 }
 
+void GLSpriteBatch::renderDrawnText(const std::string& str, int x, int y, float scale,
+                                    const Colour& rgb, float z_order, float opacity) {
+  const GLTextRenderer* text = queue.drawers().textRenderer();
+  if (text != nullptr && text->hasFont()) {
+    const int pixels = GLTextRenderer::pixelsFor(text->getActiveFont().font_size, scale);
+    renderShaped(str, x, y, pixels, 1.0f, rgb, z_order, opacity);
+  }
+}
+
 void GLSpriteBatch::renderShaped(const std::string& str, int x, int y, int pixels, float scale,
                                  const Colour& rgb, float z_order, float opacity) {
   GLTextRenderer* text = queue.drawers().textRenderer();
