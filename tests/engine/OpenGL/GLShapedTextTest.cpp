@@ -1,5 +1,6 @@
 // Text past printable ASCII: shaped, in its own direction, from glyph pages
 // at the size it is drawn at, read back from the frame.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -207,6 +208,53 @@ TEST_F(GLShapedTextTest, TheOlderCallsScaleShapedTextFromTheFontsOwnSize) {
   const Frame::Box lit = frame.litBox(BLACK);
   EXPECT_LE(lit.right + 1, 10 + two.width + 2);
   EXPECT_GT(lit.right + 1, 10 + two.width - 0.25f * two.width);
+}
+
+TEST_F(GLShapedTextTest, HostileTextIsDrawnOrCutWithOneLineACall) {
+  ASSERT_TRUE(renderer->addFallbackFont("dejavu"));
+  std::string marks = "a";
+  for (int i = 0; i < 1000000; ++i) {
+    marks += "\xCC\x81";
+  }
+  std::string every;
+  for (char32_t code = 0; code <= 0x10FFFF; ++code) {
+    every += utf8(code);
+  }
+  std::string nested;
+  for (int i = 0; i < 300; ++i) {
+    nested += "\xE2\x80\xAE\xD7\xA9" + std::to_string(i); // RIGHT-TO-LEFT OVERRIDE
+  }
+  std::string noise;
+  unsigned int seed = 12345u;
+  for (int i = 0; i < 200000; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    noise.push_back(static_cast<char>(seed >> 16));
+  }
+  const struct {
+    const char* name;
+    const std::string& text;
+    bool cut;
+  } cases[] = {{"a million marks", marks, true},
+               {"every code point", every, true},
+               {"deep nesting", nested, false},
+               {"random bytes", noise, true}};
+  for (const auto& c : cases) {
+    testing::internal::CaptureStdout();
+    const KIVO::TextSize size = renderer->measureText(c.text, 1.0f, "default");
+    const std::string measured = testing::internal::GetCapturedStdout();
+    testing::internal::CaptureStdout();
+    const Frame frame = drawn([&] { renderer->drawText(c.text, 2, 40, 1.0f, WHITE_TEXT); });
+    const std::string drew = testing::internal::GetCapturedStdout();
+    EXPECT_GT(size.width, 0.0f) << c.name;
+    EXPECT_FALSE(frame.litBox(BLACK).empty()) << c.name;
+    for (const std::string& out : {measured, drew}) {
+      EXPECT_LE(std::count(out.begin(), out.end(), '\n'), c.cut ? 1 : 0) << c.name << ": " << out;
+      if (!out.empty()) {
+        EXPECT_NE(out.find("cut after 16000 characters"), std::string::npos) << out;
+      }
+    }
+  }
+  EXPECT_LE(text().shapedText().shapingCache().bytes(), KIVO::GlyphPageText::CACHE_BYTES);
 }
 
 } // namespace
