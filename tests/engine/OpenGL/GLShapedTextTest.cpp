@@ -210,6 +210,22 @@ TEST_F(GLShapedTextTest, TheOlderCallsScaleShapedTextFromTheFontsOwnSize) {
   EXPECT_GT(lit.right + 1, 10 + two.width - 0.25f * two.width);
 }
 
+TEST_F(GLShapedTextTest, TextAtEverNewSizesKeepsItsPagesBounded) {
+  // Each size from 130 pixels up fills a page of 2048 x 2048 texels of its own.
+  const size_t page = 2048u * 2048u;
+  size_t most = 0;
+  Frame last;
+  for (int pixels = 130; pixels < 130 + 24; ++pixels) {
+    last = drawn([&] { renderer->drawText("Ab", 2, 110, pixels / 18.0f, WHITE_TEXT); });
+    most = std::max(most, text().shapedText().pageTexels());
+  }
+  EXPECT_GT(most, KIVO::GLTextRenderer::MAX_PAGE_TEXELS - page) << "the bound was reached";
+  EXPECT_LE(most, KIVO::GLTextRenderer::MAX_PAGE_TEXELS + page);
+  EXPECT_FALSE(last.litBox(BLACK).empty()) << "text is drawn after the pages were let go";
+  const Frame again = drawn([&] { renderer->drawText("Ab", 2, 110, 153 / 18.0f, WHITE_TEXT); });
+  EXPECT_EQ(again.rgba, last.rgba);
+}
+
 TEST_F(GLShapedTextTest, HostileTextIsDrawnOrCutWithOneLineACall) {
   ASSERT_TRUE(renderer->addFallbackFont("dejavu"));
   std::string marks = "a";

@@ -200,6 +200,11 @@ void GLSpriteBatch::begin() {
   KIVO_GL(glCullFace(GL_BACK));
   KIVO_GL(glFrontFace(GL_CCW));
   KIVO_GL(glActiveTexture(GL_TEXTURE0));
+  // Nothing waits to be drawn from a glyph page: they may be let go now.
+  GLTextRenderer* text = queue.drawers().textRenderer();
+  if (text != nullptr && queue.pending().empty() && queue.heldRequests().size() == 0) {
+    text->trimGlyphPages();
+  }
 }
 
 void GLSpriteBatch::renderSprite(const Sprite& spr, float z_order) {

@@ -111,6 +111,11 @@ public:
   // are left out. Replaces the chain.
   void fallbackFonts(const int* ids, size_t count);
   void textLanguage(const std::string& bcp47) { shaped_text.language(bcp47); }
+  // Lets every glyph page go once they hold more than MAX_PAGE_TEXELS, to be
+  // made again as text is drawn: a game that draws at ever new sizes keeps
+  // its memory bounded. Only while no batch holds text from a page.
+  void trimGlyphPages() { shaped_text.trim(MAX_PAGE_TEXELS); }
+  static constexpr size_t MAX_PAGE_TEXELS = size_t{64} << 20; // 64 MB of pages
   const GlyphPageText& shapedText() const { return shaped_text; }
   // The face of font `id`, or null.
   const FontFace* face(int id) const;

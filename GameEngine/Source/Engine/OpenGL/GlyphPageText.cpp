@@ -50,6 +50,25 @@ GlyphPageSet& GlyphPageText::pagesFor(FontFace& face, int pixels) {
   return *set;
 }
 
+size_t GlyphPageText::pageTexels() const {
+  size_t texels = 0;
+  for (const auto& set : page_sets) {
+    const size_t side = static_cast<size_t>(set.second->pageSide());
+    texels += set.second->pageCount() * side * side;
+  }
+  return texels;
+}
+
+bool GlyphPageText::trim(size_t max_texels) {
+  if (pageTexels() <= max_texels) {
+    return false;
+  }
+  // The cache's placed quads name the pages: they go too.
+  cache.clear();
+  page_sets.clear();
+  return true;
+}
+
 size_t GlyphPageText::pageCount(const FontFace* face, int pixels) const {
   const auto found = page_sets.find({face, pixels});
   return found == page_sets.end() ? 0 : found->second->pageCount();

@@ -44,6 +44,11 @@ public:
     cache.clear();
   }
   const std::string& language() const { return language_tag; }
+  // Drops every page and what was placed on them when the pages hold more
+  // than `max_texels`; true when it did.
+  bool trim(size_t max_texels);
+  // Texels of every page made so far.
+  size_t pageTexels() const;
   const TEXT::ShapingCache& shapingCache() const { return cache; }
   // Pages made so far for the face at that size.
   size_t pageCount(const FontFace* face, int pixels) const;
