@@ -6,11 +6,12 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake pkg-config git
   libglfw3-dev libglew-dev libglu1-mesa-dev libgl1-mesa-dev libgl1-mesa-dri
-  libfreetype-dev libstb-dev libphysfs-dev libglm-dev
+  libfreetype-dev libharfbuzz-dev libfribidi-dev libstb-dev libphysfs-dev libglm-dev
   libsdl2-dev libsdl2-mixer-dev libmp3lame-dev libvorbis-dev fonts-hermit
   nlohmann-json3-dev
   libgtest-dev zlib1g-dev
   libunistring-dev
+  fonts-dejavu-core fonts-lohit-deva
   xvfb xauth xdotool imagemagick x11-utils time
   clang-14 libclang-rt-14-dev
   file lintian ccache doxygen

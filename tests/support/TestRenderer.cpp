@@ -6,6 +6,7 @@
 #include "Engine/DebugPrinter.h"
 #include "Engine/FontMetrics.h"
 #include "Engine/Input.h"
+#include "Engine/Text/TextMeasurer.h"
 #include "Engine/TextLayout.h"
 #include "support/TestSprite.h"
 
@@ -32,6 +33,8 @@ TestRenderer::TestRenderer() : KIVO::Renderer(KIVO::Renderer::INVALID) {
     font.ascent = metrics.ascent;
     std::copy(std::begin(metrics.advance), std::end(metrics.advance), advances.begin());
   }
+  shaped_measure = std::make_unique<KIVO::TEXT::TextMeasurer>();
+  shaped_measure->open(KIVO::Hermit_medium_otf, KIVO::Hermit_medium_otf_len, BUILT_IN_SIZE);
 }
 
 TestRenderer::~TestRenderer() {
@@ -102,6 +105,9 @@ KIVO::TextSize TestRenderer::measureText(const std::string& str, float scale, in
   }
   if (!KIVO::TEXT_LAYOUT::usableScale("measureText", scale)) {
     return {};
+  }
+  if (!KIVO::TEXT_LAYOUT::plainAscii(str)) {
+    return shaped_measure->measure(str, scale);
   }
   return KIVO::TEXT_LAYOUT::measure(str, scale, font.line_height, font.ascent, [this](int code) {
     return advances[static_cast<size_t>(code)];

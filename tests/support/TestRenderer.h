@@ -14,6 +14,10 @@
 #include "support/DrawnSprite.h"
 #include "support/DrawnText.h"
 
+namespace KIVO::TEXT {
+class TextMeasurer;
+}
+
 namespace kivotest {
 // A renderer without a window for gameplay tests. Sprites it creates are
 // TestSprites: they read the real pictures' sizes through the virtual file
@@ -82,8 +86,9 @@ public:
   int initPixelShader(std::string shader_source) override;
   void setActiveShader(KIVO::SHADER_LIB::Shader* shader) override;
   // Measures with the built-in font's real advances and line spacing, read
-  // from the same face at the same size as the OpenGL renderer's, so the
-  // numbers match what it would draw. Fonts loaded here are only counted:
+  // from the same face at the same size as the OpenGL renderer's (and
+  // shaped like it past printable ASCII), so the numbers match what it
+  // would draw. Fonts loaded here are only counted:
   // their ids measure like the built-in font; other ids give {0, 0} and a
   // log line, as does a negative or non-finite scale.
   KIVO::TextSize measureText(const std::string& str, float scale) const override;
@@ -168,6 +173,8 @@ private:
   std::vector<std::string> failed_paths;
   KIVO::Font font;
   std::array<int, 128> advances{}; // the built-in font's, whole pixels, by character code
+  // Strings past printable ASCII are shaped, as the real renderer shapes them.
+  std::unique_ptr<KIVO::TEXT::TextMeasurer> shaped_measure;
   int font_count = 1;
   int frames = 0;
   int presents = 0;

@@ -69,9 +69,12 @@ public:
   /// `scale` times its pixel size in `rgb` at `opacity`; without a colour in
   /// the default text colour, without `scale` at 1. Glyphs sit on whole game
   /// pixels, so x and y are rounded to the nearest one. A non-finite or
-  /// out-of-range position or scale draws nothing, with one log line.
-  void drawText(const std::string& str, float x, float y, float scale, const Colour& rgb,
-                float opacity, float z_order);
+  /// out-of-range position or scale draws nothing, with one log line. Any
+  /// UTF-8 string: shaped, in its own direction, its glyphs rasterised at
+  /// pixel size round(font size x scale) where the renderer can (the OpenGL
+  /// one does); by default it hands the rounded position to renderText.
+  virtual void drawText(const std::string& str, float x, float y, float scale, const Colour& rgb,
+                        float opacity, float z_order);
   void drawText(const std::string& str, float x, float y, float scale, const Colour& rgb,
                 float opacity) {
     drawText(str, x, y, scale, rgb, opacity, 0.0f);
@@ -215,6 +218,11 @@ public:
   virtual void setActiveShader(SHADER_LIB::Shader* shader) = 0;
 
 protected:
+  /// The whole-pixel position drawText draws `str` at; false, with its one
+  /// log line, for a position, scale or depth it refuses.
+  static bool textPosition(const std::string& str, float x, float y, float scale, float z_order,
+                           int& pixel_x, int& pixel_y);
+
   Colour cls = Colour(COLOURS::STEELBLUE);                   ///< the clear colour
   Colour default_text_colour = Colour(COLOURS::YELLOWGREEN); ///< for text drawn without a colour
   SpriteSortMode sprite_mode = DEFERRED; ///< what spriteMode() reports; set by setSpriteMode

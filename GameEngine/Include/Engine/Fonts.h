@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "Engine/Font.h"
 
@@ -51,6 +52,21 @@ public:
   /// Draws text with font `id` from now on (an id loadFont returned).
   virtual void setFont(int id) = 0;
 
+  /// Characters a font lacks are drawn from the first font of the fallback
+  /// chain that has them (every font falls back along the same chain), and
+  /// only when none has them as a box. Appends the font loaded under `name`
+  /// (as it is now) to the chain; false, with one log line, for an unknown
+  /// name or a full chain.
+  bool addFallbackFont(const std::string& name);
+  /// Empties the fallback chain.
+  void clearFallbackFonts();
+  /// The language text is shaped for, a BCP 47 tag ("ar", "hi", "sr-Latn");
+  /// empty for none. False, with one log line, for what is no such tag
+  /// (the language stays).
+  bool textLanguage(const std::string& bcp47);
+  /// The language textLanguage set last; empty at start-up.
+  const std::string& textLanguage() const { return text_language; }
+
   ///@{
   /// The layout box renderText gives `str` in game pixels, from the same glyph
   /// advances it draws with: width = the pen advance of the widest line,
@@ -58,22 +74,36 @@ public:
   /// below the top, all times `scale`. Drawn at (x, y) the box spans
   /// x .. x + width and y - baseline .. y - baseline + height; a glyph's ink
   /// may lie a side bearing inside it. Line feeds start lines; a UTF-8
-  /// character counts as the one '?' renderText draws for it. An empty string
+  /// character counts as the glyphs drawn for it (see drawText). An empty string
   /// measures {0, 0}; so do an unknown font and a negative or non-finite
   /// scale, with one log line. Allocates nothing; call it where you draw.
   /// Without a font it measures in the active font.
   virtual TextSize measureText(const std::string& str, float scale) const = 0;
   virtual TextSize measureText(const std::string& str, float scale, int font_id) const = 0;
+  /// By name, the box drawText gives `str` at `scale`: laid out at pixel
+  /// size round(font size x scale), as drawText draws it.
   TextSize measureText(const std::string& str, float scale, const std::string& font) const;
   ///@}
 
 protected:
+  /// The box drawText gives `str` in font `font_id` at `scale`; by default
+  /// the id-taking measureText.
+  virtual TextSize measureDrawnText(const std::string& str, float scale, int font_id) const {
+    return measureText(str, scale, font_id);
+  }
+  /// Told each change of the fallback chain or the text language.
+  virtual void textSettingsChanged() {}
+  /// The fallback chain as font ids, in order.
+  const std::vector<int>& fallbackFontIds() const { return fallback_font_ids; }
+
   /// What activeFontId() reports; a renderer's setFont keeps it.
   int active_font_id = 0;
 
 private:
   // Names to ids. std::less<> finds a name without copying it.
   std::map<std::string, int, std::less<>> font_ids{{"default", 0}};
+  std::vector<int> fallback_font_ids;
+  std::string text_language;
 };
 
 } // namespace KIVO

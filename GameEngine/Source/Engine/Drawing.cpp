@@ -22,18 +22,25 @@ bool wholePixel(float value, int& pixel) {
 
 } // namespace
 
-void Drawing::drawText(const std::string& str, float x, float y, float scale, const Colour& rgb,
-                       float opacity, float z_order) {
-  int pixel_x = 0;
-  int pixel_y = 0;
+bool Drawing::textPosition(const std::string& str, float x, float y, float scale, float z_order,
+                           int& pixel_x, int& pixel_y) {
   if (!wholePixel(x, pixel_x) || !wholePixel(y, pixel_y) || !std::isfinite(scale) ||
       !std::isfinite(z_order)) {
     DebugPrinter() << "KIVO TEXT error: drawText: refusing " << printable(str) << " at (" << x
                    << ", " << y << ") scale " << scale << " depth " << z_order
                    << ": not a finite position in range" << std::endl;
-    return;
+    return false;
   }
-  renderText(str, pixel_x, pixel_y, scale, rgb, z_order, opacity);
+  return true;
+}
+
+void Drawing::drawText(const std::string& str, float x, float y, float scale, const Colour& rgb,
+                       float opacity, float z_order) {
+  int pixel_x = 0;
+  int pixel_y = 0;
+  if (textPosition(str, x, y, scale, z_order, pixel_x, pixel_y)) {
+    renderText(str, pixel_x, pixel_y, scale, rgb, z_order, opacity);
+  }
 }
 
 bool Drawing::createRenderTarget(const std::string& name, int, int) {

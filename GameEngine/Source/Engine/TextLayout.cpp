@@ -1,5 +1,6 @@
 #include "Engine/TextLayout.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -29,6 +30,13 @@ TextSize finiteSize(double width, double height, double baseline, float scale) {
   DebugPrinter() << "KIVO TEXT error: measureText: at scale " << scale
                  << " the text is too large to measure; measured as 0 x 0" << std::endl;
   return {};
+}
+
+TextSize shapedBox(const TEXT::ShapedText& text, double s, float scale) {
+  const std::vector<int>& widths = text.line_widths;
+  const int widest = widths.empty() ? 0 : *std::max_element(widths.begin(), widths.end());
+  return finiteSize(widest / 64.0 * s, static_cast<double>(widths.size()) * text.line_height * s,
+                    static_cast<double>(text.ascent) * s, scale);
 }
 
 } // namespace KIVO::TEXT_LAYOUT

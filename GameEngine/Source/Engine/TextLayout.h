@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Engine/Font.h"
+#include "Engine/Text/ShapedText.h"
 
 namespace KIVO {
 
@@ -24,6 +25,18 @@ inline int glyphFor(unsigned char byte) {
   return byte >= 0xC0 ? REPLACEMENT_GLYPH : 0;
 }
 
+// Strings of printable ASCII and line feeds: the ones the older calls lay
+// out from the atlas, scaled; any other goes through shaping.
+inline bool plainAscii(const std::string& str) {
+  for (const char c : str) {
+    const unsigned char byte = static_cast<unsigned char>(c);
+    if (byte != LINE_FEED && (byte < 0x20 || byte > 0x7E)) {
+      return false;
+    }
+  }
+  return true;
+}
+
 // True for a scale measureText accepts (finite, 0 or more); otherwise logs
 // one line naming `call` and the scale.
 bool usableScale(const char* call, float scale);
@@ -31,6 +44,11 @@ bool usableScale(const char* call, float scale);
 // The box of the given sides (pixels) when each fits a float; otherwise
 // {0, 0} and one line naming measureText and the scale.
 TextSize finiteSize(double width, double height, double baseline, float scale);
+
+// The layout box of shaped text, every side times `s`: the pen advance of
+// its widest line, its lines times their height, its ascent. {0, 0}, logged
+// naming `scale`, when a side is too large for a float.
+TextSize shapedBox(const TEXT::ShapedText& text, double s, float scale);
 
 // The layout box of `str` in a font whose pen advance for glyph table entry
 // `code` is advance_of(code), in whole pixels: {0, 0}, logged, when a side

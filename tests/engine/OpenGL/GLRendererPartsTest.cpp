@@ -121,10 +121,14 @@ TEST_F(GLRendererPartsTest, FontsAreKnownByTheNameTheyWereLoadedUnder) {
   ASSERT_TRUE(renderer->useFont("big"));
   EXPECT_EQ(renderer->activeFontId(), big);
   EXPECT_EQ(renderer->getActiveFont().font_size, 30);
+  // By name, text is laid out as drawText draws it: at 2 x 30 pixels, the
+  // same as the font loaded at 60 measured at scale 1.
   const KIVO::TextSize by_name = renderer->measureText("Hello", 2.0f, "big");
-  const KIVO::TextSize by_id = renderer->measureText("Hello", 2.0f, big);
-  EXPECT_EQ(by_name.width, by_id.width);
-  EXPECT_EQ(by_name.height, by_id.height);
+  ASSERT_TRUE(renderer->loadFont("big at 60", file, 60));
+  const KIVO::TextSize at_60 = renderer->measureText("Hello", 1.0f, renderer->fontId("big at 60"));
+  EXPECT_EQ(by_name.width, at_60.width);
+  EXPECT_EQ(by_name.height, at_60.height);
+  EXPECT_EQ(by_name.baseline, at_60.baseline);
   EXPECT_GT(by_name.width, renderer->measureText("Hello", 2.0f, "default").width);
 
   ASSERT_TRUE(renderer->useFont("default"));

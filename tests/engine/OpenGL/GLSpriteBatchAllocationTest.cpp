@@ -92,6 +92,10 @@ TEST_F(GLRenderTest, MeasuringTextAllocatesNothing) {
     long_text += "Score \xC3\xA9 \x80\xFF 120\n";
   }
   const std::string texts[] = {"", "GAME OVER", long_text, std::string(100000, 'W')};
+  // A string past printable ASCII is shaped on its first measure, once.
+  for (const std::string& text : texts) {
+    renderer->measureText(text, 1.5f);
+  }
   const long before = allocationCount();
   float sum = 0.0f;
   for (int round = 0; round < 100; ++round) {

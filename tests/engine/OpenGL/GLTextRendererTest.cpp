@@ -327,7 +327,7 @@ TEST_F(GLTextRendererTest, MeasuredBoxHoldsTheLitPixelsUpToTheSideBearings) {
   }
 }
 
-TEST_F(GLTextRendererTest, MeasureCountsBytesAsRenderTextDrawsThem) {
+TEST_F(GLTextRendererTest, MeasureCountsCharactersAsTheyAreDrawn) {
   const float advance = static_cast<float>(glyph('A').Advance[0]);
   const float line = static_cast<float>(renderer->getActiveFont().line_height);
   const struct {
@@ -340,11 +340,11 @@ TEST_F(GLTextRendererTest, MeasureCountsBytesAsRenderTextDrawsThem) {
       {"\n", 0, 2},
       {"AB\n", 2, 2},
       {"A\nABC\nAB", 3, 3},
-      {"\xC3\xA9t\xC3\xA9", 3, 1},    // two-byte characters each show one '?'
-      {"5\xE2\x82\xAC", 2, 1},        // three bytes, one '?'
-      {"\xF0\x9F\x98\x80", 1, 1},     // four bytes, one '?'
-      {"\x80\xBF", 0, 1},             // stray continuation bytes draw nothing
-      {"A\xFF", 2, 1},                // a byte no UTF-8 has shows '?'
+      {"\xC3\xA9t\xC3\xA9", 3, 1},    // two-byte characters each show their glyph
+      {"5\xE2\x82\xAC", 2, 1},        // three bytes, one glyph
+      {"\xF0\x9F\x98\x80", 1, 1},     // four bytes the font lacks: one box
+      {"\x80\xBF", 2, 1},             // each stray continuation byte: one replacement
+      {"A\xFF", 2, 1},                // a byte no UTF-8 has: one replacement
       {std::string("A\0B", 3), 2, 1}, // codes without a glyph do not move the pen
   };
   for (const auto& c : cases) {

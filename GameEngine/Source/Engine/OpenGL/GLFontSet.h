@@ -4,10 +4,11 @@
 
 #include "Engine/Font.h"
 #include "Engine/OpenGL/FontTextureAtlas.h"
+#include "Engine/Text/FontFace.h"
 
 namespace KIVO {
 
-// A loaded font: its public record plus the atlas it is drawn from.
+// A loaded font: its public record, the printable ASCII atlas and the face.
 struct GLFontSet : public Font {
   GLFontSet() = default;
   GLFontSet(GLFontSet&&) noexcept = default;
@@ -17,6 +18,8 @@ struct GLFontSet : public Font {
   void setName(const char* name);
 
   std::unique_ptr<FontTextureAtlas> atlas;
+  // Kept open for the glyphs past the atlas, for as long as the font.
+  std::unique_ptr<FontFace> face;
 
 private:
   std::unique_ptr<char[]> name_storage;

@@ -20,7 +20,6 @@
 
 namespace KIVO {
 
-
 GLRenderer::GLRenderer() : Renderer(GLEW) {}
 
 GLRenderer::~GLRenderer() {
@@ -65,6 +64,7 @@ bool GLRenderer::init(int width, int height, WindowMode mode) {
   // compile or link log is printed.
   text_renderer = std::make_unique<GLTextRenderer>(bindings);
   const bool text_ready = text_renderer->init();
+  textSettingsChanged();
   if (!text_ready) {
     DebugPrinter() << "KIVO RENDERER error: init: the text shader program did not build"
                    << std::endl;
@@ -257,8 +257,8 @@ void GLRenderer::setFont(int id) {
     text_renderer->setFont(id);
     active_font_id = id;
   } else {
-    DebugPrinter() << "KIVO TEXT error: setFont: no font has id " << id
-                   << "; the active font stays" << std::endl;
+    DebugPrinter() << "KIVO TEXT error: setFont: no font has id " << id << "; the active font stays"
+                   << std::endl;
   }
 }
 
@@ -354,6 +354,27 @@ void GLRenderer::renderText(std::string str, int x, int y, float scale, const Co
     return;
   }
   batch.renderString(std::move(str), x, y, scale, rgb, z_order, opacity);
+}
+
+void GLRenderer::drawText(const std::string& str, float x, float y, float scale, const Colour& rgb,
+                          float opacity, float z_order) {
+  int pixel_x = 0;
+  int pixel_y = 0;
+  if (textPosition(str, x, y, scale, z_order, pixel_x, pixel_y) && onGraphicsThread("renderText")) {
+    batch.renderDrawnText(str, pixel_x, pixel_y, scale, rgb, z_order, opacity);
+  }
+}
+
+TextSize GLRenderer::measureDrawnText(const std::string& str, float scale, int font_id) const {
+  return text_renderer ? text_renderer->measureDrawn(str, scale, font_id)
+                       : measureText(str, scale, font_id); // logs that there is no font
+}
+
+void GLRenderer::textSettingsChanged() {
+  if (text_renderer) { // init hands them on otherwise
+    text_renderer->fallbackFonts(fallbackFontIds().data(), fallbackFontIds().size());
+    text_renderer->textLanguage(textLanguage());
+  }
 }
 
 void GLRenderer::renderDebug() {

@@ -35,6 +35,7 @@ public:
 
   using Renderer::beginRenderTarget;
   using Renderer::createTexture;
+  using Renderer::drawText;
   using Renderer::findShader;
   using Renderer::loadFont;
   using Renderer::measureText;
@@ -82,6 +83,9 @@ public:
   void renderText(std::string str, int x, int y, float scale, const Colour& rgb, float z_order,
                   float opacity) override;
   bool saveScreenshot() override;
+  // Shaped, at pixel size round(font size x scale), from glyph pages.
+  void drawText(const std::string& str, float x, float y, float scale, const Colour& rgb,
+                float opacity, float z_order) override;
 
   // Shapes and textures from pixels (through the batch and the texture cache).
   void renderRectangle(float x, float y, float width, float height, const Colour& rgb,
@@ -136,6 +140,10 @@ public:
   // Every sprite program built so far (the instancing one and custom pixel shaders).
   GLShaderList& shaderList() { return shader_list; }
   const GLShaderList& shaderList() const { return shader_list; }
+
+protected:
+  TextSize measureDrawnText(const std::string& str, float scale, int font_id) const override;
+  void textSettingsChanged() override;
 
 private:
   GLWindow gl_window;               // declared first: the window system goes last

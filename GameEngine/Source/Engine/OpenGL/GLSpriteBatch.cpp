@@ -14,6 +14,7 @@
 #include "Engine/OpenGL/GLTextRenderer.h"
 #include "Engine/OpenGL/GLTexture.h"
 #include "Engine/OpenGL/SpriteSlot.h"
+#include "Engine/TextLayout.h"
 
 namespace KIVO {
 
@@ -100,6 +101,28 @@ struct TextRequest {
   unsigned int sortTexture(const FutureRenderBatch& held) const { return held.texture_id; }
 };
 
+// One page's quads of shaped text, placed on pages already.
+struct ShapedRequest {
+  static constexpr bool HEAP_VERTICES = true; // its vertices
+  GLTextRenderer& drawer;
+  const TEXT::ShapedText& text;
+  size_t run;
+  float x;
+  float y;
+  float scale;
+  glm::vec3 colour;
+  float opacity;
+
+  unsigned int texture() const { return text.placed_runs[run].texture; }
+  bool anyTexture() const { return false; }
+  bool fits() const { return !drawer.isBufferFull(text.placed_runs[run].count); }
+  RenderBatch write() { return drawer.renderPlaced(text, run, x, y, scale, colour, opacity); }
+  void hold(FutureRenderBatch& out) {
+    out = drawer.createFuturePlaced(text, run, x, y, scale, colour, opacity);
+  }
+  unsigned int sortTexture(const FutureRenderBatch& held) const { return held.texture_id; }
+};
+
 // True when every value is a finite number. Tested one by one: a sum of
 // large finite values can overflow.
 template <class... Values> bool allFinite(Values... values) {
@@ -177,6 +200,11 @@ void GLSpriteBatch::begin() {
   KIVO_GL(glCullFace(GL_BACK));
   KIVO_GL(glFrontFace(GL_CCW));
   KIVO_GL(glActiveTexture(GL_TEXTURE0));
+  // Nothing waits to be drawn from a glyph page: they may be let go now.
+  GLTextRenderer* text = queue.drawers().textRenderer();
+  if (text != nullptr && queue.pending().empty() && queue.heldRequests().size() == 0) {
+    text->trimGlyphPages();
+  }
 }
 
 void GLSpriteBatch::renderSprite(const Sprite& spr, float z_order) {
@@ -388,6 +416,11 @@ void GLSpriteBatch::renderString(std::string str, int x, int y, float scale, con
   if (text == nullptr || !text->hasFont()) {
     return;
   }
+  if (!TEXT_LAYOUT::plainAscii(str)) {
+    // Shaped at the font's own size, scaled as the atlas would be.
+    renderShaped(str, x, y, text->getActiveFont().font_size, scale, rgb, z_order, opacity);
+    return;
+  }
   // A string the empty buffer cannot hold would never fit: draw what does.
   if (str.size() > static_cast<size_t>(GLTextRenderer::QUAD_LIMIT)) {
     DebugPrinter() << "KIVO RENDERER warning: renderText: text of " << str.size()
@@ -402,6 +435,41 @@ void GLSpriteBatch::renderString(std::string str, int x, int y, float scale, con
                       glm::vec3(rgb.r, rgb.g, rgb.b),
                       opacity};
   queue.submit(request, true, z_order); // text makes its own program current when drawn
+}
+
+void GLSpriteBatch::renderDrawnText(const std::string& str, int x, int y, float scale,
+                                    const Colour& rgb, float z_order, float opacity) {
+  const GLTextRenderer* text = queue.drawers().textRenderer();
+  if (text != nullptr && text->hasFont()) {
+    const int pixels = GLTextRenderer::pixelsFor(text->getActiveFont().font_size, scale);
+    renderShaped(str, x, y, pixels, 1.0f, rgb, z_order, opacity);
+  }
+}
+
+void GLSpriteBatch::renderShaped(const std::string& str, int x, int y, int pixels, float scale,
+                                 const Colour& rgb, float z_order, float opacity) {
+  GLTextRenderer* text = queue.drawers().textRenderer();
+  if (text == nullptr || !text->hasFont()) {
+    return;
+  }
+  const int raster = std::min(pixels, GLTextRenderer::MAX_PIXEL_SIZE);
+  const TEXT::ShapedText* shaped = text->layout(str, text->activeFontId(), pixels);
+  if (shaped == nullptr) {
+    return;
+  }
+  // A size past the largest page size is drawn scaled up from it.
+  const float offsets = raster > 0 ? scale * static_cast<float>(pixels) / raster : scale;
+  for (size_t run = 0; run < shaped->placed_runs.size(); ++run) {
+    ShapedRequest request{*text,
+                          *shaped,
+                          run,
+                          static_cast<float>(x),
+                          static_cast<float>(y),
+                          offsets,
+                          glm::vec3(rgb.r, rgb.g, rgb.b),
+                          opacity};
+    queue.submit(request, true, z_order);
+  }
 }
 
 void GLSpriteBatch::addRenderBatch(RenderBatch&& batch) {

@@ -40,6 +40,13 @@ public:
   // The same at `opacity` (0..1).
   void renderString(std::string str, int x, int y, float scale, const Colour& rgb, float z_order,
                     float opacity);
+  // drawText's text: shaped at pixel size round(font size x scale).
+  void renderDrawnText(const std::string& str, int x, int y, float scale, const Colour& rgb,
+                       float z_order, float opacity);
+  // Shaped text at `pixels` (the font's glyphs at that size), every offset
+  // times `scale`; one request per glyph page it uses.
+  void renderShaped(const std::string& str, int x, int y, int pixels, float scale,
+                    const Colour& rgb, float z_order, float opacity);
   // Shapes in game pixels, drawn in the sprites' slots and runs (see
   // GLSpriteRenderer::SOLID_SLOT). A non-finite value or a negative size
   // draws nothing and is reported once; a zero size draws nothing. A shape

@@ -1,6 +1,7 @@
 #include "Engine/OpenGL/GLTextRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
@@ -111,17 +112,18 @@ int GLTextRenderer::searchAtlas(const char* name, int pt) const {
 
 int GLTextRenderer::addFont(FontFace& face, const char* name, int pt, bool log_atlas_failure) {
   GLFontSet set;
+  set.face = std::make_unique<FontFace>(std::move(face));
   set.setName(name);
   set.font_size = pt;
   set.atlas = std::make_unique<FontTextureAtlas>();
-  if (!set.atlas->init(face, pt)) {
+  if (!set.atlas->init(*set.face, pt)) {
     if (log_atlas_failure) {
       DebugPrinter() << "ERROR::RENDERER: Failed to initialise font atlas" << std::endl;
     }
     return -1;
   }
-  set.line_height = face.lineHeight();
-  set.ascent = face.ascent();
+  set.line_height = set.face->lineHeight();
+  set.ascent = set.face->ascent();
   font_sets.push_back(std::move(set));
   return static_cast<int>(font_sets.size()) - 1;
 }
@@ -140,7 +142,8 @@ int GLTextRenderer::loadFontFromMem(const char* name, const unsigned char* data,
     return existing;
   }
   FontFace face;
-  if (!face.openMemory(font_library, data, size, name, {"loadFontFromMem", FONT_LOAD_FAILED})) {
+  // A copy: the face reads from its bytes for as long as the font lives.
+  if (!face.openMemoryCopy(font_library, data, size, name, {"loadFontFromMem", FONT_LOAD_FAILED})) {
     return -1;
   }
   return addFont(face, name, pt, true);
@@ -244,6 +247,10 @@ TextSize GLTextRenderer::measureText(const std::string& str, float scale, int fo
     return {};
   }
   const GLFontSet& set = font_sets[static_cast<size_t>(font_id)];
+  if (!TEXT_LAYOUT::plainAscii(str)) {
+    // Shaped at the font's own size, scaled as the atlas would be.
+    return measureShaped(str, font_id, set.font_size, scale);
+  }
   const FontTextureAtlas& atlas = *set.atlas;
   return TEXT_LAYOUT::measure(str, scale, set.line_height, set.ascent,
                               [&atlas](int code) { return atlas.getCharacter(code).Advance[0]; });
@@ -356,6 +363,126 @@ void GLTextRenderer::flush(const RenderBatch& batch) {
                                 sizeof(unsigned int))));
   }
   shared_vertex_indicies_drawn += indices;
+}
+
+const FontFace* GLTextRenderer::face(int id) const {
+  const GLFontSet& set = getFont(id);
+  return set.face.get();
+}
+
+void GLTextRenderer::fallbackFonts(const int* ids, size_t count) {
+  fallback_count = 0;
+  for (size_t i = 0; i < count && fallback_count < MAX_FALLBACK_FONTS; ++i) {
+    if (face(ids[i]) != nullptr) {
+      fallback_ids[fallback_count++] = ids[i];
+    }
+  }
+  shaped_text.forget();
+}
+
+size_t GLTextRenderer::facesFor(int font_id, FontFace** faces) const {
+  const GLFontSet& primary = getFont(font_id);
+  if (!primary.face) {
+    return 0;
+  }
+  size_t count = 0;
+  faces[count++] = primary.face.get();
+  for (size_t i = 0; i < fallback_count; ++i) {
+    FontFace* fallback = font_sets[static_cast<size_t>(fallback_ids[i])].face.get();
+    if (fallback != faces[0]) {
+      faces[count++] = fallback;
+    }
+  }
+  return count;
+}
+
+const TEXT::ShapedText* GLTextRenderer::layout(const std::string& str, int font_id, int pixels) {
+  FontFace* faces[MAX_FALLBACK_FONTS + 1];
+  const size_t count = facesFor(font_id, faces);
+  if (count == 0 || pixels < 1) {
+    return nullptr;
+  }
+  return shaped_text.shaped(str, font_id, std::min(pixels, MAX_PIXEL_SIZE), faces, count, true,
+                            QUAD_LIMIT);
+}
+
+TextSize GLTextRenderer::measureShaped(const std::string& str, int font_id, int pixels,
+                                       float scale) const {
+  FontFace* faces[MAX_FALLBACK_FONTS + 1];
+  const size_t count = facesFor(font_id, faces);
+  return count == 0 ? TextSize{}
+                    : shaped_text.measure(str, font_id, pixels, MAX_PIXEL_SIZE, faces, count, scale,
+                                          QUAD_LIMIT);
+}
+
+TextSize GLTextRenderer::measureDrawn(const std::string& str, float scale, int font_id) const {
+  if (font_id < 0 || static_cast<size_t>(font_id) >= font_sets.size()) {
+    DebugPrinter() << "KIVO TEXT error: measureText: no font " << font_id
+                   << " is loaded; measured as 0 x 0" << std::endl;
+    return {};
+  }
+  if (!TEXT_LAYOUT::usableScale("measureText", scale)) {
+    return {};
+  }
+  return measureShaped(str, font_id, pixelsFor(getFont(font_id).font_size, scale), 1.0f);
+}
+
+int GLTextRenderer::pixelsFor(int font_size, float scale) {
+  constexpr double LARGEST = 1 << 20; // pixels; far past any screen
+  const double wanted = std::round(static_cast<double>(font_size) * static_cast<double>(scale));
+  return wanted >= 1.0 ? static_cast<int>(std::min(wanted, LARGEST)) : 0;
+}
+
+int GLTextRenderer::writePlaced(const TEXT::ShapedText& text, size_t run, float x, float y,
+                                float scale, float* out) {
+  const TEXT::PlacedRun& placed = text.placed_runs[run];
+  const float* quad =
+      text.placed.data() + static_cast<size_t>(placed.first) * TEXT::ShapedText::PLACED_FLOATS;
+  for (int q = 0; q < placed.count; ++q, quad += TEXT::ShapedText::PLACED_FLOATS, out += 16) {
+    const float left = x + quad[0] * scale;
+    const float top = y + quad[1] * scale;
+    const float right = x + quad[2] * scale;
+    const float bottom = y + quad[3] * scale;
+    const float vertices[16] = {left,  top,    quad[4], quad[5],  // top-left
+                                left,  bottom, quad[4], quad[7],  // bottom-left
+                                right, bottom, quad[6], quad[7],  // bottom-right
+                                right, top,    quad[6], quad[5]}; // top-right
+    std::memcpy(out, vertices, sizeof(vertices));
+  }
+  return placed.count * VERTICIES_PER_QUAD;
+}
+
+RenderBatch GLTextRenderer::renderPlaced(const TEXT::ShapedText& text, size_t run, float x, float y,
+                                         float scale, glm::vec3 colour, float opacity) {
+  const int quads = text.placed_runs[run].count;
+  if (exceedsBuffer(static_cast<long long>(shared_vertex_buffer_count) +
+                    static_cast<long long>(quads) * VERTICIES_PER_QUAD)) {
+    throw std::runtime_error("vertex buffer full");
+  }
+  RenderBatch batch;
+  batch.start_idx = shared_vertex_buffer_count;
+  batch.colour = colour;
+  batch.opacity = clampedOpacity(opacity);
+  batch.render_type = RenderBatch::TEXT;
+  batch.texture_id = text.placed_runs[run].texture;
+  float* end =
+      &shared_vertex_buffer[static_cast<size_t>(shared_vertex_buffer_count) * VERTEX_FIELD_COUNT];
+  batch.count = writePlaced(text, run, x, y, scale, end);
+  shared_vertex_buffer_count += batch.count;
+  return batch;
+}
+
+FutureRenderBatch GLTextRenderer::createFuturePlaced(const TEXT::ShapedText& text, size_t run,
+                                                     float x, float y, float scale,
+                                                     glm::vec3 colour, float opacity) {
+  FutureRenderBatch future(FutureRenderBatch::TEXT);
+  const int quads = std::max(text.placed_runs[run].count, 1);
+  future.vertex_data = std::make_unique<float[]>(static_cast<size_t>(quads) * VERTICIES_PER_QUAD *
+                                                 VERTEX_FIELD_COUNT);
+  future.vertex_data_count = writePlaced(text, run, x, y, scale, future.vertex_data.get());
+  future.render_colour = glm::vec4(colour, clampedOpacity(opacity));
+  future.texture_id = text.placed_runs[run].texture;
+  return future;
 }
 
 void GLTextRenderer::empty() {

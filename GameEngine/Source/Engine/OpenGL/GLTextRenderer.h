@@ -12,6 +12,7 @@
 #include "Engine/OpenGL/GLBindings.h"
 #include "Engine/OpenGL/GLFontSet.h"
 #include "Engine/OpenGL/GLShader.h"
+#include "Engine/OpenGL/GlyphPageText.h"
 #include "Engine/Text/FontLibrary.h"
 
 namespace KIVO {
@@ -53,6 +54,7 @@ public:
   // The font `idx`, or an empty font when there is none.
   const GLFontSet& getFont(int idx) const;
   const GLFontSet& getActiveFont() const;
+  int activeFontId() const { return font; }
   bool hasFont() const { return !font_sets.empty(); }
   // Texture of the active font's atlas; 0 without a font.
   unsigned int activeAtlasTexture() const;
@@ -83,6 +85,41 @@ public:
   // Forgets all vertices and the drawn-index count.
   void empty();
 
+  // Shaped text: any string, in the active font (or font_id) at `pixels`,
+  // its glyphs falling back along fallbackFonts(). Fonts past the largest
+  // size are rasterised at it and drawn scaled.
+  static constexpr int MAX_PIXEL_SIZE = 256;
+  static constexpr size_t MAX_FALLBACK_FONTS = 16;
+  // The shaped, placed text of `str` at `pixels` (clamped to
+  // MAX_PIXEL_SIZE); null without that font or at a size below 1. Valid
+  // until the next call. Places glyphs on pages: needs the graphics context.
+  const TEXT::ShapedText* layout(const std::string& str, int font_id, int pixels);
+  // The box of that text, times `scale` (see measureText); needs no context.
+  TextSize measureShaped(const std::string& str, int font_id, int pixels, float scale) const;
+  // The box drawText gives `str` at `scale`: laid out at pixelsFor(); {0, 0},
+  // logged, for an unknown font or a scale that is no size.
+  TextSize measureDrawn(const std::string& str, float scale, int font_id) const;
+  // round(font_size x scale), at most 2^20; 0 for less than one pixel.
+  static int pixelsFor(int font_size, float scale);
+  // One texture's quads of placed text, its origin (the first baseline) at
+  // (x, y), every offset times `scale`; throws like renderText.
+  RenderBatch renderPlaced(const TEXT::ShapedText& text, size_t run, float x, float y, float scale,
+                           glm::vec3 colour, float opacity);
+  FutureRenderBatch createFuturePlaced(const TEXT::ShapedText& text, size_t run, float x, float y,
+                                       float scale, glm::vec3 colour, float opacity);
+  // The fonts every font falls back along, in order; ids that name no font
+  // are left out. Replaces the chain.
+  void fallbackFonts(const int* ids, size_t count);
+  void textLanguage(const std::string& bcp47) { shaped_text.language(bcp47); }
+  // Lets every glyph page go once they hold more than MAX_PAGE_TEXELS, to be
+  // made again as text is drawn: a game that draws at ever new sizes keeps
+  // its memory bounded. Only while no batch holds text from a page.
+  void trimGlyphPages() { shaped_text.trim(MAX_PAGE_TEXELS); }
+  static constexpr size_t MAX_PAGE_TEXELS = size_t{64} << 20; // 64 MB of pages
+  const GlyphPageText& shapedText() const { return shaped_text; }
+  // The face of font `id`, or null.
+  const FontFace* face(int id) const;
+
   int vertexCount() const { return shared_vertex_buffer_count; }
   // Four floats (x, y, u, v) per vertex, vertexCount() of them.
   const float* vertexData() const { return shared_vertex_buffer.get(); }
@@ -103,6 +140,11 @@ private:
   // Writes the glyph quads; returns the number of vertices written.
   int populateVertexArray(const RenderJob& job, float* out) const;
   void appendVertices(const float* data, int vertices);
+  // The face of `font_id` then the fallback faces, into `faces`; their count.
+  size_t facesFor(int font_id, FontFace** faces) const;
+  // Writes one run's quads; returns the vertices written.
+  static int writePlaced(const TEXT::ShapedText& text, size_t run, float x, float y, float scale,
+                         float* out);
 
   SHADER_LIB::GLShader shader;
   int text_color_location = -1;
@@ -117,9 +159,14 @@ private:
   std::unique_ptr<unsigned int[]> shared_index_buffer;
   GLBindings& bindings; // not owned
   // A deque keeps references to loaded fonts valid as more are added.
-  std::deque<GLFontSet> font_sets;
-  // Every font is opened with it; started by the first load.
+  // Every font is opened with it; started by the first load. Declared
+  // before the fonts, whose faces must close first.
   FontLibrary font_library;
+  std::deque<GLFontSet> font_sets;
+  int fallback_ids[MAX_FALLBACK_FONTS] = {};
+  size_t fallback_count = 0;
+  // Shaping and its cache change when text is measured.
+  mutable GlyphPageText shaped_text;
 };
 
 } // namespace KIVO

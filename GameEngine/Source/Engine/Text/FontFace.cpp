@@ -7,6 +7,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include <hb-ft.h>
 
 #include "Engine/DebugPrinter.h"
 #include "Engine/Text/FontLibrary.h"
@@ -111,13 +112,15 @@ FontFace::~FontFace() {
 }
 
 FontFace::FontFace(FontFace&& other) noexcept
-    : face(std::exchange(other.face, nullptr)), bytes(std::move(other.bytes)),
+    : face(std::exchange(other.face, nullptr)),
+      shaping_font(std::exchange(other.shaping_font, nullptr)), bytes(std::move(other.bytes)),
       font_name(std::move(other.font_name)), pixel_size(std::exchange(other.pixel_size, 0)) {}
 
 FontFace& FontFace::operator=(FontFace&& other) noexcept {
   if (this != &other) {
     close();
     face = std::exchange(other.face, nullptr);
+    shaping_font = std::exchange(other.shaping_font, nullptr);
     bytes = std::move(other.bytes);
     font_name = std::move(other.font_name);
     pixel_size = std::exchange(other.pixel_size, 0);
@@ -126,6 +129,11 @@ FontFace& FontFace::operator=(FontFace&& other) noexcept {
 }
 
 void FontFace::close() {
+  // The shaper's font refers to the face: it goes first.
+  if (shaping_font != nullptr) {
+    hb_font_destroy(shaping_font);
+    shaping_font = nullptr;
+  }
   if (face != nullptr) {
     FT_Done_Face(face);
     face = nullptr;
@@ -146,6 +154,24 @@ bool FontFace::openMemory(FontLibrary& library, const unsigned char* data, size_
                              ? FT_Err_Invalid_Argument
                              : FT_New_Memory_Face(ft, data, static_cast<FT_Long>(size), 0, &face);
   return opened(error, log.call != nullptr ? log.call : "openMemory", log);
+}
+
+bool FontFace::openMemoryCopy(FontLibrary& library, const unsigned char* data, size_t size,
+                              const std::string& name, const FaceOpenLog& log) {
+  close();
+  FILEIO::IOBuffer copy;
+  if (data != nullptr && size > 0) {
+    copy.append(reinterpret_cast<const char*>(data), size);
+  }
+  // Opened from the copy, which then stays with the face.
+  const unsigned char* kept = copy.as_unsigned_char();
+  const size_t kept_size = copy.length;
+  if (!openMemory(library, kept != nullptr ? kept : data, kept != nullptr ? kept_size : size, name,
+                  log)) {
+    return false;
+  }
+  bytes = std::move(copy);
+  return true;
 }
 
 bool FontFace::openFile(FontLibrary& library, const std::string& path, const FaceOpenLog& log) {
@@ -204,6 +230,9 @@ bool FontFace::setPixelSize(int px) {
     return false;
   }
   pixel_size = px;
+  if (shaping_font != nullptr) {
+    hb_ft_font_changed(shaping_font);
+  }
   return true;
 }
 
@@ -222,8 +251,9 @@ bool FontFace::ready(const char* call) const {
     return false;
   }
   if (pixel_size <= 0) {
-    DebugPrinter() << "KIVO TEXT error: " << call << ": refused for " << printable(font_name)
-                   << ": no pixel size is set" << std::endl;
+    DebugPrinter printer;
+    printer << "KIVO TEXT error: " << call << ": refused for " << printable(font_name)
+            << ": no pixel size is set" << std::endl;
     return false;
   }
   return true;
@@ -236,6 +266,10 @@ bool FontFace::renderGlyph(const char* call, char32_t code, GlyphMetrics& glyph)
   if (FT_Load_Char(face, static_cast<FT_ULong>(code), FT_LOAD_RENDER) != 0) {
     return false;
   }
+  return loadedGlyph(glyph);
+}
+
+bool FontFace::loadedGlyph(GlyphMetrics& glyph) const {
   const FT_GlyphSlot slot = face->glyph;
   if (!readableMode(slot->bitmap)) {
     return false;
@@ -259,13 +293,49 @@ bool FontFace::rasterise(char32_t code, GlyphMetrics& glyph, unsigned char* pixe
   if (!renderGlyph("rasterise", code, glyph)) {
     return false;
   }
+  return copyRendered("rasterise", static_cast<unsigned int>(code), false, pixels, capacity);
+}
+
+bool FontFace::rasteriseGlyph(unsigned int glyph_index, GlyphMetrics& glyph, unsigned char* pixels,
+                              size_t capacity) {
+  if (!ready("rasteriseGlyph")) {
+    return false;
+  }
+  if (FT_Load_Glyph(face, glyph_index, FT_LOAD_RENDER) != 0 || !loadedGlyph(glyph)) {
+    return false;
+  }
+  return copyRendered("rasteriseGlyph", glyph_index, true, pixels, capacity);
+}
+
+unsigned int FontFace::glyphIndex(char32_t code) const {
+  return face != nullptr ? FT_Get_Char_Index(face, static_cast<FT_ULong>(code)) : 0u;
+}
+
+hb_font_t* FontFace::shapingFont() {
+  if (shaping_font == nullptr && face != nullptr) {
+    shaping_font = hb_ft_font_create_referenced(face);
+    // Hinted advances, as the glyphs are rendered: whole pixels that match
+    // the printable ASCII atlas.
+    hb_ft_font_set_load_flags(shaping_font, FT_LOAD_DEFAULT);
+  }
+  return shaping_font;
+}
+
+bool FontFace::copyRendered(const char* call, unsigned int code, bool glyph_index,
+                            unsigned char* pixels, size_t capacity) {
   const FT_Bitmap& bitmap = face->glyph->bitmap;
   const size_t needed = static_cast<size_t>(bitmap.width) * bitmap.rows;
   if (needed > capacity || (needed > 0 && pixels == nullptr)) {
-    DebugPrinter() << "KIVO TEXT error: rasterise: refused for " << printable(font_name)
-                   << ": glyph " << CodePoint{code} << " is " << bitmap.width << "x" << bitmap.rows
-                   << " pixels, more than the " << (pixels == nullptr ? 0 : capacity)
-                   << " bytes given" << std::endl;
+    DebugPrinter printer;
+    printer << "KIVO TEXT error: " << call << ": refused for " << printable(font_name)
+            << ": glyph ";
+    if (glyph_index) {
+      printer << "#" << code;
+    } else {
+      printer << CodePoint{code};
+    }
+    printer << " is " << bitmap.width << "x" << bitmap.rows << " pixels, more than the "
+            << (pixels == nullptr ? 0 : capacity) << " bytes given" << std::endl;
     return false;
   }
   copyCoverage(bitmap, pixels);

@@ -6,6 +6,7 @@
 #include "Engine/FileIO.h"
 
 struct FT_FaceRec_;
+struct hb_font_t;
 
 namespace KIVO {
 
@@ -49,6 +50,10 @@ public:
   // lines. Closes any face open before.
   bool openMemory(FontLibrary& library, const unsigned char* data, size_t size,
                   const std::string& name, const FaceOpenLog& log = {});
+  // The same from a copy of the bytes, kept while the face is open, so the
+  // caller's may go away.
+  bool openMemoryCopy(FontLibrary& library, const unsigned char* data, size_t size,
+                      const std::string& name, const FaceOpenLog& log = {});
   // Opens face 0 of the font at `path`: from the engine's file system when a
   // file of that path is there, otherwise from the OS file system. Keeps
   // the bytes it reads for as long as the face is open.
@@ -78,14 +83,28 @@ public:
   // bytes `pixels` holds; fewer than the glyph needs is refused (logged),
   // with `glyph` then telling how many it needs.
   bool rasterise(char32_t code, GlyphMetrics& glyph, unsigned char* pixels, size_t capacity);
+  // The same for glyph index `glyph_index` of the face (as shaping gives them).
+  bool rasteriseGlyph(unsigned int glyph_index, GlyphMetrics& glyph, unsigned char* pixels,
+                      size_t capacity);
+  // The face's glyph index for `code`; 0 (its .notdef) when it has none.
+  unsigned int glyphIndex(char32_t code) const;
+
+  // The face as the shaper sees it, following every setPixelSize; made on
+  // first use, released with the face. Null without a face.
+  hb_font_t* shapingFont();
 
 private:
   bool opened(int error, const char* call, const FaceOpenLog& log);
   // Whether the face is open and sized; logs, naming `call`, when not.
   bool ready(const char* call) const;
   bool renderGlyph(const char* call, char32_t code, GlyphMetrics& glyph);
+  bool loadedGlyph(GlyphMetrics& glyph) const;
+  // Copies the glyph just rendered; `code` is a glyph index when `glyph_index`.
+  bool copyRendered(const char* call, unsigned int code, bool glyph_index, unsigned char* pixels,
+                    size_t capacity);
 
   FT_FaceRec_* face = nullptr;
+  hb_font_t* shaping_font = nullptr; // made by shapingFont()
   FILEIO::IOBuffer bytes; // the font file, when the face was opened from the engine's file system
   std::string font_name;
   int pixel_size = 0; // pixels; 0 until set
