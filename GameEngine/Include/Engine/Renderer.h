@@ -30,11 +30,7 @@ namespace KIVO {
 /// `using Renderer::renderSprite; using Renderer::renderText;` so that the
 /// shorter overloads stay visible through the derived type (likewise for
 /// the shape calls, createTexture, loadFont, measureText and findShader).
-class Renderer : public Window,
-                 public Drawing,
-                 public Textures,
-                 public Fonts,
-                 public Shaders {
+class Renderer : public Window, public Drawing, public Textures, public Fonts, public Shaders {
 public:
   /// A renderer for `library`; no window until init.
   explicit Renderer(RenderLib library) : Window(library) {}

@@ -30,8 +30,8 @@ bool Shaders::compileShader(const std::string& name, const std::string& source) 
   }
   const int id = initPixelShader(source);
   if (id < 0) {
-    DebugPrinter() << "KIVO SHADER error: compileShader: " << printable(name)
-                   << " does not build" << std::endl;
+    DebugPrinter() << "KIVO SHADER error: compileShader: " << printable(name) << " does not build"
+                   << std::endl;
     return false;
   }
   nameShader(name, id);
@@ -41,8 +41,7 @@ bool Shaders::compileShader(const std::string& name, const std::string& source) 
 bool Shaders::loadShader(const std::string& name, const std::string& file) {
   FILEIO::File opened;
   if (!opened.open(file, FILEIO::File::READ)) {
-    DebugPrinter() << "KIVO SHADER error: loadShader: cannot open " << printable(file)
-                   << std::endl;
+    DebugPrinter() << "KIVO SHADER error: loadShader: cannot open " << printable(file) << std::endl;
     return false;
   }
   FILEIO::IOBuffer buffer = opened.read();
@@ -72,8 +71,8 @@ SHADER_LIB::Shader* Shaders::shaderNamed(const std::string& name) {
 SHADER_LIB::Shader* Shaders::findShader(const std::string& name) {
   SHADER_LIB::Shader* shader = shaderNamed(name);
   if (shader == nullptr) {
-    DebugPrinter() << "KIVO SHADER error: findShader: no shader is built under "
-                   << printable(name) << std::endl;
+    DebugPrinter() << "KIVO SHADER error: findShader: no shader is built under " << printable(name)
+                   << std::endl;
   }
   return shader;
 }

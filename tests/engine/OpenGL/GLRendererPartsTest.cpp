@@ -42,8 +42,7 @@ protected:
   std::string writeFontFile() {
     const std::string path = data->path() + "/hermit.otf";
     std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(KIVO::Hermit_medium_otf),
-              KIVO::Hermit_medium_otf_len);
+    out.write(reinterpret_cast<const char*>(KIVO::Hermit_medium_otf), KIVO::Hermit_medium_otf_len);
     return path;
   }
 
@@ -81,7 +80,8 @@ TEST_F(GLRendererPartsTest, EachPartReachesTheSameRenderer) {
 
 TEST_F(GLRendererPartsTest, DrawTextIsRenderTextAtTheNearestWholePixel) {
   const KIVO::Colour white(1.0f, 1.0f, 1.0f);
-  const Frame old_call = drawn([&] { renderer->renderText("Mg", 10, 40, 1.0f, white, 0.0f, 0.5f); });
+  const Frame old_call =
+      drawn([&] { renderer->renderText("Mg", 10, 40, 1.0f, white, 0.0f, 0.5f); });
   const Frame new_call = drawn([&] { renderer->drawText("Mg", 9.6f, 40.4f, 1.0f, white, 0.5f); });
   ASSERT_FALSE(old_call.litBox(BLACK).empty());
   EXPECT_EQ(new_call.rgba, old_call.rgba);
@@ -96,7 +96,7 @@ TEST_F(GLRendererPartsTest, DrawTextRefusesWhatCannotBePlaced) {
   const float inf = std::numeric_limits<float>::infinity();
   const struct {
     float x, y, scale, z_order;
-  } cases[] = {{nan, 10.0f, 1.0f, 0.0f},  {10.0f, inf, 1.0f, 0.0f}, {3e9f, 10.0f, 1.0f, 0.0f},
+  } cases[] = {{nan, 10.0f, 1.0f, 0.0f},   {10.0f, inf, 1.0f, 0.0f},  {3e9f, 10.0f, 1.0f, 0.0f},
                {10.0f, -3e9f, 1.0f, 0.0f}, {10.0f, 10.0f, nan, 0.0f}, {10.0f, 10.0f, 1.0f, inf}};
   for (const auto& c : cases) {
     testing::internal::CaptureStdout();
@@ -156,7 +156,11 @@ TEST_F(GLRendererPartsTest, FontCallsRefuseWithOneLineEach) {
        "KIVO TEXT error: measureText: no font is loaded under nope"},
       {"no name", [&] { return !renderer->loadFont("", file, 20); },
        "KIVO TEXT error: loadFont: refusing"},
-      {"unknown id", [&] { renderer->setFont(77); return true; },
+      {"unknown id",
+       [&] {
+         renderer->setFont(77);
+         return true;
+       },
        "KIVO TEXT error: setFont: no font has id 77"},
   };
   for (const Case& c : cases) {
@@ -265,7 +269,8 @@ TEST_F(GLRendererPartsTest, OneTextureCanBeFilteredOnItsOwn) {
   ASSERT_TRUE(renderer->textureFilter("/data/sharp.png", KIVO::TextureFilter::NEAREST));
   Frame frame = drawn(draw);
   EXPECT_TRUE(near(frame.at(6, 4), RED)) << str(frame.at(6, 4));
-  EXPECT_FALSE(near(frame.at(6, 24), RED, 20)) << "the other stays smooth: " << str(frame.at(6, 24));
+  EXPECT_FALSE(near(frame.at(6, 24), RED, 20))
+      << "the other stays smooth: " << str(frame.at(6, 24));
 
   renderer->textureFilter(KIVO::TextureFilter::LINEAR); // switches every texture again
   frame = drawn(draw);
@@ -275,8 +280,9 @@ TEST_F(GLRendererPartsTest, OneTextureCanBeFilteredOnItsOwn) {
   EXPECT_FALSE(renderer->textureFilter("/data/none.png", KIVO::TextureFilter::NEAREST));
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(lineCount(out), 1) << out;
-  EXPECT_NE(out.find("KIVO TEXTURES error: textureFilter: no texture is loaded under /data/none.png"),
-            std::string::npos)
+  EXPECT_NE(
+      out.find("KIVO TEXTURES error: textureFilter: no texture is loaded under /data/none.png"),
+      std::string::npos)
       << out;
 }
 

@@ -12,9 +12,9 @@
 #include "Engine/DebugPrinter.h"
 #include "Engine/FontMetrics.h"
 #include "Engine/Text/FontLibrary.h"
-#include "support/TempDir.h"
 #include "engine/Text/BitmapFont.h"
 #include "support/TempDataFolder.h"
+#include "support/TempDir.h"
 #include "support/TestFileSystem.h"
 
 namespace KIVO {

@@ -42,16 +42,21 @@ TEST(Utf8Test, DecodesWellFormedAndReplacesEachBadSequenceOnce) {
       {"surrogate", "\xED\xA0\x80", {R, R, R}},
       {"past the last code point", "\xF4\x90\x80\x80", {R, R, R, R}},
       {"lead without its end", "\xE2\x82", {R}},
-      {"cut short by a letter", "\xE2\x82" "A", {R, 'A'}},
-      {"four cut short", "\xF0\x9F\x98" "B", {R, 'B'}},
+      {"cut short by a letter",
+       "\xE2\x82"
+       "A",
+       {R, 'A'}},
+      {"four cut short",
+       "\xF0\x9F\x98"
+       "B",
+       {R, 'B'}},
       {"stray continuation", "\x80\xBF", {R, R}},
       {"never a lead", "\xF5\xFF\xFE", {R, R, R}},
       {"bad then good", "\xC3\xC3\xA9", {R, 0xE9}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(decodeAll(c.bytes), c.codes) << c.what;
-    EXPECT_EQ(KIVO::TEXT::codePointCount(c.bytes.data(), c.bytes.size()), c.codes.size())
-        << c.what;
+    EXPECT_EQ(KIVO::TEXT::codePointCount(c.bytes.data(), c.bytes.size()), c.codes.size()) << c.what;
   }
 }
 
@@ -69,8 +74,8 @@ TEST(Utf8Test, EveryScalarValueRoundTrips) {
 }
 
 TEST(Utf8Test, EncodingRefusesWhatIsNoScalarValue) {
-  for (const char32_t code : {char32_t{0xD800}, char32_t{0xDFFF}, char32_t{0x110000},
-                              char32_t{0xFFFFFFFF}}) {
+  for (const char32_t code :
+       {char32_t{0xD800}, char32_t{0xDFFF}, char32_t{0x110000}, char32_t{0xFFFFFFFF}}) {
     char out[4];
     const size_t length = KIVO::TEXT::encodeUtf8(code, out);
     size_t at = 0;

@@ -180,21 +180,6 @@ void GLRenderer::renderSprite(const Sprite& sprite, float z_order) {
   }
 }
 
-void GLRenderer::textureFilter(TextureFilter filter) {
-  if (!onGraphicsThread("textureFilter")) {
-    return;
-  }
-  GLTextureCache::getInstance().filter(filter);
-}
-
-TextureFilter GLRenderer::textureFilter() const {
-  return GLTextureCache::getInstance().filter();
-}
-
-bool GLRenderer::textureFilter(const std::string& name, TextureFilter filter) {
-  return GLTextureCache::getInstance().filter(name, filter);
-}
-
 void GLRenderer::setSpriteMode(SpriteSortMode mode) {
   if (!onGraphicsThread("setSpriteMode")) {
     return;
@@ -439,26 +424,6 @@ void GLRenderer::renderCircle(float centre_x, float centre_y, float radius, cons
   if (drawingThread("renderCircle")) {
     batch.renderCircle(centre_x, centre_y, radius, rgb, opacity, z_order);
   }
-}
-
-bool GLRenderer::createTexture(const std::string& name, const unsigned char* rgba,
-                               long long byte_count, int width, int height) {
-  if (!onGraphicsThread("createTexture", name)) {
-    return false;
-  }
-  GLTextureCache& cache = GLTextureCache::getInstance();
-  // Re-filled in place, the open target would change size under its viewport.
-  if (view.drawingTarget() != nullptr && cache.find(name) == view.drawingTarget()) {
-    DebugPrinter() << "KIVO TEXTURES error: createTexture: refused for " << printable(name)
-                   << ": it is being drawn into" << std::endl;
-    return false;
-  }
-  return cache.create(name, rgba, byte_count, width, height) != nullptr;
-}
-
-bool GLRenderer::updateTexture(const std::string& name, int x, int y, int width, int height,
-                               const unsigned char* rgba) {
-  return GLTextureCache::getInstance().update(name, x, y, width, height, rgba);
 }
 
 bool GLRenderer::createRenderTarget(const std::string& name, int width, int height) {

@@ -72,7 +72,9 @@ size_t encodeUtf8(char32_t code, char (&out)[4]) {
   if (code > 0x10FFFFu || (code >= 0xD800u && code <= 0xDFFFu)) {
     code = REPLACEMENT_CHARACTER;
   }
-  const auto byte = [](char32_t value) { return static_cast<char>(static_cast<unsigned char>(value)); };
+  const auto byte = [](char32_t value) {
+    return static_cast<char>(static_cast<unsigned char>(value));
+  };
   if (code < 0x80u) {
     out[0] = byte(code);
     return 1;
