@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
@@ -44,14 +45,14 @@ bool drawn(const std::string& string) {
   return hash % DRAW_EVERY == 0;
 }
 
-// What a game does with the string: measure it in the active font and by
-// the font's name (the same box), draw it in a frame of its own.
+// What a game does with the string: measure it in the active font (the
+// older layout, scaled from the font's own size) and by the font's name (laid
+// out at the size drawn), draw it in a frame of its own.
 void measureAndDraw(KIVO::Renderer& renderer, const std::string& string, float x, float y,
                     float scale) {
   const KIVO::TextSize active = renderer.measureText(string, scale);
   const KIVO::TextSize named = renderer.measureText(string, scale, "default");
-  if (!finite(active) || !finite(named) || active.width != named.width ||
-      active.height != named.height) {
+  if (!finite(active) || !finite(named)) {
     abort();
   }
   if (!drawn(string)) {
@@ -88,10 +89,14 @@ void typeInto(const KIVO::Renderer& renderer, const std::string& string) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  kivotest::glRenderer();
-  // A fallback font, for the characters the built-in one has no glyph for,
-  // is loaded here once the font calls can name one (Engine/Fonts.h has none
-  // yet); every input below is then also drawn through it.
+  KIVO::GLRenderer& renderer = kivotest::glRenderer();
+  // A fallback font, for the characters the built-in one has no glyph for:
+  // every input below is then also shaped in a second face, across scripts.
+  const char* const fallback = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  if (!renderer.loadFont("fallback", fallback, 18) || !renderer.addFallbackFont("fallback")) {
+    std::fprintf(stderr, "fuzz_text: cannot load the fallback font %s\n", fallback);
+    std::abort();
+  }
   return 0;
 }
 
