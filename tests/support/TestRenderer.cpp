@@ -8,12 +8,8 @@
 #include "Engine/Input.h"
 #include "Engine/Text/TextMeasurer.h"
 #include "Engine/TextLayout.h"
+#include "support/BuiltInFont.h"
 #include "support/TestSprite.h"
-
-namespace KIVO {
-extern const unsigned char Hermit_medium_otf[];
-extern const unsigned int Hermit_medium_otf_len;
-} // namespace KIVO
 
 namespace kivotest {
 namespace {

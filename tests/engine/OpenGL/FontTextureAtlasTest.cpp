@@ -11,11 +11,7 @@
 #include "Engine/Text/FontLibrary.h"
 #include "GLTestHarness.h"
 #include "engine/Text/BitmapFont.h"
-
-namespace KIVO {
-extern const unsigned char Hermit_medium_otf[];
-extern const unsigned int Hermit_medium_otf_len;
-} // namespace KIVO
+#include "support/BuiltInFont.h"
 
 namespace kivotest {
 namespace {

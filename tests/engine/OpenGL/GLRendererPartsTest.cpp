@@ -12,11 +12,7 @@
 #include "Engine/Textures.h"
 #include "Engine/Window.h"
 #include "GLTestHarness.h"
-
-namespace KIVO {
-extern const unsigned char Hermit_medium_otf[];
-extern const unsigned int Hermit_medium_otf_len;
-} // namespace KIVO
+#include "support/BuiltInFont.h"
 
 namespace kivotest {
 namespace {

@@ -11,12 +11,8 @@
 #include "Engine/DebugPrinter.h"
 #include "Engine/OpenGL/GLTextRenderer.h"
 #include "GLTestHarness.h"
+#include "support/BuiltInFont.h"
 #include "support/TestRenderer.h"
-
-namespace KIVO {
-extern const unsigned char Hermit_medium_otf[];
-extern const unsigned int Hermit_medium_otf_len;
-} // namespace KIVO
 
 namespace kivotest {
 namespace {

@@ -13,14 +13,10 @@
 #include "Engine/FontMetrics.h"
 #include "Engine/Text/FontLibrary.h"
 #include "engine/Text/BitmapFont.h"
+#include "support/BuiltInFont.h"
 #include "support/TempDataFolder.h"
 #include "support/TempDir.h"
 #include "support/TestFileSystem.h"
-
-namespace KIVO {
-extern const unsigned char Hermit_medium_otf[];
-extern const unsigned int Hermit_medium_otf_len;
-} // namespace KIVO
 
 namespace kivotest {
 namespace {

@@ -11,11 +11,7 @@
 #include "Engine/Text/FontFace.h"
 #include "Engine/Text/FontLibrary.h"
 #include "Engine/Text/Utf8.h"
-
-namespace KIVO {
-extern const unsigned char Hermit_medium_otf[];
-extern const unsigned int Hermit_medium_otf_len;
-} // namespace KIVO
+#include "support/BuiltInFont.h"
 
 namespace kivotest {
 namespace {
