@@ -12,7 +12,7 @@ PACKAGES=(
   libgtest-dev zlib1g-dev
   libunistring-dev
   fonts-dejavu-core fonts-lohit-deva
-  xvfb xauth xdotool imagemagick x11-utils time
+  xvfb xauth xdotool imagemagick x11-utils x11-xserver-utils time
   clang-14 libclang-rt-14-dev
   file lintian ccache doxygen
 )

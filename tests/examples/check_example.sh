@@ -446,9 +446,18 @@ check_example() {
       [[ "$bbox" =~ ^([0-9]+)x[0-9]+\+([0-9]+)\+ ]] && [ "${BASH_REMATCH[1]}" -lt 400 ] &&
         echo $((40 + BASH_REMATCH[2])) || echo -1
     }
-    # Each key (xdotool types what no key carries by remapping a spare
-    # keycode to the character's keysym, accents and emoji alike) changes the
-    # field once; the example logs its text and caret (a byte offset) then.
+    # Each key changes the field once; the example logs its text and caret
+    # (a byte offset) then. The characters no key carries (accents, emoji)
+    # get spare keys of their own for the whole check: left to xdotool, each
+    # press would borrow a key and hand it back at once, and a busy program
+    # reading the press after that finds no character on it.
+    spare_keys=($(xmodmap -pke | awk 'NF == 3 && $2 > 8 {print $2}'))
+    check "spare keys for the typed characters" at_least "${#spare_keys[@]}" 4
+    key_index=0
+    for keysym in eacute U0301 U1F1EB U1F1F7; do
+      xmodmap -e "keycode ${spare_keys[$key_index]} = $keysym $keysym"
+      key_index=$((key_index + 1))
+    done
     steps=0
     step() {
       local want="$1" line

@@ -179,6 +179,25 @@ TEST_F(SoundCheckTest, HeadersAreCheckedAgainstBoundsAndTheFile) {
       {"Ogg, 1 Hz", changed(ogg, [](std::string& b) { put32(b, 40, 1), fixFirstPageChecksum(b); }),
        "at 1 Hz"},
       {"noise", std::string(3000, '\x5a'), "not a WAV, Ogg Vorbis or MP3 file"},
+      // A ten-byte tag holding one frame that claims four gigabytes.
+      {"ID3 frame past its tag",
+       std::string("ID3\x03\0\0\0\0\0\x0a"
+                   "TCOP\xfb\xff\xff\xff\0\0",
+                   20) +
+           mp3,
+       "ID3 frame TCOP claims 4227858431 bytes"},
+      {"ID3 frame past its tag, version 4",
+       std::string("ID3\x04\0\0\0\0\0\x0c"
+                   "TIT2\0\0\0\x7f\0\0ab",
+                   22) +
+           mp3,
+       "ID3 frame TIT2 claims 127 bytes"},
+      {"ID3 extended header past its tag",
+       std::string("ID3\x03\0\x40\0\0\0\x0a"
+                   "\x7f\0\0\0\0\0\0\0\0\0",
+                   20) +
+           mp3,
+       "ID3 extended header claims"},
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(data.writeFile("Audio/changed.wav", c.bytes));

@@ -179,6 +179,45 @@ bool readMp3Frame(const unsigned char* p, Mp3Frame& frame) {
   return true;
 }
 
+// The frames inside an ID3v2 tag's body each fit in what is left of it: a
+// decoder allocates what a frame claims, and a few bytes can claim gigabytes.
+std::string checkId3Frames(const unsigned char* body, size_t size, int version, bool extended) {
+  const bool synchsafe = version >= 4;
+  const size_t header = version == 2 ? 6 : 10;
+  auto number = [&](const unsigned char* p, size_t bytes, bool safe) {
+    size_t value = 0;
+    for (size_t i = 0; i < bytes; ++i) {
+      value = safe ? value << 7 | (p[i] & 0x7Fu) : value << 8 | p[i];
+    }
+    return value;
+  };
+  size_t at = 0;
+  if (extended && version >= 3) {
+    if (size < 4) {
+      return "an MP3 file with a cut ID3 extended header";
+    }
+    // Counted without its own four bytes before version 4, with them after.
+    const size_t extension = number(body, 4, synchsafe) + (synchsafe ? 0 : 4);
+    if (extension > size) {
+      return reason("an MP3 file whose ID3 extended header claims ", extension,
+                    " bytes, more than its tag's ", size);
+    }
+    at = extension;
+  }
+  while (at + header <= size && body[at] != 0) { // a zero byte starts the padding
+    const size_t claimed =
+        version == 2 ? number(body + at + 3, 3, false) : number(body + at + 4, 4, synchsafe);
+    if (claimed > size - at - header) {
+      return reason("an MP3 file whose ID3 frame ",
+                    std::string(reinterpret_cast<const char*>(body + at), version == 2 ? 3 : 4),
+                    " claims ", claimed, " bytes, more than the ", size - at - header,
+                    " its tag has left");
+    }
+    at += header + claimed;
+  }
+  return {};
+}
+
 // An optional ID3v2 tag, then MPEG audio Layer III frames back to back up
 // to the end of the file (or an ID3v1 tag there), all of one version, rate
 // and channel count. The last frame may be cut short.
@@ -202,6 +241,11 @@ std::string checkMp3(const unsigned char* bytes, size_t length, SoundFacts& fact
     if (tag_end > length) {
       return reason("an MP3 file whose ID3 tag claims ", tag_end, " bytes, but the file holds ",
                     length);
+    }
+    const std::string frames =
+        checkId3Frames(bytes + ID3V2_HEADER, size, bytes[3], (bytes[5] & 0x40) != 0);
+    if (!frames.empty()) {
+      return frames;
     }
     at = tag_end;
     while (at < length && bytes[at] == 0) {
