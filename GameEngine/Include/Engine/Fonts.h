@@ -43,8 +43,8 @@ public:
 
   /// Returns the font id, or -1.
   virtual int loadFont(const char* font, int pt) = 0;
-  /// A font from bytes in memory, which must stay valid while the font is
-  /// used; `name` is copied. Returns the font id, or -1.
+  /// A font from bytes in memory; the bytes and `name` are copied, so the
+  /// caller's buffer may go. Returns the font id, or -1.
   virtual int loadFontFromMem(const char* name, const unsigned char* data, unsigned int size,
                               int pt) = 0;
   /// The font text is drawn with now.
