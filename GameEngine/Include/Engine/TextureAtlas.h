@@ -34,9 +34,9 @@ struct AtlasRegion {
 /// a texture made from pixels, until the renderer goes away.
 class TextureAtlas {
 public:
-  static constexpr int MAX_PAGE_SIDE = 2048; ///< texels, or the GPU's limit when smaller
-  static constexpr int MAX_PADDING = 16;     ///< texels around each picture
-  static constexpr size_t MAX_PICTURES = 65536;
+  static constexpr int MAX_PAGE_SIDE = 2048;    ///< texels, or the GPU's limit when smaller
+  static constexpr int MAX_PADDING = 16;        ///< texels around each picture
+  static constexpr size_t MAX_PICTURES = 65536; ///< pictures one pack may be given
 
   /// An empty atlas.
   TextureAtlas() = default;

@@ -9,8 +9,7 @@
 
 namespace KIVO {
 
-AtlasLayout layoutAtlas(const std::vector<std::pair<int, int>>& sizes, int padding,
-                        int max_side) {
+AtlasLayout layoutAtlas(const std::vector<std::pair<int, int>>& sizes, int padding, int max_side) {
   AtlasLayout layout;
   layout.places.resize(sizes.size());
   const int gap = TEXT::ShelfPacker::GAP;

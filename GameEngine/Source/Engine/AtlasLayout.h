@@ -13,8 +13,8 @@ struct AtlasLayout {
     int y = -1;
     bool packed() const { return x >= 0; }
   };
-  int width = 0;  // page texels; 0 when nothing is on the page
-  int height = 0; // rows down to the last shelf
+  int width = 0;             // page texels; 0 when nothing is on the page
+  int height = 0;            // rows down to the last shelf
   std::vector<Place> places; // one per size, in the sizes' order
 };
 

@@ -119,8 +119,8 @@ bool TextureAtlas::pack(Textures& textures, const std::string& name,
     regions[i].y = place.y;
   }
   if (layout.width > 0 &&
-      !textures.createTexture(name, page.data(), static_cast<long long>(page.size()),
-                              layout.width, layout.height)) {
+      !textures.createTexture(name, page.data(), static_cast<long long>(page.size()), layout.width,
+                              layout.height)) {
     return refuse(name, "the page cannot be made");
   }
   atlas_name = GLTextureCache::normalisedPath(name);
@@ -140,8 +140,7 @@ bool TextureAtlas::show(Sprite& sprite, const std::string& picture) const {
   const AtlasRegion* shown = region(picture);
   if (shown == nullptr) {
     DebugPrinter() << "KIVO TEXTURES error: show: no picture " << printable(picture) << " in "
-                   << (atlas_name.empty() ? "an empty atlas" : printable(atlas_name))
-                   << std::endl;
+                   << (atlas_name.empty() ? "an empty atlas" : printable(atlas_name)) << std::endl;
     return false;
   }
   if (!sprite.loadTexture(shown->texture)) {

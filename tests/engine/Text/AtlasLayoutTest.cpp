@@ -28,9 +28,9 @@ TEST(AtlasLayoutTest, EveryPictureLandsOnThePageWithItsPaddingAndNoneOverlap) {
     int max_side;
     int expected_side;
   } cases[] = {
-      {Sizes(50, {8, 8}), 2, 2048, 128},      // 50 of 13 x 13 padded: 9 a row at 128
-      {Sizes(49, {8, 8}), 0, 2048, 64},       // 49 of 9 x 9: 7 a row, 7 rows at 64
-      {Sizes(50, {8, 8}), 0, 2048, 128},      // one more than 64 takes
+      {Sizes(50, {8, 8}), 2, 2048, 128}, // 50 of 13 x 13 padded: 9 a row at 128
+      {Sizes(49, {8, 8}), 0, 2048, 64},  // 49 of 9 x 9: 7 a row, 7 rows at 64
+      {Sizes(50, {8, 8}), 0, 2048, 128}, // one more than 64 takes
       {{{30, 10}, {10, 30}, {5, 5}}, 16, 2048, 128},
       {{{100, 20}, {3, 70}, {64, 64}, {1, 1}}, 4, 256, 128},
   };
@@ -82,8 +82,8 @@ TEST(AtlasLayoutTest, PaddingRepeatsTheEdgeTexelsOutwardCornersIncluded) {
       for (int x = 0; x < side; ++x) {
         const int px = x - padding;
         const int py = y - padding;
-        const bool inside = px >= -padding && px < 2 + padding && py >= -padding &&
-                            py < 2 + padding;
+        const bool inside =
+            px >= -padding && px < 2 + padding && py >= -padding && py < 2 + padding;
         const int sx = std::clamp(px, 0, 1);
         const int sy = std::clamp(py, 0, 1);
         const unsigned char expected = inside ? picture[(sy * 2 + sx) * 4] : 0;
