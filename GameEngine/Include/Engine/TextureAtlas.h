@@ -47,7 +47,8 @@ public:
   /// once. Refused whole, with one log line, nothing made and the atlas as it
   /// was, for an empty name or list, a padding outside 0..MAX_PADDING, more
   /// than MAX_PICTURES, a picture that cannot be read or decoded, or a
-  /// texture the renderer does not take (off the graphics thread too).
+  /// texture the renderer does not take (createTexture then writes the line),
+  /// or a call off the graphics thread.
   bool pack(Textures& textures, const std::string& name, const std::vector<std::string>& pictures,
             int padding = 2);
 

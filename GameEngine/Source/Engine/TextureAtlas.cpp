@@ -121,7 +121,7 @@ bool TextureAtlas::pack(Textures& textures, const std::string& name,
   if (layout.width > 0 &&
       !textures.createTexture(name, page.data(), static_cast<long long>(page.size()), layout.width,
                               layout.height)) {
-    return refuse(name, "the page cannot be made");
+    return false; // createTexture has said why, in its one line
   }
   atlas_name = GLTextureCache::normalisedPath(name);
   page_size[0] = layout.width;

@@ -171,6 +171,20 @@ TEST_F(GLTextureAtlasPackTest, RefusalsWriteOneLineAndRegisterNothing) {
   EXPECT_EQ(atlas.name(), "atlas/kept");
   ASSERT_NE(atlas.region(good), nullptr);
 
+  // A page under the name of the target being drawn into: the renderer's
+  // one line says why, and the atlas stays as it was.
+  ASSERT_TRUE(renderer->createRenderTarget("atlas/target", 16, 16));
+  renderer->preRender();
+  ASSERT_TRUE(renderer->beginRenderTarget("atlas/target", KIVO::Colour(0.0f, 0.0f, 0.0f), 1.0f));
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(atlas.pack(*renderer, "atlas/target", {good}));
+  const std::string drawn_into = testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(renderer->endRenderTarget());
+  renderer->postRender();
+  EXPECT_EQ(std::count(drawn_into.begin(), drawn_into.end(), '\n'), 1) << drawn_into;
+  EXPECT_NE(drawn_into.find("it is being drawn into"), std::string::npos) << drawn_into;
+  EXPECT_EQ(atlas.name(), "atlas/kept");
+
   // Off the graphics thread: refused, logged, nothing made.
   const std::string log = logOnWorker([&] {
     KIVO::TextureAtlas elsewhere;
