@@ -11,6 +11,7 @@
 #include "Engine/Picture.h"
 #include "Engine/SheetFile.h"
 #include "Engine/Sprite.h"
+#include "Engine/SpriteRegion.h"
 #include "PhysFS/PhysFS.h"
 
 namespace KIVO {
@@ -195,13 +196,7 @@ bool SpriteSheet::showRectangle(Sprite& sprite, int frame) const {
   if (shown == nullptr) {
     return false;
   }
-  float* rect = sprite.srcRect();
-  rect[0] = static_cast<float>(shown->x);
-  rect[1] = static_cast<float>(shown->y);
-  rect[2] = static_cast<float>(shown->width);
-  rect[3] = static_cast<float>(shown->height);
-  sprite.width(static_cast<float>(shown->width));
-  sprite.height(static_cast<float>(shown->height));
+  showRegion(sprite, shown->x, shown->y, shown->width, shown->height);
   return true;
 }
 

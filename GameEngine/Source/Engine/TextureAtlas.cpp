@@ -11,6 +11,7 @@
 #include "Engine/OpenGL/GLTextureCache.h"
 #include "Engine/Picture.h"
 #include "Engine/Sprite.h"
+#include "Engine/SpriteRegion.h"
 #include "Engine/Textures.h"
 
 namespace KIVO {
@@ -148,13 +149,7 @@ bool TextureAtlas::show(Sprite& sprite, const std::string& picture) const {
                    << " cannot be loaded" << std::endl;
     return false;
   }
-  float* rect = sprite.srcRect();
-  rect[0] = static_cast<float>(shown->x);
-  rect[1] = static_cast<float>(shown->y);
-  rect[2] = static_cast<float>(shown->width);
-  rect[3] = static_cast<float>(shown->height);
-  sprite.width(static_cast<float>(shown->width));
-  sprite.height(static_cast<float>(shown->height));
+  showRegion(sprite, shown->x, shown->y, shown->width, shown->height);
   return true;
 }
 
