@@ -22,6 +22,7 @@ constexpr double STEP = 1.0 / 120;  // seconds
 constexpr int WARM_UP_STEPS = 360;  // three seconds
 constexpr double SPARK_EVERY = 0.6; // seconds between bursts of sparks
 constexpr int SPARKS_A_BURST = 40;
+constexpr float SPARKS_A_SECOND = 15.0f;
 constexpr float UP = -1.5707963f; // radians: y points down
 constexpr float GROUND = 380.0f;  // where the three start, pixels
 constexpr int SOFT_SIDE = 32;     // the soft picture's side, pixels
@@ -138,6 +139,9 @@ private:
 
   void setUpSparks() {
     sparks.position(530.0f, GROUND);
+    // A few between the bursts, so that some always glow whenever a frame
+    // is taken.
+    sparks.rate(SPARKS_A_SECOND);
     sparks.lifetime(0.7f, 1.3f);
     sparks.direction(UP, 2.0f);
     sparks.speed(120.0f, 260.0f);

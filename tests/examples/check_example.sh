@@ -329,15 +329,17 @@ check_example() {
       'r<0.2 && g<0.2 && b<0.2')" 1500
     check "below the HUD, tiles" at_least "$(count_where "$work/zoom.png" 640x3+0+30 \
       'g>r+0.1 && g>b+0.1')" 1500
-    # Holding the right arrow scrolls the world: the landmark goes left.
-    xdotool keydown Right
+    # Holding the right arrow scrolls the world: the landmark goes left. Held
+    # in short presses, each followed by a look, so that a busy machine
+    # cannot scroll it out of sight between two screenshots.
     for _ in $(seq 100); do
+      xdotool keydown Right
+      sleep 0.05
+      xdotool keyup Right
       shot "$work/scroll.png"
       [ "$(count_where "$work/scroll.png" 64x64+288+208 "$red")" -eq 0 ] &&
         [ "$(count_where "$work/scroll.png" 288x480+0+0 "$red")" -ge 500 ] && break
-      sleep 0.1
     done
-    xdotool keyup Right
     check "the landmark left the centre" at_most \
       "$(count_where "$work/scroll.png" 64x64+288+208 "$red")" 0
     check "the landmark is further left" at_least \
