@@ -131,6 +131,10 @@ void printFiles(const std::string& dir);
 std::vector<std::string> enumerateFiles(const std::string& dir);
 /// Appends a real folder or archive to the search path at "/data/" + mount_point.
 bool mount(const std::string& dir, const std::string& mount_point);
+/// The real file a virtual path is read from, when it lies in a mounted
+/// folder; empty when it lies in an archive, is not found, or the file
+/// system is not started (a question, never logged).
+std::string realPath(const std::string& file);
 /// Removes a file or empty folder of the write directory; false, logged, on
 /// failure (a missing file too).
 bool deleteFile(const std::string& file);

@@ -50,6 +50,12 @@ public:
   virtual SHADER_LIB::Shader* findShader(int shader_handle) = 0;
 
 protected:
+  /// Builds `source` in place of the program with id `id`: the shader
+  /// object, and the uniform slots handed out, stay; the program it replaces
+  /// is freed. The id of the new program, or -1 with the old one kept. With
+  /// `report` the compiler's complaint goes there, on one line, instead of
+  /// the log. This one builds a program of its own (initPixelShader).
+  virtual int rebuildPixelShader(int id, const std::string& source, std::string* report);
   /// Files `id` under `name`, as a build does; a renderer names its own
   /// sprite program "default" this way.
   void nameShader(const std::string& name, int id);
@@ -57,6 +63,10 @@ protected:
   SHADER_LIB::Shader* shaderNamed(const std::string& name);
 
 private:
+  // Hot reload of a shader loadShader built: the file read and built again in
+  // place; false, with one log line, when the old program stays.
+  bool reloadShader(const std::string& name, const std::string& file);
+
   // Names to ids. std::less<> finds a name without copying it.
   std::map<std::string, int, std::less<>> shader_ids;
 };

@@ -71,6 +71,12 @@ public:
   const std::string& path() const { return file; }
 
 private:
+  // Hot reload: watches the loaded file, to load it again in place.
+  void watchFile();
+  // Decodes the file again and, when it decodes, stops the voices and takes
+  // it; false, with one log line, when the old sound stays.
+  bool reload();
+
   Mix_Chunk* chunk = nullptr;
   float own_volume = 1.0f;
   std::string file;

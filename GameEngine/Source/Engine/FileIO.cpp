@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <new>
 #include <utility>
 
@@ -389,6 +390,41 @@ bool deleteFile(const std::string& file) {
     return false;
   }
   return true;
+}
+
+std::string realPath(const std::string& file) {
+  if (!PhysFS::isInititalised() || file.empty()) {
+    return {};
+  }
+  const char* found_in = PHYSFS_getRealDir(file.c_str());
+  if (found_in == nullptr) {
+    return {};
+  }
+  std::error_code error;
+  // An archive is a file: what it holds has no real path of its own.
+  const std::filesystem::path folder(found_in);
+  if (!std::filesystem::is_directory(folder, error)) {
+    return {};
+  }
+  // The virtual path below the folder's mount point is the path below the folder.
+  const char* mounted_at = PHYSFS_getMountPoint(found_in);
+  const size_t start = std::min(file.find_first_not_of('/'), file.size());
+  const std::filesystem::path virtual_path =
+      std::filesystem::path("/" + file.substr(start)).lexically_normal();
+  std::string point_text = std::string("/") + (mounted_at != nullptr ? mounted_at : "");
+  while (point_text.size() > 1 && point_text.back() == '/') {
+    point_text.pop_back();
+  }
+  const std::filesystem::path point = std::filesystem::path(point_text).lexically_normal();
+  const std::filesystem::path below = virtual_path.lexically_relative(point);
+  if (below.empty() || *below.begin() == "..") {
+    return {};
+  }
+  const std::filesystem::path real = (folder / below).lexically_normal();
+  if (!std::filesystem::is_regular_file(real, error)) {
+    return {};
+  }
+  return real.string();
 }
 
 } // namespace KIVO::FILEIO

@@ -4,6 +4,7 @@
 
 #include "Engine/DebugPrinter.h"
 #include "Engine/FileIO.h"
+#include "Engine/HotReload.h"
 #include "GameDataMounts.h"
 #include "PhysFS/PhysFS.h"
 
@@ -48,6 +49,7 @@ int Game::run() {
   renderer->setWindowTitle(game_name.c_str());
   Clock::time_point last_frame_time = Clock::now();
   while (!exit && !renderer->exit()) {
+    HOTRELOAD::poll();
     epoch.frame_time = Clock::now();
     epoch.delta = epoch.frame_time - last_frame_time;
     epoch.elapsed = getGameTime();

@@ -11,6 +11,7 @@
 #include "Engine/Audio/SoundCheck.h"
 #include "Engine/DebugPrinter.h"
 #include "Engine/FileIO.h"
+#include "Engine/HotReloadWatch.h"
 
 namespace KIVO {
 static_assert(FILEIO::File::READ_LIMIT <= static_cast<size_t>(INT_MAX),
@@ -35,6 +36,7 @@ Mix_MusicType mixerType(AUDIO::SoundFormat format) {
 struct Music::Stream {
   Stream() = default;
   ~Stream() {
+    HOTRELOAD::unwatch(this);
     if (AUDIO::currentMusic() == music) {
       AUDIO::currentMusic(nullptr);
     }
@@ -48,10 +50,60 @@ struct Music::Stream {
   Stream(const Stream&) = delete;
   Stream& operator=(const Stream&) = delete;
 
+  // Hot reload: decodes the file again and, when it decodes, takes it; music
+  // that was playing starts again from the beginning (paused if it was).
+  // False, with one log line, when the old music stays.
+  bool reload(const std::string& path);
+
   FILEIO::IOBuffer bytes;
   SDL_RWops* source = nullptr;
   Mix_Music* music = nullptr;
+  int plays = 0; // as last asked of the mixer; 0 before the first play
 };
+
+bool Music::Stream::reload(const std::string& path) {
+  Stream fresh;
+  FILEIO::File file;
+  std::string wrong;
+  AUDIO::SoundFacts facts;
+  if (!file.open(path, FILEIO::File::READ)) {
+    wrong = "cannot open it";
+  } else {
+    fresh.bytes = file.read();
+    wrong = fresh.bytes.length == 0
+                ? std::string("empty, unreadable or too large file")
+                : AUDIO::checkSound(fresh.bytes.as_unsigned_char(), fresh.bytes.length, facts);
+  }
+  if (wrong.empty()) {
+    fresh.source = SDL_RWFromConstMem(fresh.bytes.as_void(), static_cast<int>(fresh.bytes.length));
+    fresh.music = Mix_LoadMUSType_RW(fresh.source, mixerType(facts.format), 0);
+    if (fresh.music == nullptr) {
+      wrong = Mix_GetError();
+    }
+  }
+  if (!wrong.empty()) {
+    DebugPrinter() << "KIVO AUDIO error: reload: cannot decode " << printable(path) << ": " << wrong
+                   << "; the old music stays" << std::endl;
+    return false;
+  }
+  const bool was_current = AUDIO::currentMusic() == music && Mix_PlayingMusic() != 0;
+  const bool was_paused = was_current && Mix_PausedMusic() != 0;
+  if (AUDIO::currentMusic() == music) {
+    AUDIO::currentMusic(nullptr);
+  }
+  // The old decoder halts as it goes; the fresh one takes its place here
+  // and the old parts leave with `fresh`.
+  std::swap(bytes, fresh.bytes);
+  std::swap(source, fresh.source);
+  std::swap(music, fresh.music);
+  if (was_current && Mix_PlayMusic(music, plays) == 0) {
+    AUDIO::currentMusic(music);
+    if (was_paused) {
+      Mix_PauseMusic();
+    }
+  }
+  return true;
+}
 
 Music::Music() = default;
 
@@ -98,6 +150,9 @@ bool Music::load(const std::string& path) {
   }
   stream = std::move(loaded);
   file = path;
+  Stream* watched = stream.get();
+  HOTRELOAD::watch(watched, path, HOTRELOAD::PathKind::VIRTUAL,
+                   [watched](const std::string& changed) { return watched->reload(changed); });
   return true;
 }
 
@@ -117,6 +172,7 @@ bool Music::play(int repeats) {
   }
   const int plays = AUDIO::mixerPlays(repeats);
   Mix_VolumeMusic(AUDIO::mixerVolume(own_volume));
+  stream->plays = plays;
   if (Mix_PlayMusic(stream->music, plays) != 0) {
     DebugPrinter() << "KIVO AUDIO error: play: cannot play " << printable(file) << ": "
                    << Mix_GetError() << std::endl;

@@ -12,6 +12,7 @@
 #include "Engine/Audio/SoundCheck.h"
 #include "Engine/DebugPrinter.h"
 #include "Engine/FileIO.h"
+#include "Engine/HotReloadWatch.h"
 
 namespace KIVO {
 static_assert(Sound::READ_LIMIT <= static_cast<size_t>(INT_MAX), "the mixer takes an int length");
@@ -22,7 +23,12 @@ Sound::~Sound() {
 
 Sound::Sound(Sound&& other) noexcept
     : chunk(std::exchange(other.chunk, nullptr)), own_volume(std::exchange(other.own_volume, 1.0f)),
-      file(std::move(other.file)) {}
+      file(std::move(other.file)) {
+  if (HOTRELOAD::watching(&other)) {
+    HOTRELOAD::unwatch(&other);
+    watchFile();
+  }
+}
 
 Sound& Sound::operator=(Sound&& other) noexcept {
   if (this != &other) {
@@ -30,8 +36,54 @@ Sound& Sound::operator=(Sound&& other) noexcept {
     chunk = std::exchange(other.chunk, nullptr);
     own_volume = std::exchange(other.own_volume, 1.0f);
     file = std::move(other.file);
+    if (HOTRELOAD::watching(&other)) {
+      HOTRELOAD::unwatch(&other);
+      watchFile();
+    }
   }
   return *this;
+}
+
+void Sound::watchFile() {
+  HOTRELOAD::watch(this, file, HOTRELOAD::PathKind::VIRTUAL,
+                   [this](const std::string&) { return reload(); });
+}
+
+bool Sound::reload() {
+  FILEIO::IOBuffer bytes;
+  FILEIO::File source;
+  std::string wrong;
+  AUDIO::SoundFacts facts;
+  if (!source.open(file, FILEIO::File::READ)) {
+    wrong = "cannot open it";
+  } else {
+    bytes = source.read(READ_LIMIT);
+    wrong = bytes.length == 0 ? std::string("empty, unreadable or too large file")
+                              : AUDIO::checkSound(bytes.as_unsigned_char(), bytes.length, facts);
+  }
+  if (wrong.empty() && facts.seconds > LENGTH_LIMIT) {
+    wrong = "longer than the " + std::to_string(static_cast<long>(LENGTH_LIMIT)) +
+            " s a sound may last";
+  }
+  Mix_Chunk* fresh = nullptr;
+  if (wrong.empty()) {
+    SDL_RWops* memory = SDL_RWFromConstMem(bytes.as_void(), static_cast<int>(bytes.length));
+    fresh = Mix_LoadWAV_RW(memory, 0);
+    SDL_RWclose(memory);
+    if (fresh == nullptr) {
+      wrong = Mix_GetError();
+    }
+  }
+  if (fresh == nullptr) {
+    DebugPrinter() << "KIVO AUDIO error: reload: cannot decode " << printable(file) << ": " << wrong
+                   << "; the old sound stays" << std::endl;
+    return false;
+  }
+  // The mixer halts the voices still playing the old samples as it frees
+  // them; the device stays held, by the new samples now.
+  Mix_FreeChunk(std::exchange(chunk, fresh));
+  Mix_VolumeChunk(chunk, AUDIO::mixerVolume(own_volume));
+  return true;
 }
 
 bool Sound::load(const std::string& path) {
@@ -66,6 +118,7 @@ bool Sound::load(const std::string& path) {
   }
   Mix_VolumeChunk(chunk, AUDIO::mixerVolume(own_volume));
   file = path;
+  watchFile();
   return true;
 }
 
@@ -73,6 +126,7 @@ void Sound::unload() {
   if (chunk == nullptr) {
     return;
   }
+  HOTRELOAD::unwatch(this);
   // The mixer halts every channel still playing the chunk before freeing it.
   Mix_FreeChunk(std::exchange(chunk, nullptr));
   file.clear();

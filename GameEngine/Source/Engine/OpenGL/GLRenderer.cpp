@@ -16,6 +16,7 @@
 #include "Engine/OpenGL/GLSpriteRenderer.h"
 #include "Engine/OpenGL/GLTextRenderer.h"
 #include "Engine/OpenGL/GLTextureCache.h"
+#include "Engine/OpenGL/Shaders/InstancingShaders.h"
 #include "Engine/OpenGL/StartupReport.h"
 
 namespace KIVO {
@@ -276,6 +277,31 @@ int GLRenderer::initPixelShader(std::string shader_source) {
   const ScopedStartupReport report(verbose_startup);
   SHADER_LIB::GLShader* shader = sprite_renderer->initShader(shader_source);
   return shader != nullptr ? shader->getShaderID() : -1;
+}
+
+int GLRenderer::rebuildPixelShader(int id, const std::string& source, std::string* report) {
+  if (source.empty() || !sprite_renderer || !onGraphicsThread("compileShader")) {
+    return -1;
+  }
+  if (id < 0 || shader_list.find(static_cast<unsigned int>(id)) == nullptr) {
+    return initPixelShader(source);
+  }
+  // A reload is no start-up: its uniform report would bury the line it writes.
+  const ScopedStartupReport report_scope(verbose_startup && report == nullptr);
+  SHADER_LIB::GLShader fresh;
+  if (!fresh.compile(vs_instancing, source.c_str(), nullptr, report)) {
+    return -1;
+  }
+  const auto old_id = static_cast<unsigned int>(id);
+  const bool requested = sprite_renderer->getRequested_shader() == old_id;
+  // Sprites queued under the old program are drawn before it goes.
+  batch.flush();
+  SHADER_LIB::GLShader* rebuilt = shader_list.replace(old_id, std::move(fresh));
+  const auto new_id = static_cast<unsigned int>(rebuilt->getShaderID());
+  if (requested) {
+    sprite_renderer->setRequestedShader(new_id);
+  }
+  return static_cast<int>(new_id);
 }
 
 SHADER_LIB::Shader* GLRenderer::findShader(int shader_handle) {

@@ -142,6 +142,7 @@ public:
   const GLShaderList& shaderList() const { return shader_list; }
 
 protected:
+  int rebuildPixelShader(int id, const std::string& source, std::string* report) override;
   TextSize measureDrawnText(const std::string& str, float scale, int font_id) const override;
   void textSettingsChanged() override;
 

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <typeinfo>
 #include <vector>
 
 #include "Engine/DebugPrinter.h"
@@ -30,6 +31,27 @@ void addUniform(std::map<std::string, std::unique_ptr<ValueBase>>& table, const 
                           [setter](int p, int l, const T& value) { setter(p, l, value); }));
 }
 
+// A driver's log as one line: its lines joined by "; ", control characters dropped.
+std::string oneLine(const std::string& log) {
+  std::string line;
+  bool pending = false;
+  for (const char c : log) {
+    if (c == '\n' || c == '\r') {
+      pending = !line.empty();
+      continue;
+    }
+    if (static_cast<unsigned char>(c) < 0x20) {
+      continue;
+    }
+    if (pending) {
+      line += "; ";
+      pending = false;
+    }
+    line += c;
+  }
+  return line;
+}
+
 // A file that cannot be opened is an empty source: compiling it reports the
 // failure. Only a read that breaks off midway is reported here.
 std::string readWholeFile(const GLchar* path) {
@@ -51,7 +73,8 @@ GLShader::~GLShader() {
 }
 
 GLShader::GLShader(GLShader&& rhs) noexcept
-    : Shader(std::move(rhs)), ID(std::exchange(rhs.ID, 0)), shader_type(rhs.shader_type) {}
+    : Shader(std::move(rhs)), ID(std::exchange(rhs.ID, 0)), shader_type(rhs.shader_type),
+      retired(std::move(rhs.retired)) {}
 
 GLShader& GLShader::operator=(GLShader&& rhs) noexcept {
   if (this != &rhs) {
@@ -59,6 +82,7 @@ GLShader& GLShader::operator=(GLShader&& rhs) noexcept {
     Shader::operator=(std::move(rhs));
     ID = std::exchange(rhs.ID, 0);
     shader_type = rhs.shader_type;
+    retired = std::move(rhs.retired);
   }
   return *this;
 }
@@ -69,10 +93,51 @@ void GLShader::release() {
     ID = 0;
   }
   uniforms.clear();
+  retired.clear();
+}
+
+void GLShader::adopt(GLShader&& fresh) {
+  if (this == &fresh) {
+    return;
+  }
+  const GLuint old = ID;
+  ID = std::exchange(fresh.ID, 0);
+  shader_type = fresh.shader_type;
+  const auto program = static_cast<Program>(ID);
+  for (auto& [name, slot] : uniforms) {
+    auto* target = dynamic_cast<UniformTarget*>(slot.get());
+    const auto offered = fresh.uniforms.find(name);
+    ValueBase* mine = slot.get();
+    ValueBase* theirs = offered != fresh.uniforms.end() ? offered->second.get() : nullptr;
+    auto* source = dynamic_cast<UniformTarget*>(theirs);
+    if (target == nullptr) {
+      continue;
+    }
+    if (theirs != nullptr && source != nullptr && typeid(*mine) == typeid(*theirs)) {
+      target->retarget(program, source->targetLocation());
+      fresh.uniforms.erase(offered);
+    } else {
+      target->retarget(program, -1);
+    }
+  }
+  // What is left is new to the program, or has another type now.
+  for (auto& [name, slot] : fresh.uniforms) {
+    auto mine = uniforms.find(name);
+    if (mine == uniforms.end()) {
+      uniforms.emplace(name, std::move(slot));
+      continue;
+    }
+    retired.push_back(std::move(mine->second));
+    mine->second = std::move(slot);
+  }
+  fresh.uniforms.clear();
+  if (old != 0) {
+    KIVO_GL(glDeleteProgram(old));
+  }
 }
 
 bool GLShader::compile(const GLchar* vertexSource, const GLchar* fragmentSource,
-                       const GLchar* geometrySource) {
+                       const GLchar* geometrySource, std::string* report) {
   struct Stage {
     GLenum type;
     const GLchar* source;
@@ -97,7 +162,7 @@ bool GLShader::compile(const GLchar* vertexSource, const GLchar* fragmentSource,
     objects.push_back(object);
     KIVO_GL(glShaderSource(object, 1, &stage.source, nullptr));
     KIVO_GL(glCompileShader(object));
-    if (checkCompileErrors(object, stage.name)) {
+    if (checkCompileErrors(object, stage.name, report)) {
       deleteStages();
       return false;
     }
@@ -110,7 +175,7 @@ bool GLShader::compile(const GLchar* vertexSource, const GLchar* fragmentSource,
     KIVO_GL(glAttachShader(ID, object));
   }
   KIVO_GL(glLinkProgram(ID));
-  const bool failed = checkCompileErrors(ID, "PROGRAM");
+  const bool failed = checkCompileErrors(ID, "PROGRAM", report);
   // The stages are not needed once linked; the program keeps its code.
   for (GLuint object : objects) {
     KIVO_GL(glDetachShader(ID, object));
@@ -149,6 +214,10 @@ void GLShader::loadShaderFromFile(const GLchar* vShaderFile, const GLchar* fShad
 }
 
 bool GLShader::checkCompileErrors(GLuint object, std::string type) {
+  return checkCompileErrors(object, type, nullptr);
+}
+
+bool GLShader::checkCompileErrors(GLuint object, const std::string& type, std::string* report) {
   GLint success = 0;
   GLchar info_log[INFO_LOG_SIZE] = {};
   if (type != "PROGRAM") {
@@ -157,6 +226,10 @@ bool GLShader::checkCompileErrors(GLuint object, std::string type) {
       return false;
     }
     KIVO_GL(glGetShaderInfoLog(object, INFO_LOG_SIZE, nullptr, info_log));
+    if (report != nullptr) {
+      *report = oneLine(type + " stage: " + info_log);
+      return true;
+    }
     std::cout << "| ERROR::SHADER: compile-time error: Type: " << type << "\n"
               << info_log << "\n -- --------------------------------------------------- -- "
               << std::endl;
@@ -167,6 +240,10 @@ bool GLShader::checkCompileErrors(GLuint object, std::string type) {
     return false;
   }
   KIVO_GL(glGetProgramInfoLog(object, INFO_LOG_SIZE, nullptr, info_log));
+  if (report != nullptr) {
+    *report = oneLine(std::string("link: ") + info_log);
+    return true;
+  }
   std::cout << "| ERROR::GLShader: Link-time error: Type: " << type << "\n"
             << info_log << "\n -- --------------------------------------------------- -- "
             << std::endl;

@@ -2,8 +2,10 @@
 #include <GL/glew.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "Engine/Shader.h"
 #include "Engine/Value.h"
@@ -15,8 +17,19 @@ namespace KIVO::SHADER_LIB {
 using Program = int;  // an OpenGL program name
 using Location = int; // a uniform location
 
+// What a uniform slot knows of the program it feeds, whatever its type.
+class UniformTarget {
+public:
+  virtual ~UniformTarget() = default;
+  // Feeds another program's uniform from now on, handing it the value set
+  // last (if one was). Location -1 feeds nothing.
+  virtual void retarget(Program program, Location location) = 0;
+  virtual Program targetProgram() const = 0;
+  virtual Location targetLocation() const = 0;
+};
+
 // A uniform of one program that uploads itself whenever it is set.
-template <typename T> class UniformGL : public KIVO::Value<T> {
+template <typename T> class UniformGL : public KIVO::Value<T>, public UniformTarget {
 public:
   using Setter = std::function<void(int program, int location, const T& value)>;
 
@@ -27,12 +40,24 @@ public:
   // does not hold a T.
   void set(std::any object) override {
     this->data = std::any_cast<T>(object);
+    stored = true;
     fnc(program, location, this->data);
   }
+
+  void retarget(Program program_in, Location location_in) override {
+    program = program_in;
+    location = location_in;
+    if (stored) {
+      fnc(program, location, this->data);
+    }
+  }
+  Program targetProgram() const override { return program; }
+  Location targetLocation() const override { return location; }
 
   Program program;
   Location location;
   Setter fnc;
+  bool stored = false; // set at least once: a rebuilt program gets the value
 };
 
 // One OpenGL program object. Needs the renderer's context to be current.
@@ -47,8 +72,15 @@ public:
   // Builds a linked program from a vertex, a fragment and an optional
   // geometry stage (null skips it). False, with the driver's log printed,
   // when a stage does not compile or the program does not link.
+  // With `report`, the driver's log of the failure goes there as one line
+  // instead of being printed.
   bool compile(const GLchar* vertexSource, const GLchar* fragmentSource,
-               const GLchar* geometrySource);
+               const GLchar* geometrySource, std::string* report = nullptr);
+  // Takes `fresh`'s program in place of its own, which is deleted. The
+  // shader keeps its address and its uniforms' slots: a slot whose name and
+  // type the new program has feeds it (with the value set last), one it
+  // lacks feeds nothing; no slot handed out is ever freed before the shader.
+  void adopt(GLShader&& fresh);
   // Builds a single-stage separable program of the given stage type.
   bool compile(GLenum type, const GLchar* source);
   // Reads the stage sources from real files and compiles them.
@@ -57,6 +89,8 @@ public:
   // True when object (a stage, or the program for type "PROGRAM") failed;
   // prints the driver's log.
   static bool checkCompileErrors(GLuint object, std::string type);
+  // The same, putting the log into `report` as one line instead (when given).
+  static bool checkCompileErrors(GLuint object, const std::string& type, std::string* report);
 
   GLShader& use();
   // Attaches a separable program to pipeline as its vertex or fragment stage.
@@ -89,6 +123,9 @@ private:
 
   GLuint ID = 0;
   GLenum shader_type = GL_VERTEX_SHADER; // stage of a single-stage program
+  // Slots a rebuilt program gave another type: kept, feeding nothing, as a
+  // caller may still hold them.
+  std::vector<std::unique_ptr<ValueBase>> retired;
 };
 
 } // namespace KIVO::SHADER_LIB

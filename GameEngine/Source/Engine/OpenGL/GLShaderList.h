@@ -16,7 +16,7 @@ public:
   static constexpr size_t MAX_SHADERS = 20;
 
   GLShaderList();
-  ~GLShaderList() = default;
+  ~GLShaderList();
   GLShaderList(const GLShaderList&) = delete;
   GLShaderList& operator=(const GLShaderList&) = delete;
 
@@ -25,6 +25,10 @@ public:
   bool roomForAnother() const;
   // Takes the program; null, logged by roomForAnother, when the list is full.
   SHADER_LIB::GLShader* add(SHADER_LIB::GLShader&& shader);
+  // The program `id` takes `fresh`'s in place (GLShader::adopt), freeing
+  // its own: the shader keeps its address and its slot. Null for an unknown
+  // id, `fresh` then being freed.
+  SHADER_LIB::GLShader* replace(unsigned int id, SHADER_LIB::GLShader&& fresh);
   // The program whose id is `id`; null for none.
   SHADER_LIB::GLShader* find(unsigned int id);
   const SHADER_LIB::GLShader* find(unsigned int id) const;

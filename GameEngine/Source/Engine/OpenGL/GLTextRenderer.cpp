@@ -9,6 +9,7 @@
 #include <GL/glew.h>
 
 #include "Engine/DebugPrinter.h"
+#include "Engine/HotReloadWatch.h"
 #include "Engine/OpenGL/GLCheck.h"
 #include "Engine/OpenGL/GLContextCheck.h"
 #include "Engine/OpenGL/Shaders/TextShaders.h"
@@ -164,7 +165,21 @@ int GLTextRenderer::loadFont(const char* font_path, int pt) {
   if (!face.openFile(font_library, font_path, {"loadFont", FONT_LOAD_FAILED})) {
     return -1;
   }
-  return addFont(face, font_path, pt, false);
+  const int id = addFont(face, font_path, pt, false);
+  if (id >= 0) {
+    GLFontSet* set = &font_sets[static_cast<size_t>(id)];
+    HOTRELOAD::watch(set, font_path, HOTRELOAD::PathKind::VIRTUAL_FIRST,
+                     [this, set](const std::string&) {
+                       if (!set->reload(font_library)) {
+                         return false;
+                       }
+                       // Glyphs placed and text shaped from the old face go.
+                       shaped_text.trim(0);
+                       shaped_text.forget();
+                       return true;
+                     });
+  }
+  return id;
 }
 
 void GLTextRenderer::setFont(int idx) {

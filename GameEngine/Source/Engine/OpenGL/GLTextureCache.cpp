@@ -7,6 +7,7 @@
 
 #include "Engine/DebugPrinter.h"
 #include "Engine/FileIO.h"
+#include "Engine/HotReloadWatch.h"
 #include "Engine/ImageDecoder.h"
 #include "Engine/OpenGL/GLCheck.h"
 #include "Engine/OpenGL/GLContextCheck.h"
@@ -94,6 +95,7 @@ GLTextureCache::~GLTextureCache() {
   // At program exit the GL context is long gone: drop the names unreleased.
   for (auto& entry : cache) {
     if (entry.second) {
+      HOTRELOAD::unwatch(entry.second.get());
       entry.second->release();
     }
   }
@@ -134,7 +136,30 @@ GLTexture* GLTextureCache::load(const std::string& file, bool use_file_io) {
 
   GLTexture* loaded = texture.get();
   cache[key] = std::move(texture);
+  HOTRELOAD::watch(loaded, file,
+                   use_file_io ? HOTRELOAD::PathKind::VIRTUAL : HOTRELOAD::PathKind::DISK,
+                   [this, loaded, use_file_io](const std::string& path) {
+                     return reload(*loaded, path, use_file_io);
+                   });
   return loaded;
+}
+
+bool GLTextureCache::reload(GLTexture& texture, const std::string& file, bool use_file_io) {
+  DecodedImage image;
+  const int max_side = maxSide();
+  const bool decoded = use_file_io ? decodeFromFileSystem(file, max_side, image)
+                                   : decodeFromPath(file, max_side, image);
+  if (!decoded) {
+    DebugPrinter() << "KIVO TEXTURES error: reload: cannot decode " << printable(file) << ": "
+                   << (image.error().empty() ? std::string("unreadable file") : image.error())
+                   << "; the old picture stays" << std::endl;
+    return false;
+  }
+  // The same GL name takes the new pixels and size, so every sprite drawing
+  // it shows them.
+  texture.upload(image.width(), image.height(), static_cast<Texture2D::Format>(image.channels()),
+                 image.pixels());
+  return true;
 }
 
 namespace {
@@ -253,6 +278,9 @@ bool GLTextureCache::update(const std::string& name, int x, int y, int width, in
 }
 
 void GLTextureCache::reset() {
+  for (const auto& entry : cache) {
+    HOTRELOAD::unwatch(entry.second.get());
+  }
   cache.clear();
   // 0 stays the mark of a sprite without a texture.
   current_generation = current_generation + 1 == 0 ? 1 : current_generation + 1;

@@ -79,6 +79,9 @@ public:
 
 private:
   GLTextureCache() = default;
+  // Decodes `file` again into `texture` (hot reload); false, with one log
+  // line and the old pixels kept, when it does not decode.
+  bool reload(GLTexture& texture, const std::string& file, bool use_file_io);
   ~GLTextureCache();
 
   std::map<const std::string, std::unique_ptr<GLTexture>> cache;
