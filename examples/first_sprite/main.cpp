@@ -4,6 +4,9 @@
 // the folder "data" beside the program; this one draws
 // data/Characters/Orrin.png, from the data folder that comes with the
 // example. Escape quits.
+//
+// Run it with KIVO_HOT_RELOAD=1 and save a changed Orrin.png: both sprites
+// show the new picture at once, without a restart.
 
 #include <cmath>
 #include <memory>

@@ -73,6 +73,16 @@ animation) title="KIVO animation" ;;
 *) echo "unknown example $example" >&2; exit 2 ;;
 esac
 
+# first_sprite runs with hot reload, from a copy beside a data folder of its
+# own, so that its picture can be rewritten while it runs.
+if [ "$example" = first_sprite ] && interacting; then
+  mkdir -p "$work/hot/data/Characters"
+  cp "$program" "$work/hot/"
+  cp "$(dirname "$program")/data/Characters/Orrin.png" "$work/hot/data/Characters/"
+  program="$work/hot/$(basename "$program")"
+  export KIVO_HOT_RELOAD=1
+fi
+
 (cd "$work" && exec "$program") >"$work/log" 2>&1 &
 pid=$!
 wid=""
@@ -123,6 +133,24 @@ check_example() {
     # colour nor red-only is drawn there.
     check "walker drawn" at_least "$(count_where "$work/shot.png" 340x320+0+0 \
       '!(abs(r-25/255)<0.03 && abs(g-25/255)<0.03 && abs(b-112/255)<0.03) && (g>0.1 || b>0.5)')" 800
+    if interacting; then
+      # A white picture renamed over Orrin.png, as an editor saves, shows
+      # without a restart: the statue's whole 68 x 98 box (its top at y = 111) turns red.
+      local picture="$work/hot/data/Characters/Orrin.png"
+      convert -size "$(identify -format '%wx%h' "$picture")" xc:white "PNG32:$picture.new" &&
+        mv "$picture.new" "$picture"
+      local red=0
+      deadline=$((SECONDS + KIVO_WAIT))
+      while [ "$SECONDS" -lt "$deadline" ]; do
+        shot "$work/reloaded.png"
+        red="$(count_where "$work/reloaded.png" 68x98+380+111 'r>0.9 && g<0.03 && b<0.03')"
+        [ "$red" -ge 6500 ] && break
+        sleep 0.2
+      done
+      check "changed picture shown" at_least "$red" 6500
+      check "reload logged" grep -q 'KIVO HOTRELOAD info: poll: reloaded data/Characters/Orrin.png' \
+        "$work/log"
+    fi
     ;;
   text)
     # Built-in font in yellow-green (154, 205, 50) along the first baseline.

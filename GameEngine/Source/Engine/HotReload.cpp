@@ -57,8 +57,9 @@ bool open(State& s) {
     return false;
   }
   s.on = true;
-  DebugPrinter() << "KIVO HOTRELOAD: on: assets loaded from folders reload when their files change"
-                 << std::endl;
+  DebugPrinter()
+      << "KIVO HOTRELOAD info: enable: assets loaded from folders reload when their files change"
+      << std::endl;
   return true;
 }
 
@@ -158,7 +159,17 @@ std::vector<std::string> changedFiles(State& s) {
         continue;
       }
       const auto folder = s.folders.find(event->wd);
-      if (folder == s.folders.end() || event->len == 0) {
+      if (folder == s.folders.end()) {
+        continue;
+      }
+      if ((event->mask & IN_IGNORED) != 0) {
+        // The folder went (or was unmounted): a file loaded there later
+        // watches it anew.
+        s.folder_watches.erase(folder->second);
+        s.folders.erase(folder);
+        continue;
+      }
+      if (event->len == 0) {
         continue;
       }
       const std::string file = folder->second + "/" + event->name;
@@ -202,7 +213,8 @@ int poll() {
       }
       if (watcher.reload(watcher.path)) {
         ++reloaded;
-        DebugPrinter() << "KIVO HOTRELOAD: reloaded " << printable(watcher.path) << std::endl;
+        DebugPrinter() << "KIVO HOTRELOAD info: poll: reloaded " << printable(watcher.path)
+                       << std::endl;
       }
     }
   }

@@ -55,7 +55,7 @@ TEST_F(SoundHotReloadTest, ChangedSoundStopsItsVoicesAndPlaysTheNewFile) {
   ASSERT_TRUE(data.writeFile("Audio/tone.wav", tones->ogg)); // another format, told by its bytes
   const Polled polled = pollUntilSeen();
   EXPECT_EQ(polled.reloaded, 1);
-  EXPECT_EQ(polled.log, "KIVO HOTRELOAD: reloaded /data/Audio/tone.wav\n");
+  EXPECT_EQ(polled.log, "KIVO HOTRELOAD info: poll: reloaded /data/Audio/tone.wav\n");
   EXPECT_EQ(sound.voices(), 0);
   EXPECT_FALSE(first.isPlaying());
   EXPECT_FALSE(second.isPlaying());

@@ -138,7 +138,7 @@ TEST_F(GLHotReloadTest, ChangedPictureShowsOnItsSpritesWithTheSameTexture) {
   addPicture("hot.png", Picture::filled(8, 2, GREEN));
   const Polled polled = framesUntilReloaded(draw);
   EXPECT_EQ(polled.reloaded, 1);
-  EXPECT_EQ(polled.log, "KIVO HOTRELOAD: reloaded /data/hot.png\n");
+  EXPECT_EQ(polled.log, "KIVO HOTRELOAD info: poll: reloaded /data/hot.png\n");
   const Frame frame = drawn(draw);
   EXPECT_TRUE(near(frame.at(1, 1), GREEN)) << str(frame.at(1, 1));
   EXPECT_TRUE(near(frame.at(21, 1), GREEN)) << str(frame.at(21, 1));
@@ -249,7 +249,7 @@ TEST_F(GLHotReloadTest, ChangedShaderShowsAndABrokenOneKeepsTheOldLook) {
   ASSERT_TRUE(data->writeFile("Shaders/look.frag", flatShader("0.0, 0.0, 1.0")));
   Polled polled = framesUntilReloaded(draw);
   EXPECT_EQ(polled.reloaded, 1) << polled.log;
-  EXPECT_EQ(polled.log, "KIVO HOTRELOAD: reloaded /data/Shaders/look.frag\n");
+  EXPECT_EQ(polled.log, "KIVO HOTRELOAD info: poll: reloaded /data/Shaders/look.frag\n");
   EXPECT_TRUE(near(drawn(draw).at(1, 1), BLUE));
   EXPECT_EQ(renderer->findShader("look"), shader) << "the same shader object";
   EXPECT_EQ(glIsProgram(static_cast<GLuint>(old_program)), GL_FALSE) << "the old program is freed";
