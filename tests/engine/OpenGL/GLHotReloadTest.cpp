@@ -16,6 +16,7 @@
 #include "Engine/OpenGL/GLTextureCache.h"
 #include "Engine/Shader.h"
 #include "GLTestHarness.h"
+#include "support/AllocationCounter.h"
 #include "support/BuiltInFont.h"
 #include "support/ZipWriter.h"
 
@@ -219,6 +220,22 @@ TEST_F(GLHotReloadTest, PicturesInAnArchiveAreNotWatched) {
             std::filesystem::path(data->path() + "/loose.png").lexically_normal().string());
 }
 
+// On, a frame with no change asks the system once and allocates nothing.
+TEST_F(GLHotReloadTest, AFrameWithoutChangesCostsOneReadAndNoAllocation) {
+  auto sprite = spriteOf("hot.png", Picture::filled(4, 4, RED));
+  ASSERT_TRUE(HOTRELOAD::watching(texture("/data/hot.png")));
+  framesPolled(1); // whatever the write left queued
+  const size_t calls = HOTRELOAD::systemCalls();
+  const long allocations = allocationCount();
+  int reloaded = 0;
+  for (int frame = 0; frame < 100; ++frame) {
+    reloaded += HOTRELOAD::poll();
+  }
+  EXPECT_EQ(allocationCount(), allocations);
+  EXPECT_EQ(HOTRELOAD::systemCalls(), calls + 100);
+  EXPECT_EQ(reloaded, 0);
+}
+
 TEST_F(GLHotReloadTest, OffWatchesNothingAndMakesNoSystemCall) {
   HOTRELOAD::enable(false);
   const size_t calls = HOTRELOAD::systemCalls();
@@ -320,6 +337,8 @@ TEST_F(GLHotReloadTest, ChangedFontIsMeasuredAndDrawnAnew) {
   ASSERT_FALSE(dejavu.empty()) << "fonts-dejavu-core is a test dependency";
   ASSERT_TRUE(data->writeFile("hot.ttf", hermit));
   ASSERT_TRUE(renderer->loadFont("hot", "/data/hot.ttf", 18));
+  ASSERT_TRUE(renderer->loadFont("hot-big", "/data/hot.ttf", 30));
+  ASSERT_TRUE(renderer->loadFont("reference-big", DEJAVU, 30));
   ASSERT_TRUE(renderer->loadFont("reference", DEJAVU, 18));
   const std::string text = "Wide iii";
   const std::string shaped = "caf\xc3\xa9 na\xc3\xafve";
@@ -333,20 +352,28 @@ TEST_F(GLHotReloadTest, ChangedFontIsMeasuredAndDrawnAnew) {
   const float before = renderer->measureText(text, 1.0f, "hot").width;
   const float expected = renderer->measureText(text, 1.0f, "reference").width;
   const float shaped_expected = renderer->measureText(shaped, 1.0f, "reference").width;
+  // Shaped and kept, never drawn: no glyph page holds it.
+  const std::string measured_only = "\xc3\xa9t\xc3\xa9 Wow";
+  const float measured_before = renderer->measureText(measured_only, 1.0f, "hot").width;
+  const float measured_expected = renderer->measureText(measured_only, 1.0f, "reference").width;
+  ASSERT_NE(measured_before, measured_expected);
   ASSERT_NE(before, expected) << "the two fonts must differ for the test to tell";
 
   ASSERT_TRUE(data->writeFile("hot.ttf", dejavu));
   Polled polled = framesUntilReloaded(draw);
-  EXPECT_EQ(polled.reloaded, 1) << polled.log;
+  EXPECT_EQ(polled.reloaded, 2) << "each size: " << polled.log;
   EXPECT_EQ(renderer->measureText(text, 1.0f, "hot").width, expected);
+  EXPECT_EQ(renderer->measureText(text, 1.0f, "hot-big").width,
+            renderer->measureText(text, 1.0f, "reference-big").width);
   EXPECT_EQ(renderer->measureText(shaped, 1.0f, "hot").width, shaped_expected);
+  EXPECT_EQ(renderer->measureText(measured_only, 1.0f, "hot").width, measured_expected);
   const Frame frame = drawn(draw);
   EXPECT_FALSE(frame.litBox(BLACK).empty()) << "text is drawn from the new face";
 
   ASSERT_TRUE(data->writeFile("hot.ttf", "no font"));
   polled = framesUntilReloaded(draw);
   EXPECT_EQ(polled.reloaded, 0);
-  EXPECT_EQ(lineCount(polled.log), 1) << polled.log;
+  EXPECT_EQ(lineCount(polled.log), 2) << "one line for each size: " << polled.log;
   EXPECT_EQ(polled.log.rfind("KIVO TEXT error: reload: cannot read /data/hot.ttf", 0), 0u)
       << polled.log;
   EXPECT_EQ(renderer->measureText(text, 1.0f, "hot").width, expected) << "the old font stays";
