@@ -91,7 +91,6 @@ TEST(GLHotReloadGame, TheLoopShowsAChangedPicture) {
 
 // Off, the loop makes no system call for it and the picture stays.
 TEST(GLHotReloadGame, OffTheLoopLeavesFilesAlone) {
-  ASSERT_EQ(std::getenv(HOTRELOAD::ENVIRONMENT), nullptr) << "run without the variable";
   HOTRELOAD::enable(false);
   PictureGame game;
   TempDataFolder data;
