@@ -47,7 +47,7 @@ bool environmentSaysOn() {
   return value != nullptr && std::strcmp(value, "1") == 0;
 }
 
-bool open(State& s) {
+bool startWatching(State& s) {
   ++s.system_calls;
   s.fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
   if (s.fd < 0) {
@@ -63,7 +63,7 @@ bool open(State& s) {
   return true;
 }
 
-void close(State& s) {
+void stopWatching(State& s) {
   if (s.fd >= 0) {
     ::close(s.fd); // its watches go with it
   }
@@ -81,7 +81,7 @@ State& state() {
   static State* const s = [] {
     auto* made = new State();
     if (environmentSaysOn()) {
-      open(*made);
+      startWatching(*made);
     }
     return made;
   }();
@@ -187,10 +187,10 @@ bool enable(bool on) {
     return true;
   }
   if (!on) {
-    close(s);
+    stopWatching(s);
     return true;
   }
-  return open(s);
+  return startWatching(s);
 }
 
 bool enabled() {
