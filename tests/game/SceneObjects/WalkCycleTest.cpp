@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "Engine/Sprite.h"
+#include "Components/WalkCycle.h"
 #include "SceneObjects/Enemies/AxePsycho.h"
 #include "SceneObjects/Player.h"
 #include "game/SceneObjects/ActorTestKit.h"
+#include "support/AllocationCounter.h"
 #include "support/GameDataTest.h"
 
 // The walk is only drawn: standing, an actor shows its own picture; walking,
@@ -121,5 +123,27 @@ TEST_F(WalkCycleTest, TheAxePsychoWalksWhileItChasesAndStandsWhilePaused) {
   renderer.preRender();
   axe.render(&renderer);
   EXPECT_EQ(renderer.sprites()[0].texture, "data/Characters/axe-man.png");
+}
+TEST_F(WalkCycleTest, WalkingStandingAndDrawingTheWalkAllocateNothing) {
+  WalkCycle walk;
+  ASSERT_TRUE(walk.setup(&renderer, "data/Characters/Sheets/Orrin.json"));
+  KIVO::Sprite* body = spriteOf(player);
+  const long before = kivotest::allocationCount();
+  int shown_walking = 0;
+  for (int step = 0; step < 600; ++step) {
+    walk.update(kivotest::FRAME, step % 100 < 70);
+    shown_walking += walk.shown(body) != body ? 1 : 0;
+  }
+  EXPECT_EQ(kivotest::allocationCount(), before);
+  EXPECT_EQ(shown_walking, 420);
+}
+
+TEST_F(WalkCycleTest, AMissingSheetLeavesTheActorInItsOwnPicture) {
+  WalkCycle walk;
+  EXPECT_FALSE(walk.setup(&renderer, "data/Characters/Sheets/Nobody.json"));
+  walk.update(kivotest::FRAME, true);
+  KIVO::Sprite* body = spriteOf(player);
+  EXPECT_EQ(walk.shown(body), body);
+  EXPECT_EQ(walk.frame(), -1);
 }
 } // namespace
