@@ -46,7 +46,7 @@ public:
   // What to draw for `body`, the actor's own sprite: the body itself while
   // it stands, else the walk's sprite showing the current frame where the
   // body is, at its size, tint, opacity and mirroring.
-  const KIVO::Sprite* shown(const KIVO::Sprite* body);
+  const KIVO::Sprite* shown(const KIVO::Sprite* body) const;
 
 private:
   // Shared by the actors of a kind while any of them lives.

@@ -118,6 +118,18 @@ TEST_F(WalkCycleTest, TheAxePsychoWalksWhileItChasesAndStandsWhilePaused) {
   EXPECT_EQ(renderer.sprites()[0].width, 92.0f);
   EXPECT_FALSE(renderer.sprites()[0].flipped_x);
 
+  // Facing left it is mirrored, and the renderer mirrors about the middle of
+  // the whole sheet: the frame's rectangle is given where that puts it back.
+  kivotest::place(axe, 700.0f, 100.0f);
+  axe.update(kivotest::FRAME, 100.0f, 400.0f);
+  ASSERT_TRUE(spriteOf(axe)->isFlippedOnX());
+  const WalkCycle& walk = axe.walkCycle();
+  const KIVO::Sprite* shown = walk.shown(spriteOf(axe));
+  ASSERT_NE(shown, spriteOf(axe));
+  const int frame = walk.frame();
+  EXPECT_EQ(shown->srcRect()[0], 460.0f - 92.0f * frame - 92.0f) << "frame " << frame;
+  EXPECT_EQ(shown->srcRect()[2], 92.0f);
+
   axe.isPaused(true);
   axe.update(kivotest::FRAME, 600.0f, 400.0f);
   renderer.preRender();
