@@ -106,10 +106,10 @@ public:
     renderer->setSpriteMode(KIVO::DEFERRED);
 
     const std::string line = std::to_string(PICTURES) + " pictures in " + std::to_string(draws) +
-                             (draws == 1 ? " draw call" : " draw calls") + " (" +
-                             modeName(mode) + ")";
-    renderer->drawText(line, GRID_X, GRID_Y + CELL * (PICTURES / COLUMNS) + 48,
-                       1.0f, KIVO::Colour(KIVO::COLOURS::WHITE));
+                             (draws == 1 ? " draw call" : " draw calls") + " (" + modeName(mode) +
+                             ")";
+    renderer->drawText(line, GRID_X, GRID_Y + CELL * (PICTURES / COLUMNS) + 48, 1.0f,
+                       KIVO::Colour(KIVO::COLOURS::WHITE));
     bool& reported = mode == KIVO::TEXTURE ? reported_texture : reported_deferred;
     if (!reported) {
       KIVO::DebugPrinter() << "atlas: " << line << std::endl;

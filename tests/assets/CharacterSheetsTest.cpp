@@ -1,3 +1,4 @@
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -10,9 +11,9 @@ namespace kivotest {
 namespace {
 struct SheetCase {
   const char* name;
-  const char* sheet;   // the sheet file the game reads
-  const char* still;   // the single picture the game and its tests read
-  int width, height;   // one frame, the size the game gives the character
+  const char* sheet; // the sheet file the game reads
+  const char* still; // the single picture the game and its tests read
+  int width, height; // one frame, the size the game gives the character
 };
 
 const SheetCase SHEETS[] = {
@@ -81,8 +82,8 @@ TEST_P(CharacterSheetsTest, TheStillFrameIsTheSinglePictureAndEveryWalkFrameIsDr
   for (const KIVO::AnimationFrame& frame : walk.frames) {
     const std::vector<std::uint8_t> pixels = pixelsOf(picture, *sheet.region(frame.frame));
     for (size_t i = 0; i < seen.size(); ++i) {
-      EXPECT_NE(pixels, seen[i]) << c.name << ": walk frame " << frame.frame
-                                 << " repeats frame " << i << " of the still and the walk";
+      EXPECT_NE(pixels, seen[i]) << c.name << ": walk frame " << frame.frame << " repeats frame "
+                                 << i << " of the still and the walk";
     }
     seen.push_back(pixels);
   }
@@ -100,6 +101,53 @@ TEST_P(CharacterSheetsTest, TheStillFrameIsTheSinglePictureAndEveryWalkFrameIsDr
     EXPECT_GT(same, visible / 2) << c.name << " frame " << f;
     EXPECT_LT(same, visible) << c.name << " frame " << f;
   }
+}
+
+// Whether `picture`'s opaque pixels appear exactly, somewhere in `sheet`
+// (drawn there over a checkerboard that shows through the clear ones).
+bool shows(const Picture& sheet, const Picture& picture) {
+  // The first opaque pixel anchors the search; the rest must all match.
+  size_t anchor = 0;
+  while (anchor < picture.rgba.size() && picture.rgba[anchor + 3] != 255) {
+    anchor += 4;
+  }
+  const int ax = static_cast<int>(anchor / 4) % picture.width;
+  const int ay = static_cast<int>(anchor / 4) / picture.width;
+  auto at = [](const Picture& p, int x, int y) {
+    return &p.rgba[(static_cast<size_t>(y) * p.width + x) * 4];
+  };
+  for (int y = ay; y + picture.height - ay <= sheet.height; ++y) {
+    for (int x = ax; x + picture.width - ax <= sheet.width; ++x) {
+      if (std::memcmp(at(sheet, x, y), at(picture, ax, ay), 4) != 0) {
+        continue;
+      }
+      bool all = true;
+      for (int py = 0; all && py < picture.height; ++py) {
+        for (int px = 0; all && px < picture.width; ++px) {
+          const std::uint8_t* want = at(picture, px, py);
+          all = want[3] != 255 || std::memcmp(at(sheet, x - ax + px, y - ay + py), want, 4) == 0;
+        }
+      }
+      if (all) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+TEST(ContactSheetTest, TheContactSheetShowsEveryCharactersWalk) {
+  ASSERT_TRUE(mountData()) << "build the kivo_assets target first";
+  const Picture sheet = loadPictureFile(KIVO_CONTACT_SHEET);
+  ASSERT_FALSE(sheet.empty()) << KIVO_CONTACT_SHEET;
+  for (const SheetCase& c : SHEETS) {
+    KIVO::SpriteSheet frames;
+    ASSERT_TRUE(frames.load(c.sheet));
+    const Picture picture = loadPicture(frames.picture());
+    ASSERT_FALSE(picture.empty()) << frames.picture();
+    EXPECT_TRUE(shows(sheet, picture)) << c.name << ": " << frames.picture();
+  }
+  unmountData();
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryCharacter, CharacterSheetsTest, ::testing::ValuesIn(SHEETS),

@@ -95,7 +95,7 @@ constexpr int ORRIN_LEG_TOP = 18;
 constexpr int ORRIN_LEG_BOTTOM = 22;
 constexpr int ORRIN_LEFT_LEG_END = 8; // columns below this are the left leg
 constexpr int ORRIN_HAND_ROW = 15;
-constexpr int ORRIN_LEFT_HAND = 3;  // column of the bare hand
+constexpr int ORRIN_LEFT_HAND = 3;   // column of the bare hand
 constexpr int ORRIN_RIGHT_HAND = 13; // column of the hand holding the spark
 
 const char* const ORRIN_ROWS[] = {

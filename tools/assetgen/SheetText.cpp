@@ -19,8 +19,9 @@ std::string sheetText(const std::string& image, int width, int height,
     const SheetFrame& f = frames[i];
     text += "  " + quoted(f.name) + ": {\"frame\": {\"x\": " + std::to_string(f.x) +
             ", \"y\": " + std::to_string(f.y) + ", \"w\": " + std::to_string(f.w) +
-            ", \"h\": " + std::to_string(f.h) + "}, \"duration\": " +
-            std::to_string(f.milliseconds) + "}" + (i + 1 < frames.size() ? ",\n" : "\n");
+            ", \"h\": " + std::to_string(f.h) +
+            "}, \"duration\": " + std::to_string(f.milliseconds) + "}" +
+            (i + 1 < frames.size() ? ",\n" : "\n");
   }
   text += "},\n\"meta\": {\"image\": " + quoted(image) + ", \"size\": " + size(width, height) +
           ",\n  \"frameTags\": [";

@@ -36,7 +36,8 @@ std::unique_ptr<KIVO::ParticleEmitter> makeMotes() {
   motes->drag(MOTE_DRAG);
   motes->gravity(0.0f, MOTE_SINK);
   motes->sizeOverLife({{0.0f, 8.0f}, {1.0f, 2.0f}});
-  motes->colourOverLife({{0.0f, MOTE_BONE, 0.9f}, {0.4f, MOTE_LILAC, 0.8f}, {1.0f, MOTE_LILAC, 0.0f}});
+  motes->colourOverLife(
+      {{0.0f, MOTE_BONE, 0.9f}, {0.4f, MOTE_LILAC, 0.8f}, {1.0f, MOTE_LILAC, 0.0f}});
   return motes;
 }
 } // namespace

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "Engine/Sprite.h"
 #include "Components/WalkCycle.h"
+#include "Engine/Sprite.h"
 #include "SceneObjects/Enemies/AxePsycho.h"
 #include "SceneObjects/Player.h"
 #include "game/SceneObjects/ActorTestKit.h"

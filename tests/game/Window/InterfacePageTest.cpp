@@ -72,8 +72,8 @@ protected:
     const char* const icons[] = {"DamageIcon", "HealthIcon", "MoveSpeedIcon", "ShotSizeIcon",
                                  "ShotSpeedIcon"};
     for (int i = 0; i < 5; ++i) {
-      drawAlone(std::string("data/UI/Power Up Icons/") + icons[i] + ".png", 10.0f + 55 * i,
-                icon_y, 45, 45);
+      drawAlone(std::string("data/UI/Power Up Icons/") + icons[i] + ".png", 10.0f + 55 * i, icon_y,
+                45, 45);
     }
   }
 
