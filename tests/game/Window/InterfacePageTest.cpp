@@ -100,8 +100,9 @@ protected:
     renderer->renderSprite(sprite);
   }
 
-  // A frame of `draw` once its text is rasterised (new glyphs split a
-  // frame's text): its draw calls, and the pixels when asked.
+  // The second frame of `draw`, so that nothing done only once (glyphs
+  // rasterised, pictures uploaded) counts: its draw calls, and its pixels
+  // when asked.
   template <typename Draw> unsigned int framesDraws(Draw draw, Pixels* pixels = nullptr) {
     for (int frame = 0; frame < 2; ++frame) {
       renderer->preRender();
