@@ -7,13 +7,18 @@
 #include <Engine/DebugPrinter.h>
 #include <Engine/Keys.h>
 
+#include "Components/PuffComponent.h"
 #include "Components/ShootingComponent.h"
 #include "Components/SpriteComponent.h"
 #include "PowerUps.h"
 
 MyKIVOGame::MyKIVOGame() {
   game_name = "KIVO Game";
-  std::srand(static_cast<unsigned>(std::time(nullptr)));
+  const auto seed = static_cast<unsigned>(std::time(nullptr));
+  std::srand(seed);
+  // The dust's own numbers start from the same seed, so that a run's dust
+  // repeats with its floors without taking numbers from them.
+  PuffComponent::seedDust(seed);
 }
 
 MyKIVOGame::~MyKIVOGame() {

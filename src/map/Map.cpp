@@ -261,7 +261,7 @@ void Map::renderCurrentRoom(KIVO::Renderer* renderer) {
     flash->render(renderer);
   } else if (axe_psycho.inRoom()) {
     if (KIVO::Sprite* axe_sprite = spriteOf(&axe_psycho)) {
-      axe_psycho.hitFlash().drawTinted(axe_sprite, [&] { renderer->renderSprite(*axe_sprite); });
+      axe_psycho.hitFlash().drawTinted(axe_sprite, [&] { axe_psycho.render(renderer); });
     }
   }
 }

@@ -71,6 +71,18 @@ Picture loadPicture(const std::string& path) {
   return picture;
 }
 
+Picture loadPictureFile(const std::string& file) {
+  Picture picture;
+  int channels = 0;
+  stbi_uc* pixels = stbi_load(file.c_str(), &picture.width, &picture.height, &channels, 4);
+  if (pixels == nullptr) {
+    return picture;
+  }
+  picture.rgba.assign(pixels, pixels + static_cast<size_t>(picture.width) * picture.height * 4);
+  stbi_image_free(pixels);
+  return picture;
+}
+
 double distance(const Colour& a, const Colour& b) {
   return std::sqrt((a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) +
                    (a.b - b.b) * (a.b - b.b));

@@ -38,6 +38,8 @@ struct Picture {
 
 // Decodes a PNG read through the virtual file system; empty on failure.
 Picture loadPicture(const std::string& path);
+// The same for a file of the real file system, outside the data folder.
+Picture loadPictureFile(const std::string& file);
 
 double distance(const Colour& a, const Colour& b);
 // Relative luminance of an sRGB colour (0 black, 1 white).

@@ -4,7 +4,7 @@
 # answers X input events), then quits it with Escape and expects exit status 0.
 # Usage: check_example.sh <program>
 #          <first_sprite|text|input|sort_modes|sound|breakout|camera|render_target|marbles|shaders
-#           |name_entry|particles|animation>
+#           |name_entry|particles|animation|atlas>
 # The files the example reads must lie in the data folder beside the program
 # (the game's, or the example's own).
 set -uo pipefail
@@ -70,6 +70,7 @@ shaders) title="KIVO shaders" ;;
 name_entry) title="KIVO name entry" ;;
 particles) title="KIVO particles" ;;
 animation) title="KIVO animation" ;;
+atlas) title="KIVO atlas" ;;
 *) echo "unknown example $example" >&2; exit 2 ;;
 esac
 
@@ -594,6 +595,29 @@ check_example() {
     check "the frame counter drawn" at_least "$(count_where "$work/shot.png" 240x50+0+8 \
       'abs(r-154/255)<0.08 && abs(g-205/255)<0.08 && abs(b-50/255)<0.08')" 150
     check "the sheet loaded" bash -c "! grep -q 'KIVO SHEET error\\|KIVO ANIMATION error' '$work/log'"
+    ;;
+  atlas)
+    # Fifty pictures of 20 x 20 at scale 2, ten a row, each centred in a cell
+    # of 56 pixels from (44, 48); each has a hue of its own, at its centre.
+    : >"$work/centres"
+    for i in $(seq 0 49); do
+      convert "$work/shot.png" -alpha off -format '%[pixel:p{'"$((44 + 56 * (i % 10) + 28))"','"$((48 + 56 * (i / 10) + 28))"'}]\n' \
+        info: >>"$work/centres"
+    done
+    check "fifty pictures of fifty colours" at_least "$(sort -u "$work/centres" | wc -l)" 50
+    check "no picture is the panel's colour" bash -c "! grep -q 'srgb(47,79,79)' '$work/centres'"
+    # The grid alternates DEFERRED and TEXTURE each second: one draw call in
+    # each, which fifty textures of their own could not do.
+    interacting || kill -CONT "$pid" 2>/dev/null
+    for _ in $(seq 1 30); do
+      grep -q '(TEXTURE)' "$work/log" && break
+      sleep 0.1
+    done
+    interacting || kill -STOP "$pid" 2>/dev/null
+    check "one draw call in DEFERRED mode" grep -q 'atlas: 50 pictures in 1 draw call (DEFERRED)' "$work/log"
+    check "one draw call in TEXTURE mode" grep -q 'atlas: 50 pictures in 1 draw call (TEXTURE)' "$work/log"
+    check "the draw count shown under the grid" at_least "$(count_where "$work/shot.png" 560x30+44+358 \
+      'r>0.9 && g>0.9 && b>0.9')" 100
     ;;
   esac
 }

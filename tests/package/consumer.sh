@@ -96,8 +96,9 @@ for example in "${examples[@]}"; do
   [ "$(cat "$work/$example.cmake")$(cat "$work/$example.pc")" = 00 ] || cat "$work/$example.log"
 done
 check_prefix=""
-# A few small pictures and sounds, not the game's data.
-examples_data_kib="$(du -skc "$docs"/examples/*/data | tail -n 1 | cut -f1)"
+# A few small pictures and sounds, not the game's data: their bytes, not the disk
+# blocks they fill (fifty small pictures fill a block each).
+examples_data_kib="$(du -skc --apparent-size "$docs"/examples/*/data | tail -n 1 | cut -f1)"
 check "the examples' data is small (${examples_data_kib} KiB)" at_most "$examples_data_kib" 512
 
 # Changed data is copied again although the program is up to date.

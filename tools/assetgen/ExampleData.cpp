@@ -1,6 +1,7 @@
 #include "ExampleData.h"
 
 #include "AssetSink.h"
+#include "AtlasArt.h"
 #include "CharacterArt.h"
 #include "Lettering.h"
 #include "ObjectArt.h"
@@ -21,6 +22,15 @@ struct Example {
   std::vector<const char*> files; // below the data folder, as the program names them
 };
 
+// The atlas example's fifty pictures, as the list below names files.
+std::vector<const char*> atlasFiles() {
+  std::vector<const char*> files;
+  for (const std::string& name : ATLASART::pictureNames()) {
+    files.push_back(name.c_str());
+  }
+  return files;
+}
+
 // What each example's main.cpp loads; the others load nothing.
 const std::vector<Example>& examples() {
   static const std::vector<Example> list = {
@@ -33,6 +43,7 @@ const std::vector<Example>& examples() {
         "Audio/Going Down A Floor.mp3", "Audio/Game Music.mp3"}},
       {"shaders", {"Characters/Orrin.png", "Shaders/monochrome.frag"}},
       {"animation", {"Sheets/walker.png", "Sheets/walker.json"}},
+      {"atlas", atlasFiles()},
   };
   return list;
 }
@@ -94,6 +105,7 @@ bool write(const std::string& examples_dir, const char* font_file) {
   SOUNDART::writeVerseLoop(sink);
   writeShaders(sink);
   WALKERART::drawWalker(sink);
+  ATLASART::drawPictures(sink);
   for (const std::string& missing : sink.notWritten()) {
     std::fprintf(stderr, "assetgen: no example file %s is made\n", missing.c_str());
   }

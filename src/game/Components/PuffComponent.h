@@ -1,23 +1,32 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 
+#include "Engine/Particles.h"
 #include "Engine/Sprite.h"
 
 namespace KIVO {
 class Renderer;
 }
 
-// The dust a fallen enemy or a broken crate leaves where it stood: a puff
-// that fades out over LIFETIME seconds of game time. A puff is only a
-// picture: it blocks nothing and cannot be hit. Its sprites are made once at
-// set-up, so nothing is allocated during play; when every puff is busy, the
-// one closest to its end gives way.
+// The dust a fallen enemy or a broken crate leaves where it stood: a cloud
+// that fades out over LIFETIME seconds of game time, with a burst of motes
+// thrown out of it. A puff is only a picture: it blocks nothing and cannot
+// be hit. Its sprites and emitters are made once at set-up, so nothing is
+// allocated during play; when every puff is busy, the one closest to its end
+// gives way. The motes come from a generator of their own, seeded with the
+// game's seed (seedDust): the same run throws the same dust, and the dust
+// draws none of the numbers the rules use.
 class PuffComponent {
 public:
   static constexpr int CAPACITY = 4;
   static constexpr double LIFETIME = 0.4; // seconds
+  static constexpr int MOTES = 14;        // thrown out by each puff
+
+  // Restarts the motes' numbers from `seed`, for every puff from now on.
+  static void seedDust(std::uint64_t seed);
 
   PuffComponent() = default;
   PuffComponent(const PuffComponent&) = delete;
@@ -39,14 +48,16 @@ public:
   void clear();
 
   int running() const;
-  // Slot `index` (0 to CAPACITY - 1): its seconds left, 0 when idle, and its
-  // sprite (null before set-up).
+  // Slot `index` (0 to CAPACITY - 1): its seconds left, 0 when idle, its
+  // sprite and its motes (null before set-up).
   double timeLeft(int index) const;
   const KIVO::Sprite* sprite(int index) const;
+  const KIVO::ParticleEmitter* motes(int index) const;
 
 private:
   struct Puff {
     std::unique_ptr<KIVO::Sprite> sprite;
+    std::unique_ptr<KIVO::ParticleEmitter> motes;
     double remaining = 0.0; // seconds
     bool fresh = false;
   };

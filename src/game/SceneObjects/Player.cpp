@@ -10,6 +10,7 @@
 namespace {
 // Speed bonuses at the start of a run; a purchase during play doubles.
 const float RUN_SPEED_BONUS = 1.5f;
+const char* const PLAYER_SHEET = "data/Characters/Sheets/Orrin.json";
 } // namespace
 
 Player::~Player() {
@@ -30,6 +31,9 @@ bool Player::init(KIVO::Renderer* renderer, const std::string& tex_directory, fl
   }
   if (sprite_component == nullptr) {
     return false;
+  }
+  if (!walk_cycle.ready()) {
+    walk_cycle.setup(renderer, PLAYER_SHEET);
   }
   KIVO::Sprite* sprite = sprite_component->getSprite();
   sprite->xPos(x_pos);
@@ -57,6 +61,7 @@ void Player::reset(float game_width, float game_height) {
     weapon_component->reset();
   }
   hit_flash.stop();
+  walk_cycle.update(0.0, false);
 }
 
 bool Player::update(AudioManager* audio, double delta_time, std::vector<GameObject*> enemies) {
@@ -64,6 +69,8 @@ bool Player::update(AudioManager* audio, double delta_time, std::vector<GameObje
   if (sprite != nullptr) {
     move(delta_time, vector_movement[0], vector_movement[1], speed);
   }
+  walk_cycle.update(delta_time, sprite != nullptr && speed != 0.0f &&
+                                    (vector_movement[0] != 0.0f || vector_movement[1] != 0.0f));
   if (weapon_component != nullptr) {
     weapon_component->maintainProjectiles(audio, delta_time, std::move(enemies), damage);
     if (sprite != nullptr) {
@@ -85,7 +92,7 @@ void Player::render(KIVO::Renderer* renderer) {
   if (renderer == nullptr || sprite == nullptr) {
     return;
   }
-  hit_flash.drawTinted(sprite, [&] { renderer->renderSprite(*sprite); });
+  hit_flash.drawTinted(sprite, [&] { renderer->renderSprite(*walk_cycle.shown(sprite)); });
 }
 
 void Player::moveVertical(float move) {

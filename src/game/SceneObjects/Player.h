@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Components/HitFlash.h"
+#include "Components/WalkCycle.h"
 #include "SceneObjects/GameObject.h"
 
 class AudioManager;
@@ -44,8 +45,10 @@ public:
 
   // The tint shown for a moment after a hit; the map advances it each step.
   HitFlash& hitFlash() { return hit_flash; }
-  // Draws the character, tinted while its hit flash runs.
+  // Draws the character, tinted while its hit flash runs, in its walk while
+  // it moves.
   void render(KIVO::Renderer* renderer);
+  const WalkCycle& walkCycle() const { return walk_cycle; }
 
   // Set one axis of the movement input (-1..1; +x right, +y down).
   void moveVertical(float move);
@@ -88,6 +91,7 @@ private:
   bool powerups[5] = {false, false, false, false, false};
   ShootingComponent* weapon_component = nullptr;
   HitFlash hit_flash;
+  WalkCycle walk_cycle;
   const int damage_powerup_index = 0;
   const int health_powerup_index = 1;
   const int move_speed_powerup_index = 2;

@@ -10,7 +10,10 @@ void Scene::resetOpacity() {}
 
 bool Scene::setupSprite(KIVO::Sprite& sprite, const std::string& texture, float x_pos, float y_pos,
                         float width, float height) {
-  if (!sprite.loadTexture(texture)) {
+  const bool loaded = packed != nullptr && packed->region(texture) != nullptr
+                          ? packed->show(sprite, texture)
+                          : sprite.loadTexture(texture);
+  if (!loaded) {
     return false;
   }
   sprite.xPos(x_pos);

@@ -5,6 +5,7 @@
 #include <Engine/Point2D.h>
 #include <Engine/Renderer.h>
 #include <Engine/Sprite.h>
+#include <Engine/TextureAtlas.h>
 
 #include "UIHandler/ButtonList.h"
 
@@ -18,8 +19,14 @@ public:
   // Puts the screen's buttons back to their idle opacity.
   virtual void resetOpacity();
 
-  // Loads the picture into the sprite, then places and sizes it; a picture
-  // that fails to load leaves the sprite's position and size untouched.
+  // Pictures packed together, shown from their page instead of each from a
+  // texture of its own; null (the default) or a picture not in it: loaded
+  // on its own. The atlas must outlive init.
+  void pictures(const KIVO::TextureAtlas* atlas) { packed = atlas; }
+
+  // Loads the picture into the sprite (from the packed page when it is on
+  // it), then places and sizes it; a picture that fails to load leaves the
+  // sprite's position and size untouched.
   bool setupSprite(KIVO::Sprite& sprite, const std::string& texture, float x_pos, float y_pos,
                    float width, float height);
   // Whether the point lies on the sprite as drawn, edges included.
@@ -43,4 +50,7 @@ protected:
   static void draw(KIVO::Renderer* renderer, const KIVO::Sprite* sprite);
 
   static constexpr float TEXT_SCALE = 1.5f;
+
+private:
+  const KIVO::TextureAtlas* packed = nullptr;
 };

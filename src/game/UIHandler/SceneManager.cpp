@@ -11,6 +11,10 @@ SceneManager::~SceneManager() {
   delete cursor;
 }
 
+namespace {
+const char* const INTERFACE_PAGE = "atlas/interface";
+} // namespace
+
 bool SceneManager::init(KIVO::Input* input, KIVO::Renderer* renderer, float game_width,
                         float game_height) {
   area_width = game_width;
@@ -31,12 +35,40 @@ bool SceneManager::init(KIVO::Input* input, KIVO::Renderer* renderer, float game
   cursor->height(CURSOR_SIZE);
   cursor_pos = Point2D(cursor->xPos(), cursor->yPos());
 
+  packInterface(renderer);
   if (!main_menu.init(renderer, game_width, game_height) ||
       !game_scene.init(renderer, game_width, game_height) ||
       !shop_menu.init(renderer, game_width, game_height)) {
     return false;
   }
   return game_over_menu.init(renderer, game_width);
+}
+
+bool SceneManager::packInterface(KIVO::Renderer* renderer) {
+  // The small pictures the HUD and the shop draw every frame; the full-window
+  // ones keep their own textures.
+  static const std::vector<std::string> pictures = {
+      "data/UI/HealthBar.png",
+      "data/UI/HealthBarBackground.png",
+      "data/UI/Power Up Icons/DamageIcon.png",
+      "data/UI/Power Up Icons/HealthIcon.png",
+      "data/UI/Power Up Icons/MoveSpeedIcon.png",
+      "data/UI/Power Up Icons/ShotSizeIcon.png",
+      "data/UI/Power Up Icons/ShotSpeedIcon.png",
+      "data/UI/ShopTitle.png",
+      "data/UI/Shop/DamagePowerup.png",
+      "data/UI/Shop/HealthPowerup.png",
+      "data/UI/Shop/MoveSpeedPowerup.png",
+      "data/UI/Shop/ShotSizePowerup.png",
+      "data/UI/Shop/ShotSpeedPowerup.png",
+      "data/UI/Shop/PriceTooHigh.png",
+      "data/UI/MenuButtons/MenuButton.png",
+  };
+  const bool packed = interface_pictures.pack(*renderer, INTERFACE_PAGE, pictures);
+  const KIVO::TextureAtlas* shared = packed ? &interface_pictures : nullptr;
+  game_scene.pictures(shared);
+  shop_menu.pictures(shared);
+  return packed;
 }
 
 void SceneManager::enableInputs(KIVO::Input* input) {

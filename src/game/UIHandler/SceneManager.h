@@ -5,6 +5,7 @@
 #include <Engine/Point2D.h>
 #include <Engine/Renderer.h>
 #include <Engine/Sprite.h>
+#include <Engine/TextureAtlas.h>
 
 #include "UIHandler/Scenes/GameOverMenu.h"
 #include "UIHandler/Scenes/GameScene.h"
@@ -71,6 +72,9 @@ public:
   void controllerHandler(double delta_time, KIVO::Input* input);
 
   Point2D cursorPosition() const { return cursor_pos; }
+  // The page the HUD's and the shop's pictures share; empty (name() empty)
+  // when it could not be packed and each picture has its own texture.
+  const KIVO::TextureAtlas& interfacePictures() const { return interface_pictures; }
   bool selectionPending() const { return selected_pressed; }
   bool controllerConnected() const { return controller_connected; }
 
@@ -83,6 +87,11 @@ private:
   // held across the change must be let go first.
   void forgetInput();
 
+  // Packs the HUD's and the shop's pictures into one page, so that each draws
+  // in one call; false (logged) leaves them to load one by one.
+  bool packInterface(KIVO::Renderer* renderer);
+
+  KIVO::TextureAtlas interface_pictures;
   MainMenu main_menu;
   GameScene game_scene;
   ShopMenu shop_menu;

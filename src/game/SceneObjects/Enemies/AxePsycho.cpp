@@ -8,6 +8,7 @@
 
 namespace {
 const char* const AXE_IMAGE = "data/Characters/axe-man.png";
+const char* const AXE_SHEET = "data/Characters/Sheets/axe-man.json";
 const int AXE_DAMAGE = 25;
 const float CHASE_SPEED = 110.0f; // pixels per second, fresh each floor
 const float RETURN_SPEED = 60.0f; // pixels per second after a retreat
@@ -38,6 +39,7 @@ bool AxePsycho::setup(KIVO::Renderer* renderer, float x_pos, float y_pos, float 
   sprite->width(width);
   sprite->height(height);
   updateCollisionComponent();
+  walk_cycle.setup(renderer, AXE_SHEET);
   return true;
 }
 
@@ -86,8 +88,12 @@ bool AxePsycho::rollArrival(const bool (&doors)[4], int game_width, int game_hei
 }
 
 void AxePsycho::update(double delta_time, float player_x, float player_y) {
+  walk_cycle.update(delta_time, act(delta_time, player_x, player_y));
+}
+
+bool AxePsycho::act(double delta_time, float player_x, float player_y) {
   if (!in_room || sprite_component == nullptr || sprite_component->getSprite() == nullptr) {
-    return;
+    return false;
   }
   KIVO::Sprite* sprite = sprite_component->getSprite();
   if (is_paused) {
@@ -96,7 +102,7 @@ void AxePsycho::update(double delta_time, float player_x, float player_y) {
 
   if (hp > 0) {
     if (is_paused) {
-      return;
+      return false;
     }
     const std::vector<float> dir =
         getDirectionFromTo(sprite->xPos(), sprite->yPos(), player_x, player_y);
@@ -106,7 +112,7 @@ void AxePsycho::update(double delta_time, float player_x, float player_y) {
       sprite->setFlipFlags(KIVO::Sprite::NORMAL);
     }
     move(delta_time, dir[0], dir[1], speed);
-    return;
+    return true;
   }
 
   speed = quick_speed;
@@ -120,6 +126,7 @@ void AxePsycho::update(double delta_time, float player_x, float player_y) {
     hp = START_HP;
     speed = RETURN_SPEED;
   }
+  return true;
 }
 
 bool AxePsycho::inRoom() {

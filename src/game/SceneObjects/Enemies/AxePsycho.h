@@ -22,7 +22,8 @@ public:
              float game_width, float game_height);
 
   // One frame while in the room: chase (top-left corners), stand still
-  // while paused, or retreat to the entry point once beaten.
+  // while paused, or retreat to the entry point once beaten; the walk shows
+  // while it chases or retreats.
   void update(double delta_time, float player_x, float player_y) override;
 
   bool inRoom();
@@ -54,6 +55,9 @@ public:
   float getSpeed(); // pixels per second
 
 private:
+  // The update's moves; true when it walked.
+  bool act(double delta_time, float player_x, float player_y);
+
   bool is_killed = false;
   bool in_room = false;
   const float TIMER_AIM_FLASH = 1.5f; // seconds before the map decides

@@ -15,7 +15,7 @@ void Enemy::render(KIVO::Renderer* renderer) {
       sprite_component->getSprite() == nullptr) {
     return;
   }
-  renderer->renderSprite(*sprite_component->getSprite());
+  renderer->renderSprite(*walk_cycle.shown(sprite_component->getSprite()));
 }
 
 int Enemy::health() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Components/HitFlash.h"
+#include "Components/WalkCycle.h"
 #include "SceneObjects/GameObject.h"
 
 class AudioManager;
@@ -18,7 +19,7 @@ public:
   // Kinds placed in a room override this; the base does nothing and
   // returns false.
   virtual bool setup(KIVO::Renderer* renderer, float x_pos, float y_pos);
-  // Draws the sprite, if there is one.
+  // Draws the sprite, if there is one, in its walk while it walks.
   virtual void render(KIVO::Renderer* renderer);
 
   int health();
@@ -31,9 +32,12 @@ public:
 
   // The tint shown for a moment after a hit; the world advances and draws it.
   HitFlash& hitFlash() { return hit_flash; }
+  // The walk shown while the enemy moves; kinds that walk set it up.
+  const WalkCycle& walkCycle() const { return walk_cycle; }
 
 protected:
   HitFlash hit_flash;
+  WalkCycle walk_cycle;
   int hp = 100;
   int damage = 0;
   float speed = 0.0f; // pixels per second
