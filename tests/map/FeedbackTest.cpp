@@ -70,9 +70,19 @@ protected:
     player.render(&renderer);
   }
 
+  // An actor that walks is drawn from its walk sheet, the picture of the same
+  // name under Sheets/: either is the actor.
+  static bool isActor(const std::string& drawn_texture, const std::string& texture) {
+    const size_t slash = texture.rfind('/');
+    const std::string sheet = slash == std::string::npos
+                                  ? "Sheets/" + texture
+                                  : texture.substr(0, slash + 1) + "Sheets" + texture.substr(slash);
+    return drawn_texture == texture || drawn_texture == sheet;
+  }
+
   const kivotest::DrawnSprite* drawn(const std::string& texture) {
     for (const kivotest::DrawnSprite& sprite : renderer.sprites()) {
-      if (sprite.texture == texture) {
+      if (isActor(sprite.texture, texture)) {
         return &sprite;
       }
     }
@@ -82,7 +92,7 @@ protected:
   std::vector<const kivotest::DrawnSprite*> all(const std::string& texture) {
     std::vector<const kivotest::DrawnSprite*> found;
     for (const kivotest::DrawnSprite& sprite : renderer.sprites()) {
-      if (sprite.texture == texture) {
+      if (isActor(sprite.texture, texture)) {
         found.push_back(&sprite);
       }
     }
@@ -382,7 +392,7 @@ TEST_F(FeedbackTest, AFallenEnemyLeavesDustForUnderHalfASecondThatIsNoEnemy) {
     size_t demon_at = 0;
     for (size_t i = 0; i < renderer.sprites().size(); ++i) {
       dust_at = renderer.sprites()[i].texture == PUFF ? i : dust_at;
-      demon_at = renderer.sprites()[i].texture == "data/Characters/Demon.png" ? i : demon_at;
+      demon_at = isActor(renderer.sprites()[i].texture, "data/Characters/Demon.png") ? i : demon_at;
     }
     EXPECT_GT(dust_at, demon_at);
     step();

@@ -77,14 +77,5 @@ const KIVO::Sprite* WalkCycle::shown(const KIVO::Sprite* body) const {
   animator.apply(*look);
   look->width(body->width());
   look->height(body->height());
-  // A mirrored sprite is mirrored about the middle of its whole picture, not
-  // of its rectangle: the frame is taken from where that mirror puts it back.
-  float* rect = look->srcRect();
-  if (look->isFlippedOnX()) {
-    rect[0] = static_cast<float>(sheet->pictureWidth()) - rect[0] - rect[2];
-  }
-  if (look->isFlippedOnY()) {
-    rect[1] = static_cast<float>(sheet->pictureHeight()) - rect[1] - rect[3];
-  }
   return look.get();
 }

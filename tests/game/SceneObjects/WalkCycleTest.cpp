@@ -7,6 +7,7 @@
 #include "Components/WalkCycle.h"
 #include "Engine/Sprite.h"
 #include "SceneObjects/Enemies/AxePsycho.h"
+#include "SceneObjects/Enemies/Demon.h"
 #include "SceneObjects/Player.h"
 #include "game/SceneObjects/ActorTestKit.h"
 #include "support/AllocationCounter.h"
@@ -17,6 +18,7 @@
 namespace {
 const char* const PLAYER_SHEET_PICTURE = "data/Characters/Sheets/Orrin.png";
 const char* const AXE_SHEET_PICTURE = "data/Characters/Sheets/axe-man.png";
+const char* const DEMON_SHEET_PICTURE = "data/Characters/Sheets/Demon.png";
 
 class WalkCycleTest : public kivotest::GameDataTest {
 protected:
@@ -135,6 +137,28 @@ TEST_F(WalkCycleTest, TheAxePsychoWalksWhileItChasesAndStandsWhilePaused) {
   renderer.preRender();
   axe.render(&renderer);
   EXPECT_EQ(renderer.sprites()[0].texture, "data/Characters/axe-man.png");
+}
+TEST_F(WalkCycleTest, TheDemonWalksWhileItClosesInOnThePlayer) {
+  Demon demon;
+  ASSERT_TRUE(demon.setup(&renderer, 900.0f, 600.0f));
+  const float x_before = spriteOf(demon)->xPos();
+  const std::vector<int> frames = [&] {
+    std::vector<int> shown;
+    for (int i = 0; i < 30; ++i) {
+      demon.update(&renderer, kivotest::FRAME, &player, {});
+      shown.push_back(demon.walkCycle().frame());
+    }
+    return shown;
+  }();
+  ASSERT_LT(spriteOf(demon)->xPos(), x_before) << "it came closer";
+  EXPECT_GT(std::count_if(frames.begin(), frames.end(), [&](int f) { return f != frames[0]; }), 0)
+      << "the frames move on";
+  renderer.preRender();
+  demon.render(&renderer);
+  ASSERT_FALSE(renderer.sprites().empty());
+  EXPECT_EQ(renderer.sprites()[0].texture, DEMON_SHEET_PICTURE);
+  EXPECT_EQ(renderer.sprites()[0].x, spriteOf(demon)->xPos());
+  EXPECT_EQ(renderer.sprites()[0].width, spriteOf(demon)->width());
 }
 TEST_F(WalkCycleTest, WalkingStandingAndDrawingTheWalkAllocateNothing) {
   WalkCycle walk;

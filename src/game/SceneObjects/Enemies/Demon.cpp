@@ -10,6 +10,7 @@
 
 namespace {
 const char* const DEMON_IMAGE = "data/Characters/Demon.png";
+const char* const DEMON_SHEET = "data/Characters/Sheets/Demon.json";
 const int DEMON_HEALTH = 100;
 const int DEMON_DAMAGE = 10;
 const float DEMON_SPEED = 80.0f; // pixels per second
@@ -33,6 +34,7 @@ bool Demon::setup(KIVO::Renderer* renderer, float x_pos, float y_pos) {
     sprite->xPos(x_pos);
     sprite->yPos(y_pos);
     updateCollisionComponent();
+    walk_cycle.setup(renderer, DEMON_SHEET);
   } else {
     // An invisible demon could neither be seen nor hit, yet would keep the
     // room's doors shut: let the room remove it.
@@ -61,6 +63,7 @@ void Demon::update(KIVO::Renderer* renderer, double delta_time, Player* player,
   } else if (distance < distance_to_keep) {
     move(delta_time, -dir[0], -dir[1], speed);
   }
+  walk_cycle.update(delta_time, distance != distance_to_keep);
 
   if (weapon_component == nullptr) {
     return;
