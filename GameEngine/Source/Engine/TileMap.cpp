@@ -10,7 +10,6 @@
 #include "Engine/Drawing.h"
 #include "Engine/Sprite.h"
 #include "Engine/SpriteSheet.h"
-#include "Engine/SpriteRegion.h"
 #include "Engine/TileMap/MapBuilder.h"
 #include "Engine/TileMap/MapContent.h"
 #include "Engine/TileMap/MapFiles.h"
@@ -434,28 +433,38 @@ void TileMap::drawOne(Drawing& drawing, int layer, const Rect& view, float z_ord
       const float left = cells.offset_x + static_cast<float>(column) * tile_w + last_set->offset_x;
       const float top = cells.offset_y + static_cast<float>(row + 1) * tile_h - cover_h +
                         last_set->offset_y;
-      showRegion(*sprite, source.x, source.y, source.width, source.height);
       // A sprite turns about its centre: put the centre where the cover's is.
       sprite->xPos(left + cover_w / 2.0f - source.width / 2.0f);
       sprite->yPos(top + cover_h / 2.0f - source.height / 2.0f);
+      sprite->width(static_cast<float>(source.width));
+      sprite->height(static_cast<float>(source.height));
       // The x/y swap first, then the mirrors: a swap is a mirror and a
       // quarter turn, and the two mirrors after it fold into the turn.
-      int flags = Sprite::NORMAL;
+      bool mirror_x = false;
+      bool mirror_y = false;
       float turn = 0.0f;
       if (!diagonal) {
-        flags = (flip_x ? Sprite::FLIP_X : 0) | (flip_y ? Sprite::FLIP_Y : 0);
+        mirror_x = flip_x;
+        mirror_y = flip_y;
       } else if (flip_x && flip_y) {
-        flags = Sprite::FLIP_X;
+        mirror_x = true;
         turn = QUARTER_TURN;
       } else if (flip_x) {
         turn = QUARTER_TURN;
       } else if (flip_y) {
         turn = -QUARTER_TURN;
       } else {
-        flags = Sprite::FLIP_Y;
+        mirror_y = true;
         turn = QUARTER_TURN;
       }
-      sprite->setFlipFlags(static_cast<Sprite::FlipFlags>(flags));
+      // Mirrored by reading the tile's rectangle backwards: the sprite's flip
+      // flags mirror about the middle of the whole picture, which for a tile
+      // cut from a larger one would show another tile.
+      float* rect = sprite->srcRect();
+      rect[0] = static_cast<float>(mirror_x ? source.x + source.width : source.x);
+      rect[1] = static_cast<float>(mirror_y ? source.y + source.height : source.y);
+      rect[2] = static_cast<float>(mirror_x ? -source.width : source.width);
+      rect[3] = static_cast<float>(mirror_y ? -source.height : source.height);
       sprite->rotationInRadians(turn);
       sprite->opacity(cells.opacity);
       drawing.renderSprite(*sprite, z_order);

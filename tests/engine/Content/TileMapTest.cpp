@@ -379,9 +379,8 @@ TEST_F(TileMapFiles, TilesAreDrawnFromTheirPicturesAtTheirCellsWithTheirLayersLo
   const DrawnSprite& flipped = renderer.sprites()[1];
   EXPECT_EQ(flipped.x, 16.0f);
   EXPECT_EQ(flipped.y, 0.0f);
-  EXPECT_TRUE(flipped.flipped_x);
-  EXPECT_FALSE(flipped.flipped_y);
-  EXPECT_EQ(flipped.angle, 0.0f);
+  EXPECT_EQ(flipped.width, 16.0f);
+  EXPECT_EQ(flipped.angle, 0.0f); // mirrored through its source rectangle, not turned
   EXPECT_EQ(flipped.opacity, 1.0f);
   EXPECT_EQ(flipped.z_order, 2.0f);
   const DrawnSprite& turned = renderer.sprites()[6]; // swapped, then mirrored top to bottom

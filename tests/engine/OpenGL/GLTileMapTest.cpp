@@ -16,6 +16,7 @@ const Rgba GREEN{0, 255, 0, 255};
 const Rgba BLUE{0, 0, 255, 255};
 const Rgba YELLOW{255, 255, 0, 255};
 const Rgba BLACK{0, 0, 0, 255};
+const Rgba GREY{128, 128, 128, 255};
 
 constexpr int TILE = 16;
 
@@ -37,18 +38,28 @@ Rgba expectedQuadrant(int x, int y, bool h, bool v, bool d) {
 class GLTileMapTest : public GLRenderTest {};
 
 TEST_F(GLTileMapTest, EveryFlipOfATileDrawsItsPixelsWhereTheEditorShowsThem) {
-  addPicture("maps/quad.png", Picture::quadrants(TILE, TILE, RED, GREEN, BLUE, YELLOW));
-  // Cell i holds tile 1 with the flip bits of i: bit 0 mirror x, 1 mirror y, 2 swap.
+  // Two tiles side by side, grey and the one drawn: a flip mirrors within
+  // the tile, not across the whole picture (which would show the grey one).
+  const Picture quad = Picture::quadrants(TILE, TILE, RED, GREEN, BLUE, YELLOW);
+  Picture pair = Picture::filled(2 * TILE, TILE, GREY);
+  for (int y = 0; y < TILE; ++y) {
+    for (int x = 0; x < TILE * 4; ++x) {
+      pair.bytes[static_cast<std::size_t>(y * TILE * 8 + TILE * 4 + x)] =
+          quad.bytes[static_cast<std::size_t>(y * TILE * 4 + x)];
+    }
+  }
+  addPicture("maps/pair.png", pair);
+  // Cell i holds tile 2 with the flip bits of i: bit 0 mirror x, 1 mirror y, 2 swap.
   std::string cells;
   for (unsigned int i = 0; i < 8; ++i) {
-    const unsigned long long gid = 1ull | ((i & 1u) ? 0x80000000ull : 0) |
+    const unsigned long long gid = 2ull | ((i & 1u) ? 0x80000000ull : 0) |
                                    ((i & 2u) ? 0x40000000ull : 0) | ((i & 4u) ? 0x20000000ull : 0);
     cells += (i ? "," : "") + std::to_string(gid);
   }
   const std::string map_text =
       R"({"orientation": "orthogonal", "width": 8, "height": 1, "tilewidth": 16, "tileheight": 16,
-      "tilesets": [{"firstgid": 1, "name": "q", "tilewidth": 16, "tileheight": 16, "tilecount": 1,
-                    "columns": 1, "image": "quad.png"}],
+      "tilesets": [{"firstgid": 1, "name": "q", "tilewidth": 16, "tileheight": 16, "tilecount": 2,
+                    "columns": 2, "image": "pair.png"}],
       "layers": [{"type": "tilelayer", "name": "l", "width": 8, "height": 1, "offsety": 20,
                   "data": [)" + cells + "]}]}";
   KIVO::TileMap map;
