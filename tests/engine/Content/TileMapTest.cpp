@@ -641,6 +641,8 @@ std::vector<Refusal> makeRefusals() {
       {"SizePastInt", jsonWith("\"width\": 4, \"height\": 3, \"tilewidth\"",
                                "\"width\": 18446744073709551615, \"height\": 3, \"tilewidth\""),
        "not a number in range"},
+      {"XmlNumberPastSixtyFourBits", xmlWith("columns=\"2\"", "columns=\"33333333333333333333333333334\""),
+       "is not a whole number"},
       {"TileSizeZero", jsonWith("\"tilewidth\": 16, \"tileheight\": 16,\n", "\"tilewidth\": 0, \"tileheight\": 16,\n"),
        "tile size 0 x 16"},
       {"XmlTileSizeText", xmlWith("tilewidth=\"16\" tileheight=\"16\" infinite", "tilewidth=\"wide\" tileheight=\"16\" infinite"),

@@ -68,9 +68,11 @@ public:
     const long long read = std::strtoll(value, &end, 10);
     if (end == value || *end != '\0' || errno == ERANGE || read > (1LL << 62) ||
         read < -(1LL << 62)) {
-      // The editor writes whole numbers; a float that is one is taken too.
+      // The editor writes whole numbers; a float that is one is taken too,
+      // while it still fits the 64 bits it is turned into.
       float as_float = 0.0f;
-      if (number(key, as_float, true) && as_float == std::floor(as_float)) {
+      if (number(key, as_float, true) && as_float == std::floor(as_float) &&
+          std::fabs(as_float) < 4e18f) {
         out = static_cast<long long>(as_float);
         return true;
       }
