@@ -112,7 +112,7 @@ check "the reference is registered with doc-base" has "$work/dev.list" \
   usr/share/doc-base/libkivo-dev.kivo-reference
 check "suggests the font the text example loads" field "$dev_deb" Suggests 'fonts-hermit'
 check "depends on the development packages it needs" field "$dev_deb" Depends \
-  'libglfw3-dev.*libglew-dev.*libfreetype-dev.*libharfbuzz-dev.*libfribidi-dev.*libphysfs-dev.*libsdl2-dev.*libsdl2-mixer-dev.*libunistring-dev.*pkg-?conf'
+  'libglfw3-dev.*libglew-dev.*libfreetype-dev.*libharfbuzz-dev.*libfribidi-dev.*libphysfs-dev.*libsdl2-dev.*libsdl2-mixer-dev.*libtinyxml2-dev.*libzstd-dev.*libunistring-dev.*pkg-?conf'
 check "section" field "$dev_deb" Section '^libdevel$'
 
 # The installed files name the prefix they were packaged for.

@@ -28,8 +28,8 @@ struct MapProperty {
     NUMBER = 1, ///< in `number` (ints and floats alike)
     BOOL = 2    ///< in `flag`
   };
-  std::string name;
-  Kind kind = STRING;
+  std::string name;    ///< as the editor names it
+  Kind kind = STRING;  ///< which of the three fields below holds the value
   std::string text;    ///< STRING: the value as written
   double number = 0.0; ///< NUMBER
   bool flag = false;   ///< BOOL
@@ -66,11 +66,11 @@ struct MapObject {
 
 /// An object layer: objects the map hands to the game, never drawn.
 struct MapObjectLayer {
-  std::string name;
+  std::string name;     ///< may be empty
   float opacity = 1.0f; ///< 0..1, its groups' included
   bool visible = true;  ///< false when it or a group it is in is hidden
   std::vector<MapObject> objects; ///< in file order
-  std::vector<MapProperty> properties;
+  std::vector<MapProperty> properties; ///< the layer's own
 };
 
 /// One cell of a tile layer: which tile lies there and how it is turned.
@@ -119,7 +119,7 @@ public:
   static constexpr int MAX_LAYERS = 1024;      ///< layers of every kind
   static constexpr int MAX_GROUP_DEPTH = 16;   ///< groups inside groups
   static constexpr int MAX_NESTING = 64;       ///< JSON arrays and objects, XML elements
-  static constexpr int MAX_TILESETS = 256;
+  static constexpr int MAX_TILESETS = 256;     ///< embedded and in files
   static constexpr long long MAX_TILES = 1LL << 18; ///< tiles over all tilesets
   static constexpr int MAX_PICTURES = 4096;    ///< different pictures over all tilesets
   static constexpr int MAX_TILE_SIDE = 4096;   ///< pixels
@@ -129,8 +129,11 @@ public:
 
   /// An empty map: no cells, no layers.
   TileMap();
+  /// Frees the map and the sprites it drew with (the textures stay cached).
   ~TileMap();
+  /// Takes another map's content and sprites, leaving it empty.
   TileMap(TileMap&&) noexcept;
+  /// Frees this map's content and takes another's, leaving it empty.
   TileMap& operator=(TileMap&&) noexcept;
   TileMap(const TileMap&) = delete;
   TileMap& operator=(const TileMap&) = delete;
@@ -149,8 +152,8 @@ public:
   int height() const;     ///< cells down
   int tileWidth() const;  ///< a cell's width, pixels
   int tileHeight() const; ///< a cell's height, pixels
-  float pixelWidth() const { return static_cast<float>(width()) * tileWidth(); }
-  float pixelHeight() const { return static_cast<float>(height()) * tileHeight(); }
+  float pixelWidth() const { return static_cast<float>(width()) * tileWidth(); }    ///< pixels
+  float pixelHeight() const { return static_cast<float>(height()) * tileHeight(); } ///< pixels
   /// The map's own properties.
   const std::vector<MapProperty>& properties() const;
 
@@ -191,8 +194,9 @@ public:
   /// The first object called `name` in any object layer, or null (not logged).
   const MapObject* findObject(const std::string& name) const;
 
-  /// How many tilesets the map uses, and their names.
+  /// How many tilesets the map uses.
   int tilesetCount() const;
+  /// A tileset's name, by ascending first tile number; empty outside 0 .. tilesetCount() - 1.
   const std::string& tilesetName(int tileset) const;
   /// Shows the tiles of the tileset called `tileset` from a sprite sheet
   /// instead: tile n is the sheet's frame n, drawn at the frame's size.
