@@ -22,10 +22,10 @@
 namespace {
 constexpr int WIDTH = 640; // logical pixels
 constexpr int HEIGHT = 480;
-constexpr float SPEED = 160.0f;     // world pixels per second
+constexpr float SPEED = 160.0f;              // world pixels per second
 constexpr float LONGEST_STEP = 1.0f / 30.0f; // seconds: a stalled frame does not jump walls
-constexpr float STRIDE = 4.0f;      // pixels moved before each collision test
-constexpr float BODY_W = 20.0f;     // the walker's feet and body, world pixels
+constexpr float STRIDE = 4.0f;               // pixels moved before each collision test
+constexpr float BODY_W = 20.0f;              // the walker's feet and body, world pixels
 constexpr float BODY_H = 28.0f;
 const char* const MAP_FILE = "data/tile_walk/walk.tmj";
 } // namespace
@@ -170,7 +170,7 @@ private:
   int walls = -1;
   std::vector<KIVO::Rect> solids;
   std::vector<KIVO::MapTile> touched; // kept between queries: no allocation per step
-  float x = 0.0f; // the walker's middle, world pixels
+  float x = 0.0f;                     // the walker's middle, world pixels
   float y = 0.0f;
   bool blocked = false;
   int key_callback = -1;

@@ -46,18 +46,18 @@ struct MapObject {
     POLYGON = 3,   ///< closed `points`
     POLYLINE = 4   ///< open `points`
   };
-  int id = 0;                ///< unique in the map, as the editor numbered it
-  std::string name;          ///< may be empty
-  std::string type;          ///< the object's type or class; may be empty
-  Shape shape = RECTANGLE;   ///< RECTANGLE when the file says nothing else
-  float x = 0.0f;            ///< map pixels, the layer's offsets included
-  float y = 0.0f;            ///< map pixels (a tile object's y is its bottom edge)
-  float width = 0.0f;        ///< pixels
-  float height = 0.0f;       ///< pixels
-  float rotation = 0.0f;     ///< radians, clockwise about (x, y)
-  bool visible = true;       ///< as the editor shows it
-  std::uint32_t tile = 0;    ///< a tile object's tile id with its flip bits; 0 for none
-  std::vector<Point2D> points; ///< POLYGON, POLYLINE: from (x, y), pixels
+  int id = 0;                          ///< unique in the map, as the editor numbered it
+  std::string name;                    ///< may be empty
+  std::string type;                    ///< the object's type or class; may be empty
+  Shape shape = RECTANGLE;             ///< RECTANGLE when the file says nothing else
+  float x = 0.0f;                      ///< map pixels, the layer's offsets included
+  float y = 0.0f;                      ///< map pixels (a tile object's y is its bottom edge)
+  float width = 0.0f;                  ///< pixels
+  float height = 0.0f;                 ///< pixels
+  float rotation = 0.0f;               ///< radians, clockwise about (x, y)
+  bool visible = true;                 ///< as the editor shows it
+  std::uint32_t tile = 0;              ///< a tile object's tile id with its flip bits; 0 for none
+  std::vector<Point2D> points;         ///< POLYGON, POLYLINE: from (x, y), pixels
   std::vector<MapProperty> properties; ///< in file order
 
   /// The property called `property_name`, or null (a question: not logged).
@@ -66,20 +66,20 @@ struct MapObject {
 
 /// An object layer: objects the map hands to the game, never drawn.
 struct MapObjectLayer {
-  std::string name;     ///< may be empty
-  float opacity = 1.0f; ///< 0..1, its groups' included
-  bool visible = true;  ///< false when it or a group it is in is hidden
-  std::vector<MapObject> objects; ///< in file order
+  std::string name;                    ///< may be empty
+  float opacity = 1.0f;                ///< 0..1, its groups' included
+  bool visible = true;                 ///< false when it or a group it is in is hidden
+  std::vector<MapObject> objects;      ///< in file order
   std::vector<MapProperty> properties; ///< the layer's own
 };
 
 /// One cell of a tile layer: which tile lies there and how it is turned.
 struct MapTile {
-  int column = 0;            ///< from the left, 0 first
-  int row = 0;               ///< from the top, 0 first
-  std::uint32_t gid = 0;     ///< the tile's number in the map, flip bits cleared; 0 for none
-  bool flip_x = false;       ///< mirrored left to right
-  bool flip_y = false;       ///< mirrored top to bottom
+  int column = 0;             ///< from the left, 0 first
+  int row = 0;                ///< from the top, 0 first
+  std::uint32_t gid = 0;      ///< the tile's number in the map, flip bits cleared; 0 for none
+  bool flip_x = false;        ///< mirrored left to right
+  bool flip_y = false;        ///< mirrored top to bottom
   bool flip_diagonal = false; ///< x and y swapped, before the two mirrors
 };
 
@@ -114,17 +114,17 @@ struct MapTile {
 class TileMap {
 public:
   static constexpr std::size_t MAX_FILE_BYTES = std::size_t{64} << 20; ///< a map or tileset file
-  static constexpr long long MAX_LAYER_CELLS = 1LL << 24; ///< width x height
-  static constexpr long long MAX_MAP_CELLS = 1LL << 25;   ///< over all tile layers
-  static constexpr int MAX_LAYERS = 1024;      ///< layers of every kind
-  static constexpr int MAX_GROUP_DEPTH = 16;   ///< groups inside groups
-  static constexpr int MAX_NESTING = 64;       ///< JSON arrays and objects, XML elements
-  static constexpr int MAX_TILESETS = 256;     ///< embedded and in files
-  static constexpr long long MAX_TILES = 1LL << 18; ///< tiles over all tilesets
-  static constexpr int MAX_PICTURES = 4096;    ///< different pictures over all tilesets
-  static constexpr int MAX_TILE_SIDE = 4096;   ///< pixels
-  static constexpr std::size_t MAX_OBJECTS = 65536; ///< over all object layers
-  static constexpr std::size_t MAX_POINTS = 65536;  ///< a polygon's or polyline's
+  static constexpr long long MAX_LAYER_CELLS = 1LL << 24;              ///< width x height
+  static constexpr long long MAX_MAP_CELLS = 1LL << 25;                ///< over all tile layers
+  static constexpr int MAX_LAYERS = 1024;                              ///< layers of every kind
+  static constexpr int MAX_GROUP_DEPTH = 16;                           ///< groups inside groups
+  static constexpr int MAX_NESTING = 64;               ///< JSON arrays and objects, XML elements
+  static constexpr int MAX_TILESETS = 256;             ///< embedded and in files
+  static constexpr long long MAX_TILES = 1LL << 18;    ///< tiles over all tilesets
+  static constexpr int MAX_PICTURES = 4096;            ///< different pictures over all tilesets
+  static constexpr int MAX_TILE_SIDE = 4096;           ///< pixels
+  static constexpr std::size_t MAX_OBJECTS = 65536;    ///< over all object layers
+  static constexpr std::size_t MAX_POINTS = 65536;     ///< a polygon's or polyline's
   static constexpr std::size_t MAX_PROPERTIES = 65536; ///< over the whole map
 
   /// An empty map: no cells, no layers.

@@ -113,11 +113,21 @@ bool TileMap::adopt(const std::string& text, const std::string& folder, const st
   return true;
 }
 
-bool TileMap::empty() const { return !content; }
-int TileMap::width() const { return content ? content->width : 0; }
-int TileMap::height() const { return content ? content->height : 0; }
-int TileMap::tileWidth() const { return content ? content->tile_width : 0; }
-int TileMap::tileHeight() const { return content ? content->tile_height : 0; }
+bool TileMap::empty() const {
+  return !content;
+}
+int TileMap::width() const {
+  return content ? content->width : 0;
+}
+int TileMap::height() const {
+  return content ? content->height : 0;
+}
+int TileMap::tileWidth() const {
+  return content ? content->tile_width : 0;
+}
+int TileMap::tileHeight() const {
+  return content ? content->tile_height : 0;
+}
 
 const std::vector<MapProperty>& TileMap::properties() const {
   return content ? content->properties : NO_PROPERTIES;
@@ -393,8 +403,7 @@ void TileMap::drawOne(Drawing& drawing, int layer, const Rect& view, float z_ord
   int first_column = 0, last_column = 0, first_row = 0, last_row = 0;
   // Larger tiles reach up and right from their cells: look that far left and down.
   if (!cellSpan(box.left() - cells.offset_x - static_cast<float>(content->reach_columns) * tile_w,
-                box.right() - cells.offset_x +
-                    static_cast<float>(content->reach_columns) * tile_w,
+                box.right() - cells.offset_x + static_cast<float>(content->reach_columns) * tile_w,
                 tile_w, content->width, first_column, last_column) ||
       !cellSpan(box.top() - cells.offset_y - static_cast<float>(content->reach_rows) * tile_h,
                 box.bottom() - cells.offset_y + static_cast<float>(content->reach_rows) * tile_h,
@@ -431,8 +440,8 @@ void TileMap::drawOne(Drawing& drawing, int layer, const Rect& view, float z_ord
       const float cover_w = static_cast<float>(diagonal ? source.height : source.width);
       const float cover_h = static_cast<float>(diagonal ? source.width : source.height);
       const float left = cells.offset_x + static_cast<float>(column) * tile_w + last_set->offset_x;
-      const float top = cells.offset_y + static_cast<float>(row + 1) * tile_h - cover_h +
-                        last_set->offset_y;
+      const float top =
+          cells.offset_y + static_cast<float>(row + 1) * tile_h - cover_h + last_set->offset_y;
       // A sprite turns about its centre: put the centre where the cover's is.
       sprite->xPos(left + cover_w / 2.0f - source.width / 2.0f);
       sprite->yPos(top + cover_h / 2.0f - source.height / 2.0f);

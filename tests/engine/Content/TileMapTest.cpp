@@ -35,8 +35,7 @@ const std::vector<std::uint32_t> DECOR = {0, 0, 0, 13, 0, 0, 0, 0, 10, 0, 0, 0};
 const std::vector<std::uint32_t> SECRET = {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 
 std::string base64(const std::vector<unsigned char>& bytes) {
-  static const char* ALPHABET =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  static const char* ALPHABET = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
   std::string out;
   for (std::size_t i = 0; i < bytes.size(); i += 3) {
     const unsigned int b0 = bytes[i];
@@ -113,15 +112,15 @@ std::string jsonPropsTileset() {
 
 std::string jsonLayer(const std::string& name, const std::vector<std::uint32_t>& cells,
                       const std::string& encoding, const std::string& extra = "") {
-  std::string data = encoding == "csv" ? "[" + csv(cells) + "]"
-                                       : "\"" + packed(cells, encoding == "base64" ? "" : encoding) +
-                                             "\"";
+  std::string data = encoding == "csv"
+                         ? "[" + csv(cells) + "]"
+                         : "\"" + packed(cells, encoding == "base64" ? "" : encoding) + "\"";
   std::string coding = encoding == "csv" ? ""
                        : encoding == "base64"
                            ? R"("encoding": "base64", )"
                            : R"("encoding": "base64", "compression": ")" + encoding + "\", ";
-  return R"({"type": "tilelayer", "name": ")" + name + R"(", "width": 4, "height": 3, )" +
-         coding + extra + R"("data": )" + data + "}";
+  return R"({"type": "tilelayer", "name": ")" + name + R"(", "width": 4, "height": 3, )" + coding +
+         extra + R"("data": )" + data + "}";
 }
 
 std::string jsonObjects() {
@@ -140,19 +139,23 @@ std::string jsonObjects() {
 
 std::string jsonMap(const std::string& encoding, bool external) {
   const std::string tilesets =
-      external ? R"({"firstgid": 1, "source": "sets/ground.tsj"}, {"firstgid": 10, "source": "sets/props.tsj"})"
-               : "{\"firstgid\": 1, " + jsonGridTileset() + "}, {\"firstgid\": 10, " +
-                     jsonPropsTileset() + "}";
+      external
+          ? R"({"firstgid": 1, "source": "sets/ground.tsj"}, {"firstgid": 10, "source": "sets/props.tsj"})"
+          : "{\"firstgid\": 1, " + jsonGridTileset() + "}, {\"firstgid\": 10, " +
+                jsonPropsTileset() + "}";
   return R"({"orientation": "orthogonal", "renderorder": "right-down", "infinite": false,
     "width": 4, "height": 3, "tilewidth": 16, "tileheight": 16,
     "properties": [{"name": "music", "type": "file", "value": "cave.ogg"}],
-    "tilesets": [)" + tilesets + R"(],
-    "layers": [)" + jsonLayer("ground", GROUND, encoding) + R"(,
+    "tilesets": [)" +
+         tilesets + R"(],
+    "layers": [)" +
+         jsonLayer("ground", GROUND, encoding) + R"(,
       {"type": "group", "name": "upper", "opacity": 0.5, "offsetx": 8, "layers": [)" +
          jsonLayer("decor", DECOR, encoding, R"("opacity": 0.5, "offsety": -2, )") + R"(]},
       {"type": "imagelayer", "name": "sky", "image": "sky.png"},
-      )" + jsonLayer("secret", SECRET, encoding, R"("visible": false, )") + ",\n" +
-         jsonObjects() + "]}";
+      )" +
+         jsonLayer("secret", SECRET, encoding, R"("visible": false, )") + ",\n" + jsonObjects() +
+         "]}";
 }
 
 // ---- The same map in XML.
@@ -208,19 +211,22 @@ std::string xmlObjects() {
 
 std::string xmlMap(const std::string& encoding, bool external) {
   const std::string tilesets =
-      external ? R"(<tileset firstgid="1" source="sets/ground.tsx"/><tileset firstgid="10" source="sets/props.tsx"/>)"
-               : "<tileset firstgid=\"1\" " + xmlGridTileset() + "</tileset>\n<tileset firstgid=\"10\" " +
-                     xmlPropsTileset() + "</tileset>";
+      external
+          ? R"(<tileset firstgid="1" source="sets/ground.tsx"/><tileset firstgid="10" source="sets/props.tsx"/>)"
+          : "<tileset firstgid=\"1\" " + xmlGridTileset() +
+                "</tileset>\n<tileset firstgid=\"10\" " + xmlPropsTileset() + "</tileset>";
   return R"(<?xml version="1.0" encoding="UTF-8"?>
 <map version="1.10" orientation="orthogonal" renderorder="right-down" width="4" height="3"
      tilewidth="16" tileheight="16" infinite="0" nextlayerid="9" nextobjectid="5">
  <properties><property name="music" type="file" value="cave.ogg"/></properties>
- )" + tilesets + "\n " + xmlLayer("ground", GROUND, encoding) +
+ )" + tilesets +
+         "\n " + xmlLayer("ground", GROUND, encoding) +
          R"(
  <group name="upper" opacity="0.5" offsetx="8">)" +
          xmlLayer("decor", DECOR, encoding, R"(opacity="0.5" offsety="-2")") + R"(</group>
  <imagelayer name="sky"><image source="sky.png"/></imagelayer>
- )" + xmlLayer("secret", SECRET, encoding, R"(visible="0")") + "\n " + xmlObjects() + "\n</map>\n";
+ )" + xmlLayer("secret", SECRET, encoding, R"(visible="0")") +
+         "\n " + xmlObjects() + "\n</map>\n";
 }
 
 // ---- Checks.
@@ -312,11 +318,10 @@ protected:
     ASSERT_TRUE(folder.writePng("maps/sets/pictures/lamp.png", 16, 16));
     ASSERT_TRUE(folder.writeFile("maps/sets/ground.tsj", "{" + jsonGridTileset() + "}"));
     ASSERT_TRUE(folder.writeFile("maps/sets/props.tsj", "{" + jsonPropsTileset() + "}"));
-    ASSERT_TRUE(folder.writeFile("maps/sets/ground.tsx",
-                                 "<?xml version=\"1.0\"?>\n<tileset " + xmlGridTileset() +
-                                     "</tileset>"));
-    ASSERT_TRUE(folder.writeFile("maps/sets/props.tsx",
-                                 "<tileset " + xmlPropsTileset() + "</tileset>"));
+    ASSERT_TRUE(folder.writeFile("maps/sets/ground.tsx", "<?xml version=\"1.0\"?>\n<tileset " +
+                                                             xmlGridTileset() + "</tileset>"));
+    ASSERT_TRUE(
+        folder.writeFile("maps/sets/props.tsx", "<tileset " + xmlPropsTileset() + "</tileset>"));
     ASSERT_TRUE(folder.mount());
   }
 
@@ -352,19 +357,15 @@ TEST_P(TileMapFormTest, EveryFormOfTheSmallMapReadsTheSame) {
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, TileMapFormTest,
-    testing::Values(FormCase{"JsonNumbers", false, "csv", false},
-                    FormCase{"JsonBase64", false, "base64", false},
-                    FormCase{"JsonZlib", false, "zlib", false},
-                    FormCase{"JsonGzip", false, "gzip", false},
-                    FormCase{"JsonZstd", false, "zstd", false},
-                    FormCase{"JsonExternalTilesets", false, "csv", true},
-                    FormCase{"XmlCsv", true, "csv", false},
-                    FormCase{"XmlTileElements", true, "xml", false},
-                    FormCase{"XmlBase64", true, "base64", false},
-                    FormCase{"XmlZlib", true, "zlib", false},
-                    FormCase{"XmlGzip", true, "gzip", false},
-                    FormCase{"XmlZstd", true, "zstd", false},
-                    FormCase{"XmlExternalTilesets", true, "csv", true}),
+    testing::Values(
+        FormCase{"JsonNumbers", false, "csv", false},
+        FormCase{"JsonBase64", false, "base64", false}, FormCase{"JsonZlib", false, "zlib", false},
+        FormCase{"JsonGzip", false, "gzip", false}, FormCase{"JsonZstd", false, "zstd", false},
+        FormCase{"JsonExternalTilesets", false, "csv", true},
+        FormCase{"XmlCsv", true, "csv", false}, FormCase{"XmlTileElements", true, "xml", false},
+        FormCase{"XmlBase64", true, "base64", false}, FormCase{"XmlZlib", true, "zlib", false},
+        FormCase{"XmlGzip", true, "gzip", false}, FormCase{"XmlZstd", true, "zstd", false},
+        FormCase{"XmlExternalTilesets", true, "csv", true}),
     [](const testing::TestParamInfo<FormCase>& info) { return std::string(info.param.name); });
 
 TEST_F(TileMapFiles, TilesAreDrawnFromTheirPicturesAtTheirCellsWithTheirLayersLooks) {
@@ -433,8 +434,9 @@ TEST_F(TileMapFiles, ASheetsRegionsStandForATilesetsTiles) {
   // A tileset the map has not got, and a sheet too small for it.
   KIVO::SpriteSheet tiny;
   ASSERT_TRUE(tiny.cutGrid("data/sheets/props.png", 16, 16, KIVO::SheetGrid{16, 16, 0, 0}));
-  for (const auto& [tileset, used] : {std::pair<const char*, const KIVO::SpriteSheet*>{"none", &sheet},
-                                      std::pair<const char*, const KIVO::SpriteSheet*>{"props", &tiny}}) {
+  for (const auto& [tileset, used] :
+       {std::pair<const char*, const KIVO::SpriteSheet*>{"none", &sheet},
+        std::pair<const char*, const KIVO::SpriteSheet*>{"props", &tiny}}) {
     log = logOf([&] { EXPECT_FALSE(map.useSheet(tileset, *used)); });
     EXPECT_EQ(log.rfind("KIVO TILEMAP error: useSheet: ", 0), 0u) << log;
     EXPECT_EQ(log.find('\n'), log.size() - 1) << log;
@@ -444,8 +446,8 @@ TEST_F(TileMapFiles, ASheetsRegionsStandForATilesetsTiles) {
 // A large map of ones: every cell holds a tile.
 std::string largeMap(int side) {
   const std::vector<std::uint32_t> cells(static_cast<std::size_t>(side) * side, 1u);
-  return R"({"orientation": "orthogonal", "width": )" + std::to_string(side) +
-         R"(, "height": )" + std::to_string(side) + R"(, "tilewidth": 16, "tileheight": 16,
+  return R"({"orientation": "orthogonal", "width": )" + std::to_string(side) + R"(, "height": )" +
+         std::to_string(side) + R"(, "tilewidth": 16, "tileheight": 16,
     "tilesets": [{"firstgid": 1, "name": "t", "tilewidth": 16, "tileheight": 16,
                   "tilecount": 1, "columns": 1, "image": "one.png"}],
     "layers": [{"type": "tilelayer", "name": "all", "width": )" +
@@ -471,8 +473,9 @@ TEST_F(TileMapFiles, AThousandByAThousandMapDrawsOnlyWhatTheViewShows) {
   TileMap map;
   ASSERT_TRUE(map.loadText(largeMap(1000), "data/b"));
   TestRenderer renderer;
-  for (const Rect& view : {Rect(1000.5f, 2000.5f, 640.0f, 480.0f), Rect(0.0f, 0.0f, 640.0f, 480.0f),
-                           Rect(15990.0f, 15990.0f, 640.0f, 480.0f), Rect(-700.0f, 0.0f, 640.0f, 480.0f)}) {
+  for (const Rect& view :
+       {Rect(1000.5f, 2000.5f, 640.0f, 480.0f), Rect(0.0f, 0.0f, 640.0f, 480.0f),
+        Rect(15990.0f, 15990.0f, 640.0f, 480.0f), Rect(-700.0f, 0.0f, 640.0f, 480.0f)}) {
     renderer.preRender();
     map.draw(renderer, view);
     const int expected = cellsOverlapping(view.x, view.right(), 16, 1000) *
@@ -480,7 +483,8 @@ TEST_F(TileMapFiles, AThousandByAThousandMapDrawsOnlyWhatTheViewShows) {
     EXPECT_EQ(static_cast<int>(renderer.sprites().size()), expected)
         << "view at " << view.x << ", " << view.y;
   }
-  EXPECT_EQ(cellsOverlapping(1000.5f, 1640.5f, 16, 1000) * cellsOverlapping(2000.5f, 2480.5f, 16, 1000),
+  EXPECT_EQ(cellsOverlapping(1000.5f, 1640.5f, 16, 1000) *
+                cellsOverlapping(2000.5f, 2480.5f, 16, 1000),
             41 * 31);
 
   // Through a camera twice as close: a quarter of the area.
@@ -573,14 +577,16 @@ std::string jsonWith(const std::string& from, const std::string& to) {
   return at == std::string::npos ? "missing " + from : text.replace(at, from.size(), to);
 }
 
-std::string xmlWith(const std::string& from, const std::string& to, const std::string& encoding = "csv") {
+std::string xmlWith(const std::string& from, const std::string& to,
+                    const std::string& encoding = "csv") {
   std::string text = xmlMap(encoding, false);
   const std::size_t at = text.find(from);
   return at == std::string::npos ? "missing " + from : text.replace(at, from.size(), to);
 }
 
 std::string nested(int depth) {
-  return std::string(static_cast<std::size_t>(depth), '[') + std::string(static_cast<std::size_t>(depth), ']');
+  return std::string(static_cast<std::size_t>(depth), '[') +
+         std::string(static_cast<std::size_t>(depth), ']');
 }
 
 std::string groups(int depth) {
@@ -590,7 +596,8 @@ std::string groups(int depth) {
     close += "]}";
   }
   return R"({"orientation": "orthogonal", "width": 1, "height": 1, "tilewidth": 8, "tileheight": 8,
-    "layers": [)" + open + close + "]}";
+    "layers": [)" +
+         open + close + "]}";
 }
 
 std::string zlibBomb() {
@@ -605,8 +612,8 @@ std::string zlibBomb() {
 std::string packedLayer(const std::vector<std::uint32_t>& cells, const std::string& how) {
   return jsonWith(jsonLayer("ground", GROUND, "csv"),
                   R"({"type": "tilelayer", "name": "ground", "width": 4, "height": 3,
-                      "encoding": "base64", "compression": ")" + how + R"(", "data": ")" +
-                      packed(cells, how) + "\"}");
+                      "encoding": "base64", "compression": ")" +
+                      how + R"(", "data": ")" + packed(cells, how) + "\"}");
 }
 
 std::vector<Refusal> makeRefusals();
@@ -628,95 +635,145 @@ std::vector<Refusal> makeRefusals() {
       {"XmlHexagonal", xmlWith("\"orthogonal\"", "\"hexagonal\""), "orientation \"hexagonal\""},
       {"Infinite", jsonWith("\"infinite\": false", "\"infinite\": true"), "infinite maps"},
       {"XmlInfinite", xmlWith("infinite=\"0\"", "infinite=\"1\""), "infinite maps"},
-      {"NoWidth", jsonWith("\"width\": 4, \"height\": 3, \"tilewidth\"", "\"height\": 3, \"tilewidth\""),
+      {"NoWidth",
+       jsonWith("\"width\": 4, \"height\": 3, \"tilewidth\"", "\"height\": 3, \"tilewidth\""),
        "has no \"width\""},
-      {"NegativeSize", jsonWith("\"width\": 4, \"height\": 3, \"tilewidth\"",
-                                "\"width\": -4, \"height\": 3, \"tilewidth\""),
+      {"NegativeSize",
+       jsonWith("\"width\": 4, \"height\": 3, \"tilewidth\"",
+                "\"width\": -4, \"height\": 3, \"tilewidth\""),
        "is not positive"},
-      {"HugeSize", jsonWith("\"width\": 4, \"height\": 3, \"tilewidth\"",
-                            "\"width\": 100000, \"height\": 100000, \"tilewidth\""),
+      {"HugeSize",
+       jsonWith("\"width\": 4, \"height\": 3, \"tilewidth\"",
+                "\"width\": 100000, \"height\": 100000, \"tilewidth\""),
        "cells a layer may have"},
-      {"XmlHugeSize", xmlWith("width=\"4\" height=\"3\"\n", "width=\"2000000000\" height=\"2000000000\"\n"),
+      {"XmlHugeSize",
+       xmlWith("width=\"4\" height=\"3\"\n", "width=\"2000000000\" height=\"2000000000\"\n"),
        "cells a layer may have"},
-      {"SizePastInt", jsonWith("\"width\": 4, \"height\": 3, \"tilewidth\"",
-                               "\"width\": 18446744073709551615, \"height\": 3, \"tilewidth\""),
+      {"SizePastInt",
+       jsonWith("\"width\": 4, \"height\": 3, \"tilewidth\"",
+                "\"width\": 18446744073709551615, \"height\": 3, \"tilewidth\""),
        "not a number in range"},
-      {"XmlNumberPastSixtyFourBits", xmlWith("columns=\"2\"", "columns=\"33333333333333333333333333334\""),
+      {"XmlNumberPastSixtyFourBits",
+       xmlWith("columns=\"2\"", "columns=\"33333333333333333333333333334\""),
        "is not a whole number"},
-      {"TileSizeZero", jsonWith("\"tilewidth\": 16, \"tileheight\": 16,\n", "\"tilewidth\": 0, \"tileheight\": 16,\n"),
+      {"TileSizeZero",
+       jsonWith("\"tilewidth\": 16, \"tileheight\": 16,\n",
+                "\"tilewidth\": 0, \"tileheight\": 16,\n"),
        "tile size 0 x 16"},
-      {"XmlTileSizeText", xmlWith("tilewidth=\"16\" tileheight=\"16\" infinite", "tilewidth=\"wide\" tileheight=\"16\" infinite"),
+      {"XmlTileSizeText",
+       xmlWith("tilewidth=\"16\" tileheight=\"16\" infinite",
+               "tilewidth=\"wide\" tileheight=\"16\" infinite"),
        "tilewidth=\"wide\" is not a whole number"},
-      {"TooManyCellsInAll", [] {
+      {"TooManyCellsInAll",
+       [] {
          std::string layers;
          const std::vector<std::uint32_t> none(static_cast<std::size_t>(4096) * 4096, 0u);
          const std::string data = packed(none, "zstd");
          for (int i = 0; i < 3; ++i) {
-           layers += std::string(i ? "," : "") + R"({"type": "tilelayer", "name": "l", "width": 4096, "height": 4096,
-             "encoding": "base64", "compression": "zstd", "data": ")" + data + "\"}";
+           layers += std::string(i ? "," : "") +
+                     R"({"type": "tilelayer", "name": "l", "width": 4096, "height": 4096,
+             "encoding": "base64", "compression": "zstd", "data": ")" +
+                     data + "\"}";
          }
          return R"({"orientation": "orthogonal", "width": 4096, "height": 4096, "tilewidth": 8,
-           "tileheight": 8, "layers": [)" + layers + "]}";
-       }(), "cells in all"},
-      {"GidPastTheTilesets", jsonWith("[1,2147483650,3,4", "[1,2147483650,3,99"), "holds tile 99, which no tileset has"},
-      {"GidInACollectionsGap", jsonWith("[1,2147483650,3,4", "[1,2147483650,3,11"), "holds tile 11"},
-      {"XmlGidPastTheTilesets", xmlWith("1,2147483650,3,4", "1,2147483650,3,500"), "holds tile 500"},
+           "tileheight": 8, "layers": [)" +
+                layers + "]}";
+       }(),
+       "cells in all"},
+      {"GidPastTheTilesets", jsonWith("[1,2147483650,3,4", "[1,2147483650,3,99"),
+       "holds tile 99, which no tileset has"},
+      {"GidInACollectionsGap", jsonWith("[1,2147483650,3,4", "[1,2147483650,3,11"),
+       "holds tile 11"},
+      {"XmlGidPastTheTilesets", xmlWith("1,2147483650,3,4", "1,2147483650,3,500"),
+       "holds tile 500"},
       {"DataShort", packedLayer(short_cells, ""), "44 bytes, not the 48"},
       {"DataLong", packedLayer(long_cells, "gzip"), "expands past the 48 bytes"},
       {"ZlibBomb", zlibBomb(), "expands past the 48 bytes"},
       {"ZstdBomb", packedLayer(huge_zstd, "zstd"), "expands past the 48 bytes"},
       {"ZstdShort", packedLayer(short_cells, "zstd"), "gives 44 bytes, not the 48"},
       {"CompressionUnknown", packedLayer(GROUND, "lzma"), "\"lzma\" is none of zlib, gzip, zstd"},
-      {"XmlCompressionUnknown", xmlWith("compression=\"zlib\"", "compression=\"lzma\"", "zlib"), "\"lzma\" is none of"},
-      {"JsonNumbersShort", jsonWith("[1,2147483650,3,4,\n", "[2147483650,3,4,\n"), "11 numbers, not the 12"},
+      {"XmlCompressionUnknown", xmlWith("compression=\"zlib\"", "compression=\"lzma\"", "zlib"),
+       "\"lzma\" is none of"},
+      {"JsonNumbersShort", jsonWith("[1,2147483650,3,4,\n", "[2147483650,3,4,\n"),
+       "11 numbers, not the 12"},
       {"XmlCsvLong", xmlWith("1,2147483650,3,4", "1,2147483650,3,4,4"), "more than the 12 numbers"},
       {"XmlCsvNotNumbers", xmlWith("1,2147483650,3,4", "1,two,3,4"), "not a tile number"},
-      {"XmlTilesLong", xmlWith("<tile/></data>", "<tile/><tile/></data>", "xml"), "more than the 12 tiles"},
-      {"XmlBase64Damaged", xmlWith("<data encoding=\"base64\" compression=\"zlib\">\n   ",
-                                   "<data encoding=\"base64\" compression=\"zlib\">\n   !", "zlib"),
+      {"XmlTilesLong", xmlWith("<tile/></data>", "<tile/><tile/></data>", "xml"),
+       "more than the 12 tiles"},
+      {"XmlBase64Damaged",
+       xmlWith("<data encoding=\"base64\" compression=\"zlib\">\n   ",
+               "<data encoding=\"base64\" compression=\"zlib\">\n   !", "zlib"),
        "not base64"},
-      {"LayerOfAnotherSize", jsonWith("\"name\": \"ground\", \"width\": 4", "\"name\": \"ground\", \"width\": 5"),
+      {"LayerOfAnotherSize",
+       jsonWith("\"name\": \"ground\", \"width\": 4", "\"name\": \"ground\", \"width\": 5"),
        "not the map's size"},
-      {"LayerOfNoKind", jsonWith("\"type\": \"imagelayer\"", "\"type\": \"picture\""), "is no kind of layer"},
-      {"NoLayers", R"({"orientation": "orthogonal", "width": 1, "height": 1, "tilewidth": 8, "tileheight": 8})",
+      {"LayerOfNoKind", jsonWith("\"type\": \"imagelayer\"", "\"type\": \"picture\""),
+       "is no kind of layer"},
+      {"NoLayers",
+       R"({"orientation": "orthogonal", "width": 1, "height": 1, "tilewidth": 8, "tileheight": 8})",
        "has no \"layers\""},
-      {"DeepJson", R"({"orientation": "orthogonal", "x": )" + nested(200) + "}", "nested more than 64 deep"},
+      {"DeepJson", R"({"orientation": "orthogonal", "x": )" + nested(200) + "}",
+       "nested more than 64 deep"},
       {"DeepXml", "<map>" + std::string(70 * 3, ' ') + "</map>", "orientation"},
-      {"XmlNestedPastTheParser", [] {
+      {"XmlNestedPastTheParser",
+       [] {
          std::string text = "<map orientation=\"orthogonal\">";
-         for (int i = 0; i < 150; ++i) text += "<g>";
-         for (int i = 0; i < 150; ++i) text += "</g>";
+         for (int i = 0; i < 150; ++i)
+           text += "<g>";
+         for (int i = 0; i < 150; ++i)
+           text += "</g>";
          return text + "</map>";
-       }(), "not XML"},
-      {"XmlNestedPastTheLimit", [] {
+       }(),
+       "not XML"},
+      {"XmlNestedPastTheLimit",
+       [] {
          std::string text = "<map orientation=\"orthogonal\">";
-         for (int i = 0; i < 80; ++i) text += "<g>";
-         for (int i = 0; i < 80; ++i) text += "</g>";
+         for (int i = 0; i < 80; ++i)
+           text += "<g>";
+         for (int i = 0; i < 80; ++i)
+           text += "</g>";
          return text + "</map>";
-       }(), "nested more than 64 deep"},
+       }(),
+       "nested more than 64 deep"},
       {"DeepGroups", groups(17), "groups nested more than 16 deep"},
-      {"TilesetWithoutTileSize", jsonWith("\"name\": \"ground\", \"tilewidth\": 16, ", "\"name\": \"ground\", "),
+      {"TilesetWithoutTileSize",
+       jsonWith("\"name\": \"ground\", \"tilewidth\": 16, ", "\"name\": \"ground\", "),
        "has no \"tilewidth\""},
-      {"TilesetFirstGidZero", jsonWith("\"firstgid\": 1", "\"firstgid\": 0"), "first tile number 0"},
-      {"TilesetsSharingAFirstGid", jsonWith("\"firstgid\": 10", "\"firstgid\": 1"), "is another tileset's too"},
-      {"TilesetNegativeSpacing", jsonWith("\"spacing\": 2", "\"spacing\": -2"), "negative or huge margin"},
-      {"TilesetHugeCount", jsonWith("\"tilecount\": 4", "\"tilecount\": 4000000000"), "tiles, past the"},
-      {"TilesetPastItsPicture", jsonWith("\"tilecount\": 4, \"columns\": 2", "\"tilecount\": 6, \"columns\": 2"),
+      {"TilesetFirstGidZero", jsonWith("\"firstgid\": 1", "\"firstgid\": 0"),
+       "first tile number 0"},
+      {"TilesetsSharingAFirstGid", jsonWith("\"firstgid\": 10", "\"firstgid\": 1"),
+       "is another tileset's too"},
+      {"TilesetNegativeSpacing", jsonWith("\"spacing\": 2", "\"spacing\": -2"),
+       "negative or huge margin"},
+      {"TilesetHugeCount", jsonWith("\"tilecount\": 4", "\"tilecount\": 4000000000"),
+       "tiles, past the"},
+      {"TilesetPastItsPicture",
+       jsonWith("\"tilecount\": 4, \"columns\": 2", "\"tilecount\": 6, \"columns\": 2"),
        "tile 4 reaches past its picture"},
       {"PictureMissing", jsonWith("pictures/ground.png", "pictures/gone.png"),
        "the picture data/maps/pictures/gone.png cannot be read"},
       {"NotAPicture", jsonWith("pictures/ground.png", "notes.txt"), "is not a picture"},
-      {"PictureClimbsOut", jsonWith("pictures/ground.png", "../../outside.png"), "climbs out of the data folder"},
-      {"PictureAbsolute", jsonWith("pictures/ground.png", "/etc/passwd"), "is not relative"},
-      {"XmlPictureClimbsOut", xmlWith("pictures/lamp.png", "../pictures/../../../lamp.png"), "climbs out"},
-      {"TilesetFileClimbsOut", jsonWith("{\"firstgid\": 1, \"name\"", "{\"firstgid\": 1, \"source\": \"../../sets/ground.tsj\", \"name\""),
+      {"PictureClimbsOut", jsonWith("pictures/ground.png", "../../outside.png"),
        "climbs out of the data folder"},
-      {"TilesetFileMissing", jsonWith("{\"firstgid\": 1, \"name\"", "{\"firstgid\": 1, \"source\": \"sets/none.tsj\", \"name\""),
+      {"PictureAbsolute", jsonWith("pictures/ground.png", "/etc/passwd"), "is not relative"},
+      {"XmlPictureClimbsOut", xmlWith("pictures/lamp.png", "../pictures/../../../lamp.png"),
+       "climbs out"},
+      {"TilesetFileClimbsOut",
+       jsonWith("{\"firstgid\": 1, \"name\"",
+                "{\"firstgid\": 1, \"source\": \"../../sets/ground.tsj\", \"name\""),
+       "climbs out of the data folder"},
+      {"TilesetFileMissing",
+       jsonWith("{\"firstgid\": 1, \"name\"",
+                "{\"firstgid\": 1, \"source\": \"sets/none.tsj\", \"name\""),
        "data/maps/sets/none.tsj cannot be opened"},
-      {"ObjectWithoutX", jsonWith("\"name\": \"pond\", \"x\": 10,", "\"name\": \"pond\","), "has no \"x\""},
-      {"XmlObjectPointsBroken", xmlWith("points=\"0,0 8,0 4,6\"", "points=\"0,0 8\""), "points are not pairs"},
-      {"PropertyWithoutValue", jsonWith("\"type\": \"int\", \"value\": 3", "\"type\": \"int\""), "has no \"value\""},
-      {"XmlPropertyNotANumber", xmlWith("type=\"int\" value=\"3\"", "type=\"int\" value=\"three\""), "is not a number"},
+      {"ObjectWithoutX", jsonWith("\"name\": \"pond\", \"x\": 10,", "\"name\": \"pond\","),
+       "has no \"x\""},
+      {"XmlObjectPointsBroken", xmlWith("points=\"0,0 8,0 4,6\"", "points=\"0,0 8\""),
+       "points are not pairs"},
+      {"PropertyWithoutValue", jsonWith("\"type\": \"int\", \"value\": 3", "\"type\": \"int\""),
+       "has no \"value\""},
+      {"XmlPropertyNotANumber", xmlWith("type=\"int\" value=\"3\"", "type=\"int\" value=\"three\""),
+       "is not a number"},
   };
 }
 
@@ -734,7 +791,8 @@ TEST_P(TileMapRefusalTest, AHostileOrBrokenMapIsRefusedWithOneLineAndChangesNoth
   expectSmallMap(map);
 }
 
-INSTANTIATE_TEST_SUITE_P(Refusals, TileMapRefusalTest, testing::Range<std::size_t>(0, refusals().size()),
+INSTANTIATE_TEST_SUITE_P(Refusals, TileMapRefusalTest,
+                         testing::Range<std::size_t>(0, refusals().size()),
                          [](const testing::TestParamInfo<std::size_t>& info) {
                            return std::string(refusals()[info.param].name);
                          });
@@ -746,7 +804,8 @@ TEST_F(TileMapFiles, AFileThatCannotBeReadIsRefusedNamingIt) {
   EXPECT_TRUE(map.empty());
   ASSERT_TRUE(folder.writeFile("maps/bad.tmx", xmlWith("\"orthogonal\"", "\"staggered\"")));
   log = logOf([&] { EXPECT_FALSE(map.load("data/maps/bad.tmx")); });
-  EXPECT_EQ(log.rfind("KIVO TILEMAP error: load: data/maps/bad.tmx: the orientation", 0), 0u) << log;
+  EXPECT_EQ(log.rfind("KIVO TILEMAP error: load: data/maps/bad.tmx: the orientation", 0), 0u)
+      << log;
   // An empty map answers every question emptily.
   EXPECT_EQ(map.layerCount(), 0);
   EXPECT_EQ(map.findObject("start"), nullptr);

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "Engine/Camera2D.h"
 #include "Engine/Texture.h"
 #include "Engine/TileMap.h"
 #include "GLTestHarness.h"
@@ -29,9 +30,12 @@ Rgba sourceQuadrant(int x, int y) {
 // Where a pixel of a flipped tile comes from: the editor swaps x and y
 // first, then mirrors left to right, then top to bottom; undone in reverse.
 Rgba expectedQuadrant(int x, int y, bool h, bool v, bool d) {
-  if (v) y = 1 - y;
-  if (h) x = 1 - x;
-  if (d) std::swap(x, y);
+  if (v)
+    y = 1 - y;
+  if (h)
+    x = 1 - x;
+  if (d)
+    std::swap(x, y);
   return sourceQuadrant(x, y);
 }
 
@@ -61,7 +65,8 @@ TEST_F(GLTileMapTest, EveryFlipOfATileDrawsItsPixelsWhereTheEditorShowsThem) {
       "tilesets": [{"firstgid": 1, "name": "q", "tilewidth": 16, "tileheight": 16, "tilecount": 2,
                     "columns": 2, "image": "pair.png"}],
       "layers": [{"type": "tilelayer", "name": "l", "width": 8, "height": 1, "offsety": 20,
-                  "data": [)" + cells + "]}]}";
+                  "data": [)" +
+      cells + "]}]}";
   KIVO::TileMap map;
   ASSERT_TRUE(map.loadText(map_text, "data/maps"));
   renderer->textureFilter(KIVO::TextureFilter::NEAREST);
@@ -99,6 +104,47 @@ TEST_F(GLTileMapTest, EveryFlipOfATileDrawsItsPixelsWhereTheEditorShowsThem) {
   EXPECT_EQ(box.top, 20);
   EXPECT_EQ(box.right, 8 * TILE - 1);
   EXPECT_EQ(box.bottom, 20 + TILE - 1);
+}
+
+TEST_F(GLTileMapTest, AThousandByAThousandMapCostsTheDrawsOfWhatTheCameraShows) {
+  addPicture("maps/one.png", Picture::filled(TILE, TILE, GREEN));
+  constexpr int SIDE = 1000;
+  std::string cells;
+  cells.reserve(static_cast<std::size_t>(SIDE) * SIDE * 2);
+  for (int i = 0; i < SIDE * SIDE; ++i) {
+    cells += i ? ",1" : "1";
+  }
+  const std::string side = std::to_string(SIDE);
+  KIVO::TileMap map;
+  ASSERT_TRUE(map.loadText(R"({"orientation": "orthogonal", "width": )" + side + R"(, "height": )" +
+                               side +
+                               R"(, "tilewidth": 16, "tileheight": 16,
+      "tilesets": [{"firstgid": 1, "name": "g", "tilewidth": 16, "tileheight": 16, "tilecount": 1,
+                    "columns": 1, "image": "one.png"}],
+      "layers": [{"type": "tilelayer", "name": "l", "width": )" +
+                               side + R"(, "height": )" + side + R"(, "data": [)" + cells + "]}]}",
+                           "data/maps"));
+  // The whole game area, 160 x 120, through a camera looking half way into a
+  // cell: 11 columns and 9 rows show.
+  KIVO::Camera2D camera(WIDTH, HEIGHT);
+  camera.position(8008.0f, 8008.0f);
+  renderer->preRender();
+  ASSERT_TRUE(renderer->beginCamera(camera));
+  renderer->flush();
+  const unsigned int before = renderer->drawCount();
+  DrawRecorder recorder;
+  map.draw(*renderer, camera);
+  renderer->flush();
+  int instances = 0;
+  for (const DrawRecorder::Draw& draw : recorder.draws) {
+    instances += draw.instances;
+  }
+  EXPECT_EQ(instances, 11 * 9);
+  EXPECT_EQ(renderer->drawCount() - before, 1u); // one texture: one instanced draw
+  renderer->endCamera();
+  renderer->postRender();
+  const Frame frame = Frame::grab();
+  EXPECT_EQ(frame.countColour(GREEN), WIDTH * HEIGHT); // and the view is covered
 }
 
 } // namespace

@@ -95,8 +95,8 @@ bool MapBuilder::externalTileset(const std::string& source, TilesetSpec& spec) {
   spec = TilesetSpec();
   spec.first_gid = first_gid;
   spec.folder = folderOf(path);
-  const bool read = looksLikeXml(text) ? readXmlTileset(text, spec, why)
-                                       : readJsonTileset(text, spec, why);
+  const bool read =
+      looksLikeXml(text) ? readXmlTileset(text, spec, why) : readJsonTileset(text, spec, why);
   if (!read) {
     return fail("tileset " + printable(path) + ": " + why);
   }
@@ -135,8 +135,7 @@ bool MapBuilder::addTileset(const TilesetSpec& spec) {
     return fail(what + ": the tile size " + sizeText(spec.tile_width, spec.tile_height) +
                 " is not 1 to " + std::to_string(TileMap::MAX_TILE_SIDE) + " pixels a side");
   }
-  if (spec.margin < 0 || spec.spacing < 0 || spec.margin > (1 << 20) ||
-      spec.spacing > (1 << 20)) {
+  if (spec.margin < 0 || spec.spacing < 0 || spec.margin > (1 << 20) || spec.spacing > (1 << 20)) {
     return fail(what + ": a negative or huge margin or spacing");
   }
   if (std::llabs(spec.offset_x) > TileMap::MAX_TILE_SIDE ||
@@ -234,8 +233,8 @@ bool MapBuilder::addTileset(const TilesetSpec& spec) {
       tile.picture = picture;
       if (single.part_width > 0 || single.part_height > 0) {
         if (single.part_x < 0 || single.part_y < 0 || single.part_width <= 0 ||
-            single.part_height <= 0 || single.part_x > (1LL << 30) ||
-            single.part_y > (1LL << 30) || single.part_width > TileMap::MAX_TILE_SIDE ||
+            single.part_height <= 0 || single.part_x > (1LL << 30) || single.part_y > (1LL << 30) ||
+            single.part_width > TileMap::MAX_TILE_SIDE ||
             single.part_height > TileMap::MAX_TILE_SIDE) {
           return fail(what + ": tile " + std::to_string(single.id) +
                       " has a part of its picture that is no rectangle in it");
@@ -433,10 +432,10 @@ bool MapBuilder::finish() {
       tallest = std::max({tallest, tile.width, tile.height});
     }
   }
-  content.reach_columns = (widest - content.tile_width + shift + content.tile_width - 1) /
-                          content.tile_width;
-  content.reach_rows = (tallest - content.tile_height + shift + content.tile_height - 1) /
-                       content.tile_height;
+  content.reach_columns =
+      (widest - content.tile_width + shift + content.tile_width - 1) / content.tile_width;
+  content.reach_rows =
+      (tallest - content.tile_height + shift + content.tile_height - 1) / content.tile_height;
   return true;
 }
 

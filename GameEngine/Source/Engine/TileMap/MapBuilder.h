@@ -16,7 +16,7 @@ struct TilesetSpec {
   // One tile of a tileset made of a picture per tile.
   struct Single {
     long long id = 0;
-    std::string image; // as written, relative to the tileset's folder
+    std::string image;   // as written, relative to the tileset's folder
     long long width = 0; // the picture's size as written; 0 when not given
     long long height = 0;
     // A part of the picture; the whole of it when width is 0.
@@ -77,8 +77,7 @@ public:
                   float offset_y, Inherited& inner);
   // Takes a tile layer whose cells are read; combines it with its groups.
   bool addTileLayer(TileLayer layer, const Inherited& outer);
-  bool addObjectLayer(MapObjectLayer layer, const Inherited& outer, float offset_x,
-                      float offset_y);
+  bool addObjectLayer(MapObjectLayer layer, const Inherited& outer, float offset_x, float offset_y);
   // Counts objects, points and properties against their limits.
   bool countObjects(std::size_t count);
   bool countPoints(std::size_t count);

@@ -41,8 +41,8 @@ struct Tileset {
 };
 
 struct Picture {
-  std::string path;     // resolved file system path
-  int width = 0;        // as the map says; 0 when it does not
+  std::string path; // resolved file system path
+  int width = 0;    // as the map says; 0 when it does not
   int height = 0;
 };
 

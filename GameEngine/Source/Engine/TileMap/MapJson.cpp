@@ -224,8 +224,7 @@ bool readTilesetFields(const Json& node, TilesetSpec& spec, const std::string& w
       !fields.integer("margin", spec.margin, false) ||
       !fields.integer("spacing", spec.spacing, false) ||
       !fields.integer("tilecount", spec.tile_count, false) ||
-      !fields.integer("columns", spec.columns, false) ||
-      !fields.text("image", spec.image, false) ||
+      !fields.integer("columns", spec.columns, false) || !fields.text("image", spec.image, false) ||
       !fields.integer("imagewidth", spec.image_width, false) ||
       !fields.integer("imageheight", spec.image_height, false)) {
     return false;
@@ -450,7 +449,8 @@ private:
         layer.cells.push_back(static_cast<std::uint32_t>(cell.get<unsigned long long>()));
       }
     } else {
-      return build.fail(where + ".encoding \"" + printable(encoding) + "\" is neither csv nor base64");
+      return build.fail(where + ".encoding \"" + printable(encoding) +
+                        "\" is neither csv nor base64");
     }
     return build.addTileLayer(std::move(layer), outer);
   }
@@ -531,7 +531,8 @@ private:
       }
       object.shape = key[4] == 'g' ? MapObject::POLYGON : MapObject::POLYLINE;
       for (const Json& at : *points) {
-        const std::string place = where + "." + key + "[" + std::to_string(object.points.size()) + "]";
+        const std::string place =
+            where + "." + key + "[" + std::to_string(object.points.size()) + "]";
         if (!at.is_object()) {
           return build.fail(place + " is not an object");
         }

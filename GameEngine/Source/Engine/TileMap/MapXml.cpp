@@ -331,8 +331,7 @@ private:
       float offset_x = 0.0f;
       float offset_y = 0.0f;
       if (!attributes.text("name", name, false) || !attributes.number("opacity", opacity, false) ||
-          !attributes.flag("visible", visible) ||
-          !attributes.number("offsetx", offset_x, false) ||
+          !attributes.flag("visible", visible) || !attributes.number("offsetx", offset_x, false) ||
           !attributes.number("offsety", offset_y, false)) {
         return build.fail(why);
       }

@@ -14,14 +14,21 @@ namespace {
 
 constexpr std::size_t CELL_BYTES = 4;
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool isSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 
 int base64Value(char c) {
-  if (c >= 'A' && c <= 'Z') return c - 'A';
-  if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-  if (c >= '0' && c <= '9') return c - '0' + 52;
-  if (c == '+') return 62;
-  if (c == '/') return 63;
+  if (c >= 'A' && c <= 'Z')
+    return c - 'A';
+  if (c >= 'a' && c <= 'z')
+    return c - 'a' + 26;
+  if (c >= '0' && c <= '9')
+    return c - '0' + 52;
+  if (c == '+')
+    return 62;
+  if (c == '/')
+    return 63;
   return -1;
 }
 
@@ -133,8 +140,7 @@ bool unzstdExactly(const std::vector<unsigned char>& in, std::vector<unsigned ch
   }
   ZSTD_freeDCtx(context);
   if (probe.pos > 0 || (left == 0 && input.pos < input.size)) {
-    why = "the zstd data expands past the " + std::to_string(out.size()) +
-          " bytes the layer holds";
+    why = "the zstd data expands past the " + std::to_string(out.size()) + " bytes the layer holds";
     return false;
   }
   if (left != 0 || output.pos != out.size()) {
