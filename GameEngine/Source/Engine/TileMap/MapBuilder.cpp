@@ -153,6 +153,13 @@ bool MapBuilder::addTileset(const TilesetSpec& spec) {
   const long long room = TileMap::MAX_TILES - tiles_taken;
   std::string why;
   if (!spec.image.empty()) {
+    // Sizes past any picture, so that products of them stay in 64 bits.
+    constexpr long long LARGEST_SIDE = 1LL << 30;
+    if (spec.image_width > LARGEST_SIDE || spec.image_height > LARGEST_SIDE ||
+        spec.columns > LARGEST_SIDE || spec.tile_count > LARGEST_SIDE) {
+      return fail(what + ": a picture size, column or tile count past " +
+                  std::to_string(LARGEST_SIDE));
+    }
     long long columns = spec.columns;
     if (columns < 0) {
       if (spec.image_width <= 0) {
