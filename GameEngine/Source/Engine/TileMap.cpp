@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <new>
 #include <utility>
 
@@ -58,6 +59,35 @@ bool cellSpan(float from, float to, int side, int count, int& first, int& last) 
   first = static_cast<int>(std::max(0.0, low));
   last = static_cast<int>(std::min(count - 1.0, high));
   return first <= last;
+}
+
+// How a sprite shows a tile's flip bits: mirrored in its own rectangle, then
+// turned about its centre.
+struct Turn {
+  bool mirror_x = false;
+  bool mirror_y = false;
+  float radians = 0.0f;
+};
+
+// The x/y swap comes first, then the mirrors: a swap is a mirror and a
+// quarter turn, and the two mirrors after it fold into the turn.
+Turn turnOf(bool flip_x, bool flip_y, bool diagonal) {
+  Turn turn;
+  if (!diagonal) {
+    turn.mirror_x = flip_x;
+    turn.mirror_y = flip_y;
+  } else if (flip_x && flip_y) {
+    turn.mirror_x = true;
+    turn.radians = QUARTER_TURN;
+  } else if (flip_x) {
+    turn.radians = QUARTER_TURN;
+  } else if (flip_y) {
+    turn.radians = -QUARTER_TURN;
+  } else {
+    turn.mirror_y = true;
+    turn.radians = QUARTER_TURN;
+  }
+  return turn;
 }
 
 } // namespace
@@ -447,25 +477,9 @@ void TileMap::drawOne(Drawing& drawing, int layer, const Rect& view, float z_ord
       sprite->yPos(top + cover_h / 2.0f - source.height / 2.0f);
       sprite->width(static_cast<float>(source.width));
       sprite->height(static_cast<float>(source.height));
-      // The x/y swap first, then the mirrors: a swap is a mirror and a
-      // quarter turn, and the two mirrors after it fold into the turn.
-      bool mirror_x = false;
-      bool mirror_y = false;
-      float turn = 0.0f;
-      if (!diagonal) {
-        mirror_x = flip_x;
-        mirror_y = flip_y;
-      } else if (flip_x && flip_y) {
-        mirror_x = true;
-        turn = QUARTER_TURN;
-      } else if (flip_x) {
-        turn = QUARTER_TURN;
-      } else if (flip_y) {
-        turn = -QUARTER_TURN;
-      } else {
-        mirror_y = true;
-        turn = QUARTER_TURN;
-      }
+      const Turn turned = turnOf(flip_x, flip_y, diagonal);
+      const bool mirror_x = turned.mirror_x;
+      const bool mirror_y = turned.mirror_y;
       // Mirrored by reading the tile's rectangle backwards: the sprite's flip
       // flags mirror about the middle of the whole picture, which for a tile
       // cut from a larger one would show another tile.
@@ -474,7 +488,7 @@ void TileMap::drawOne(Drawing& drawing, int layer, const Rect& view, float z_ord
       rect[1] = static_cast<float>(mirror_y ? source.y + source.height : source.y);
       rect[2] = static_cast<float>(mirror_x ? -source.width : source.width);
       rect[3] = static_cast<float>(mirror_y ? -source.height : source.height);
-      sprite->rotationInRadians(turn);
+      sprite->rotationInRadians(turned.radians);
       sprite->opacity(cells.opacity);
       drawing.renderSprite(*sprite, z_order);
     }

@@ -559,10 +559,7 @@ private:
 
 bool readJsonMap(const std::string& text, MapBuilder& builder) {
   JsonMapReader reader(builder);
-  if (!reader.read(text)) {
-    return false;
-  }
-  return true;
+  return reader.read(text);
 }
 
 bool readJsonTileset(const std::string& text, TilesetSpec& spec, std::string& why) {
