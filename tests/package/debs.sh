@@ -80,11 +80,12 @@ check "CMake data helper" has "$work/dev.list" "$libdir/cmake/KIVO/KIVOData.cmak
 check "copyright" has "$work/dev.list" usr/share/doc/libkivo-dev/copyright
 check "the guide" has "$work/dev.list" usr/share/doc/libkivo-dev/engine.md
 check "the performance notes the guide links to" has "$work/dev.list" usr/share/doc/libkivo-dev/performance.md
+# Every file of each example, those in a data folder it brings included.
 for example in "$source_dir"/examples/*/; do
-  for file in "$example"*; do
-    check "example $(basename "$example")/$(basename "$file")" has "$work/dev.list" \
-      "usr/share/doc/libkivo-dev/examples/$(basename "$example")/$(basename "$file")"
-  done
+  while IFS= read -r file; do
+    check "example $(basename "$example")/$file" has "$work/dev.list" \
+      "usr/share/doc/libkivo-dev/examples/$(basename "$example")/$file"
+  done < <(cd "$example" && find . -type f | sed 's|^\./||' | sort)
 done
 # The examples that read files bring their own few, made at build time.
 examples_data="$build/examples-data"
