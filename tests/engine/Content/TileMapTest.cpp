@@ -717,7 +717,7 @@ std::vector<Refusal> makeRefusals() {
        "has no \"layers\""},
       {"DeepJson", R"({"orientation": "orthogonal", "x": )" + nested(200) + "}",
        "nested more than 64 deep"},
-      {"DeepXml", "<map>" + std::string(70 * 3, ' ') + "</map>", "orientation"},
+      {"XmlWithoutOrientation", "<map width=\"1\"></map>", "<map> has no orientation"},
       {"XmlNestedPastTheParser",
        [] {
          std::string text = "<map orientation=\"orthogonal\">";
