@@ -125,7 +125,7 @@ The game is built on the KIVO 2-D engine and needs OpenGL 4.1.")
 set(CPACK_DEBIAN_DEV_PACKAGE_NAME libkivo-dev)
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS
-    "libglfw3-dev, libglew-dev, libgl-dev, libfreetype-dev, libharfbuzz-dev, libfribidi-dev, libphysfs-dev, libsdl2-dev, libsdl2-mixer-dev, zlib1g-dev, libunistring-dev, libjs-jquery, pkgconf | pkg-config")
+    "libglfw3-dev, libglew-dev, libgl-dev, libfreetype-dev, libharfbuzz-dev, libfribidi-dev, libphysfs-dev, libsdl2-dev, libsdl2-mixer-dev, zlib1g-dev, libtinyxml2-dev, libzstd-dev, libunistring-dev, libjs-jquery, pkgconf | pkg-config")
 # The text example loads a font file from there (and says so when it is missing).
 set(CPACK_DEBIAN_DEV_PACKAGE_SUGGESTS "fonts-hermit")
 set(CPACK_COMPONENT_DEV_DESCRIPTION "small, fast 2-D game engine - development files

@@ -8,7 +8,7 @@ PACKAGES=(
   libglfw3-dev libglew-dev libglu1-mesa-dev libgl1-mesa-dev libgl1-mesa-dri
   libfreetype-dev libharfbuzz-dev libfribidi-dev libstb-dev libphysfs-dev libglm-dev
   libsdl2-dev libsdl2-mixer-dev libmp3lame-dev libvorbis-dev fonts-hermit
-  nlohmann-json3-dev
+  nlohmann-json3-dev libtinyxml2-dev libzstd-dev
   libgtest-dev zlib1g-dev
   libunistring-dev
   fonts-dejavu-core fonts-lohit-deva

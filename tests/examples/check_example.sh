@@ -4,7 +4,7 @@
 # answers X input events), then quits it with Escape and expects exit status 0.
 # Usage: check_example.sh <program>
 #          <first_sprite|text|input|sort_modes|sound|breakout|camera|render_target|marbles|shaders
-#           |name_entry|particles|animation|atlas>
+#           |name_entry|particles|animation|atlas|tile_walk>
 # The files the example reads must lie in the data folder beside the program
 # (the game's, or the example's own).
 set -uo pipefail
@@ -71,6 +71,7 @@ name_entry) title="KIVO name entry" ;;
 particles) title="KIVO particles" ;;
 animation) title="KIVO animation" ;;
 atlas) title="KIVO atlas" ;;
+tile_walk) title="KIVO tile walk" ;;
 *) echo "unknown example $example" >&2; exit 2 ;;
 esac
 
@@ -618,6 +619,53 @@ check_example() {
     check "one draw call in TEXTURE mode" grep -q 'atlas: 50 pictures in 1 draw call (TEXTURE)' "$work/log"
     check "the draw count shown under the grid" at_least "$(count_where "$work/shot.png" 560x30+44+358 \
       'r>0.9 && g>0.9 && b>0.9')" 100
+    ;;
+  tile_walk)
+    # The walker (a pink tunic) starts in the middle of the view, on the path
+    # heading east to a wall 240 pixels away; the camera follows it. Two
+    # signs stand above the path, the west one the east one flipped.
+    tunic='r>0.85 && g<0.3 && b>0.7'
+    grass='g>r+0.15 && g>b+0.15'
+    stone='abs(r-g)<0.06 && abs(g-b)<0.08 && r>0.42 && r<0.7'
+    ink='r>0.15 && r<0.32 && g<0.22 && b<0.12'
+    check "the walker in the middle" at_least "$(count_where "$work/shot.png" 40x40+300+220 "$tunic")" 120
+    check "grass around it" at_least "$(count_where "$work/shot.png" 640x440+0+40 "$grass")" 100000
+    check "the wall ahead drawn" at_least "$(count_where "$work/shot.png" 32x300+560+80 "$stone")" 3000
+    # An arrow's head is on the side it points to.
+    east_left="$(count_where "$work/shot.png" 16x32+368+192 "$ink")"
+    east_right="$(count_where "$work/shot.png" 16x32+384+192 "$ink")"
+    west_left="$(count_where "$work/shot.png" 16x32+240+192 "$ink")"
+    west_right="$(count_where "$work/shot.png" 16x32+256+192 "$ink")"
+    check "the east sign points east ($east_left | $east_right)" at_least "$((east_right - east_left))" 10
+    check "the flipped sign points west ($west_left | $west_right)" at_least "$((west_left - west_right))" 10
+    check "the map loaded" bash -c "! grep -q 'KIVO TILEMAP error' '$work/log'"
+    interacting || return 0
+    # Walked east in short presses, each followed by a look, until two looks
+    # in a row are the same: the walker has stopped.
+    cp "$work/shot.png" "$work/before.png"
+    cp "$work/shot.png" "$work/last.png"
+    still=0
+    for _ in $(seq 150); do
+      xdotool keydown Right
+      sleep 0.05
+      xdotool keyup Right
+      sleep 0.05
+      shot "$work/walk.png"
+      if [ "$(changed "$work/last.png" "$work/walk.png" 640x440+0+40)" -eq 0 ]; then
+        still=$((still + 1))
+        [ "$still" -ge 3 ] && break
+      else
+        still=0
+      fi
+      cp "$work/walk.png" "$work/last.png"
+    done
+    check "the view scrolled" at_least "$(changed "$work/before.png" "$work/walk.png" 640x440+0+40)" 20000
+    check "the walker stopped" at_least "$still" 3
+    check "the walker still in the middle" at_least \
+      "$(count_where "$work/walk.png" 40x40+300+220 "$tunic")" 120
+    # Stopped by the wall: its stones right beside the walker, not across the view.
+    check "the wall right beside the walker" at_least \
+      "$(count_where "$work/walk.png" 12x20+346+230 "$stone")" 100
     ;;
   esac
 }

@@ -80,11 +80,12 @@ check "CMake data helper" has "$work/dev.list" "$libdir/cmake/KIVO/KIVOData.cmak
 check "copyright" has "$work/dev.list" usr/share/doc/libkivo-dev/copyright
 check "the guide" has "$work/dev.list" usr/share/doc/libkivo-dev/engine.md
 check "the performance notes the guide links to" has "$work/dev.list" usr/share/doc/libkivo-dev/performance.md
+# Every file of each example, those in a data folder it brings included.
 for example in "$source_dir"/examples/*/; do
-  for file in "$example"*; do
-    check "example $(basename "$example")/$(basename "$file")" has "$work/dev.list" \
-      "usr/share/doc/libkivo-dev/examples/$(basename "$example")/$(basename "$file")"
-  done
+  while IFS= read -r file; do
+    check "example $(basename "$example")/$file" has "$work/dev.list" \
+      "usr/share/doc/libkivo-dev/examples/$(basename "$example")/$file"
+  done < <(cd "$example" && find . -type f | sed 's|^\./||' | sort)
 done
 # The examples that read files bring their own few, made at build time.
 examples_data="$build/examples-data"
@@ -112,7 +113,7 @@ check "the reference is registered with doc-base" has "$work/dev.list" \
   usr/share/doc-base/libkivo-dev.kivo-reference
 check "suggests the font the text example loads" field "$dev_deb" Suggests 'fonts-hermit'
 check "depends on the development packages it needs" field "$dev_deb" Depends \
-  'libglfw3-dev.*libglew-dev.*libfreetype-dev.*libharfbuzz-dev.*libfribidi-dev.*libphysfs-dev.*libsdl2-dev.*libsdl2-mixer-dev.*libunistring-dev.*pkg-?conf'
+  'libglfw3-dev.*libglew-dev.*libfreetype-dev.*libharfbuzz-dev.*libfribidi-dev.*libphysfs-dev.*libsdl2-dev.*libsdl2-mixer-dev.*libtinyxml2-dev.*libzstd-dev.*libunistring-dev.*pkg-?conf'
 check "section" field "$dev_deb" Section '^libdevel$'
 
 # The installed files name the prefix they were packaged for.
