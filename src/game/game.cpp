@@ -1,7 +1,6 @@
 #include "game.h"
 
 #include <cstdlib>
-#include <ctime>
 
 #include <Engine/Colours.h>
 #include <Engine/DebugPrinter.h>
@@ -13,7 +12,6 @@
 
 MyKIVOGame::MyKIVOGame() {
   game_name = "KIVO Game";
-  std::srand(static_cast<unsigned>(std::time(nullptr)));
 }
 
 MyKIVOGame::~MyKIVOGame() {
@@ -32,6 +30,10 @@ void MyKIVOGame::setupResolution() {
 
 bool MyKIVOGame::init() {
   setupResolution();
+  // The floors, rooms and ghosts draw from rand(): seeded through the engine,
+  // so that a replayed run builds the same floors. Asked here, not in the
+  // constructor, so that main can choose to record or replay first.
+  std::srand(static_cast<unsigned>(randomSeed()));
   if (!initAPI(KIVO::Renderer::WINDOWED)) {
     return false;
   }

@@ -21,6 +21,10 @@ void OGLGame::endFrame() {
   }
   updateFPS();
   renderer->postRender();
+  // Everything of the frame is drawn and not yet shown.
+  if (screenshotDue()) {
+    renderer->saveScreenshot();
+  }
   renderer->swapBuffers();
 }
 

@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# Records a short run of the real game driven by real X input (start from the
+# main menu, the countdown, walking and shooting in the first room, Escape),
+# replays the recording in a new process with no input at all, and compares
+# the screenshots both runs took of the same frames (KIVO_SCREENSHOT_FRAMES)
+# pixel for pixel. The replay must end by itself at the end of the recording
+# with status 0, and the frames compared must include the first room.
+# Usage: record_replay.sh <bin folder>
+set -uo pipefail
+bin="$(cd "${1:?usage: record_replay.sh <bin folder>}" && pwd)"
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+source "$here/lib/xsession.sh"
+source "$here/lib/checks.sh"
+
+kivo_private_session replay
+data="$bin/data"
+recording="$work/run.kivorec"
+# The frames photographed in both runs: spread over a run of any length, as
+# the number of frames a run reaches depends on the machine's speed.
+frames="1 2 3 5 10 20 50 100 150 200 300 400 500 700 1000 1500 2000 3000 4000 5000 7000"
+frames+=" 10000 15000 20000 30000 40000 50000 70000 100000 150000 200000"
+export KIVO_SCREENSHOT_FRAMES="$frames"
+shots_dir="$HOME/.local/share/KIVO Game"
+
+# collect_shots <log> <folder>: moves the screenshots the log names, in the
+# order it wrote them, into <folder> as 1.png, 2.png, ...
+collect_shots() {
+  local log="$1" into="$2" n=0 path
+  mkdir -p "$into"
+  while IFS= read -r path; do
+    n=$((n + 1))
+    mv "$path" "$into/$n.png" || return 1
+  done < <(sed -n 's/^KIVO RENDERER info: saveScreenshot: saved \(.*\)$/\1/p' "$log")
+  echo "$n"
+}
+
+# The recorded run, played through the window.
+(cd "$bin" && exec ./KIVOGame --record "$recording") >"$work/record.log" 2>&1 &
+KIVO_PID=$!
+kivo_find_window || { cat "$work/record.log"; exit 1; }
+check "record: main menu" kivo_wait_for_menu "$data" "$work/menu.png"
+kivo_click 528 284
+check "record: first room after the countdown" kivo_wait_for_room "$data/Rooms/NESW.png" \
+  $((8 + KIVO_WAIT))
+kivo_keydown Right
+sleep 0.5
+kivo_key space
+kivo_keyup Right
+kivo_keydown Down
+sleep 0.4
+kivo_key space
+kivo_keyup Down
+sleep 0.3
+kivo_key Escape
+kivo_wait_exit "$KIVO_WAIT"
+check "record: the game quits with status 0" [ "$KIVO_STATUS" = 0 ]
+recorded_frames="$(sed -n 's/^KIVO RECORD: .*: \([0-9]*\) frames recorded$/\1/p' "$work/record.log")"
+check "record: the log counts the frames recorded" at_least "${recorded_frames:-0}" 100
+recorded_shots="$(collect_shots "$work/record.log" "$work/recorded")"
+
+# The replay: no window input at all, not even focus. It ends by itself.
+start=$SECONDS
+(cd "$bin" && exec ./KIVOGame --replay "$recording") >"$work/replay.log" 2>&1 &
+KIVO_PID=$!
+kivo_wait_exit $((60 + 4 * KIVO_WAIT))
+check "replay: ends by itself with status 0" [ "$KIVO_STATUS" = 0 ]
+echo "  replayed ${recorded_frames:-?} frames in $((SECONDS - start)) s (start-up included)"
+check "replay: the log says the recording ended after its last frame" \
+  grep -q "^KIVO REPLAY: .*: replay finished: the recording ends after frame ${recorded_frames:-x}$" \
+  "$work/replay.log"
+check "replay: no error line" bash -c "! grep -E '^KIVO [A-Z]+ error' '$work/replay.log'"
+replayed_shots="$(collect_shots "$work/replay.log" "$work/replayed")"
+check "replay: as many screenshots as the recorded run (${recorded_shots:-0})" \
+  [ "${replayed_shots:-0}" = "${recorded_shots:-x}" ]
+
+# Every frame photographed is the same, pixel for pixel.
+different=""
+for ((i = 1; i <= ${recorded_shots:-0}; i++)); do
+  pixels="$(compare -metric AE "$work/recorded/$i.png" "$work/replayed/$i.png" null: 2>&1)"
+  [ "$pixels" = 0 ] || different+=" shot $i ($pixels pixels)"
+done
+check "replay: every frame compared is the recorded one, bit for bit${different}" [ -z "$different" ]
+
+# The comparison covered play, not only the menu: the last frame photographed
+# shows the first room, and frames show different pictures.
+last="$work/recorded/${recorded_shots:-0}.png"
+check "the last frame compared shows the first room" kivo_shows "$last" 700 60 \
+  "$data/Rooms/NESW.png" 700 60
+check "the frames compared differ from each other" \
+  at_least "$(compare -metric AE "$work/recorded/1.png" "$last" null: 2>&1 | sed 's/[^0-9].*//')" 1000
+
+# A recording from another game is refused with one line, and nothing runs.
+printf 'KIVOREC\0\1\0\0050.1.0\7Another' >"$work/other.kivorec"
+(cd "$bin" && exec ./KIVOGame --replay "$work/other.kivorec") >"$work/other.log" 2>&1
+status=$?
+check "another game's recording: the game does not start (status 1)" [ "$status" = 1 ]
+check "another game's recording: one line names the file and the game" \
+  [ "$(grep -c "^KIVO REPLAY error: replay: .*other.kivorec refused: recorded by the game \"Another\", not \"KIVO Game\"$" "$work/other.log")" = 1 ]
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures check(s) failed; files in $work"
+  trap - EXIT
+  kivo_stop_xvfb
+  exit 1
+fi
+echo "all checks passed"
