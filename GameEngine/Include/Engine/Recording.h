@@ -21,20 +21,23 @@ class Input;
 /// Pad 0 as a session keeps it: copied out of the device once a frame, so
 /// that every read in the frame sees the same state and a replay can set it.
 struct RecordedPad {
-  static constexpr int MAX_AXES = 16;    ///< a device's further axes are left out
-  static constexpr int MAX_BUTTONS = 64; ///< and its further buttons
-  static constexpr int MAX_NAME = 255;   ///< bytes of the device's name kept
-  bool connected = false;
-  int axis_count = 0;
-  float axes[MAX_AXES] = {};
-  int button_count = 0;
+  static constexpr int MAX_AXES = 16;      ///< a device's further axes are left out
+  static constexpr int MAX_BUTTONS = 64;   ///< and its further buttons
+  static constexpr int MAX_NAME = 255;     ///< bytes of the device's name kept
+  bool connected = false;                  ///< false: the "not connected" record
+  int axis_count = 0;                      ///< entries of axes in use
+  float axes[MAX_AXES] = {};               ///< each -1 .. 1
+  int button_count = 0;                    ///< entries of buttons in use
   unsigned char buttons[MAX_BUTTONS] = {}; ///< 1 pressed, 0 released
   bool mapped = false;                     ///< the window library knows the pad's gamepad layout
   unsigned char layout_buttons[PAD::BUTTON_LAST + 1] = {}; ///< by PAD::BUTTON_..., when mapped
-  char name[MAX_NAME + 1] = {};
+  char name[MAX_NAME + 1] = {};                            ///< the device's name, NUL-terminated
 
+  ///@{
+  /// The same state: the entries in use, the layout and the name.
   bool operator==(const RecordedPad& other) const;
   bool operator!=(const RecordedPad& other) const { return !(*this == other); }
+  ///@}
 };
 
 /// Records what makes a run repeat, or plays it back: the seeds the game was
@@ -67,6 +70,7 @@ public:
     REPLAYING  ///< feeding one
   };
 
+  /// The version of the file format written, and the only one read.
   static constexpr std::uint16_t FORMAT_VERSION = 1;
   /// A larger file is refused: a session of hours at a thousand frames a
   /// second stays far below it.
@@ -96,9 +100,9 @@ public:
   /// forgotten. Then mode() is OFF.
   void close();
 
-  Mode mode() const { return session_mode; }
-  bool recording() const { return session_mode == RECORDING; }
-  bool replaying() const { return session_mode == REPLAYING; }
+  Mode mode() const { return session_mode; }                   ///< what the session does
+  bool recording() const { return session_mode == RECORDING; } ///< mode() is RECORDING
+  bool replaying() const { return session_mode == REPLAYING; } ///< mode() is REPLAYING
   /// True once a replay has fed its last frame and the run asked for one
   /// more, or stopped because the run parted from it (see seed).
   bool finished() const { return replay_finished; }
