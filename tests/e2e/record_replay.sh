@@ -2,9 +2,11 @@
 # Records a short run of the real game driven by real X input (start from the
 # main menu, the countdown, walking and shooting in the first room, Escape),
 # replays the recording in a new process with no input at all, and compares
-# the screenshots both runs took of the same frames (KIVO_SCREENSHOT_FRAMES)
-# pixel for pixel. The replay must end by itself at the end of the recording
-# with status 0, and the frames compared must include the first room.
+# the screenshots both runs took of the same frames (every 50th, through
+# KIVO_SCREENSHOT_EVERY) pixel for pixel. The replay must end by itself at the
+# end of the recording with status 0, and the frames compared must include
+# several of the first room, where the crates lie where the recorded seed
+# put them.
 # Usage: record_replay.sh <bin folder>
 set -uo pipefail
 bin="$(cd "${1:?usage: record_replay.sh <bin folder>}" && pwd)"
@@ -15,12 +17,23 @@ source "$here/lib/checks.sh"
 kivo_private_session replay
 data="$bin/data"
 recording="$work/run.kivorec"
-# The frames photographed in both runs: spread over a run of any length, as
-# the number of frames a run reaches depends on the machine's speed.
-frames="1 2 3 5 10 20 50 100 150 200 300 400 500 700 1000 1500 2000 3000 4000 5000 7000"
-frames+=" 10000 15000 20000 30000 40000 50000 70000 100000 150000 200000"
-export KIVO_SCREENSHOT_FRAMES="$frames"
-shots_dir="$HOME/.local/share/KIVO Game"
+# The frames photographed in both runs.
+shot_step=50
+export KIVO_SCREENSHOT_EVERY=$shot_step
+# Bytes a frame adds to the recording at least (its frame record).
+frame_bytes=21
+
+# wait_frames <count>: lets the recorded run go on for at least <count> more
+# frames, measured by the recording's growth (it is flushed every frame):
+# how long that takes depends on the machine.
+wait_frames() {
+  local target=$(($(stat -c %s "$recording") + $1 * frame_bytes)) deadline=$((SECONDS + 4 * KIVO_WAIT))
+  while [ "$(stat -c %s "$recording")" -lt "$target" ]; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    kill -0 "$KIVO_PID" 2>/dev/null || return 1
+    sleep 0.1
+  done
+}
 
 # collect_shots <log> <folder>: moves the screenshots the log names, in the
 # order it wrote them, into <folder> as 1.png, 2.png, ...
@@ -42,15 +55,16 @@ check "record: main menu" kivo_wait_for_menu "$data" "$work/menu.png"
 kivo_click 528 284
 check "record: first room after the countdown" kivo_wait_for_room "$data/Rooms/NESW.png" \
   $((8 + KIVO_WAIT))
+# Enough frames in the room for several screenshots while the player walks and shoots.
 kivo_keydown Right
-sleep 0.5
+wait_frames $((2 * shot_step))
 kivo_key space
 kivo_keyup Right
 kivo_keydown Down
-sleep 0.4
+wait_frames $((2 * shot_step))
 kivo_key space
 kivo_keyup Down
-sleep 0.3
+check "record: the run goes on in the room" wait_frames $((3 * shot_step))
 kivo_key Escape
 kivo_wait_exit "$KIVO_WAIT"
 check "record: the game quits with status 0" [ "$KIVO_STATUS" = 0 ]
@@ -81,13 +95,22 @@ for ((i = 1; i <= ${recorded_shots:-0}; i++)); do
 done
 check "replay: every frame compared is the recorded one, bit for bit${different}" [ -z "$different" ]
 
-# The comparison covered play, not only the menu: the last frame photographed
-# shows the first room, and frames show different pictures.
+# The comparison covered play, not only the menu: several frames photographed
+# show the first room, the last among them, and the player moves between them.
+in_room=0
+first_in_room=""
+for ((i = 1; i <= ${recorded_shots:-0}; i++)); do
+  if kivo_shows "$work/recorded/$i.png" 700 60 "$data/Rooms/NESW.png" 700 60 2>/dev/null; then
+    in_room=$((in_room + 1))
+    [ -n "$first_in_room" ] || first_in_room=$i
+  fi
+done
+check "frames compared in the first room: $in_room" at_least "$in_room" 5
 last="$work/recorded/${recorded_shots:-0}.png"
 check "the last frame compared shows the first room" kivo_shows "$last" 700 60 \
   "$data/Rooms/NESW.png" 700 60
-check "the frames compared differ from each other" \
-  at_least "$(compare -metric AE "$work/recorded/1.png" "$last" null: 2>&1 | sed 's/[^0-9].*//')" 1000
+check "the player moves between the frames compared in the room" \
+  at_least "$(compare -metric AE "$work/recorded/${first_in_room:-1}.png" "$last" null: 2>&1 | sed 's/[^0-9].*//')" 100
 
 # A recording from another game is refused with one line, and nothing runs.
 printf 'KIVOREC\0\1\0\0050.1.0\7Another' >"$work/other.kivorec"
@@ -96,6 +119,18 @@ status=$?
 check "another game's recording: the game does not start (status 1)" [ "$status" = 1 ]
 check "another game's recording: one line names the file and the game" \
   [ "$(grep -c "^KIVO REPLAY error: replay: .*other.kivorec refused: recorded by the game \"Another\", not \"KIVO Game\"$" "$work/other.log")" = 1 ]
+
+# The usage names both options; either without its file, or both at once, is a usage error.
+(cd "$bin" && exec ./KIVOGame --help) >"$work/help.log" 2>&1
+check "--help names --record FILE" grep -q -- "--record FILE" "$work/help.log"
+check "--help names --replay FILE" grep -q -- "--replay FILE" "$work/help.log"
+for arguments in "--record" "--replay" "--record a.kivorec --replay b.kivorec"; do
+  # shellcheck disable=SC2086 # the words are the arguments
+  (cd "$bin" && exec ./KIVOGame $arguments) >"$work/usage.log" 2>&1
+  status=$?
+  check "KIVOGame $arguments: status 2 with the usage" \
+    bash -c "[ $status = 2 ] && grep -q '^Usage: KIVOGame' '$work/usage.log'"
+done
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed; files in $work"

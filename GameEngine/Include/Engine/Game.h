@@ -96,8 +96,9 @@ protected:
   /// (unless constructed with QUIET_STARTUP). The write directory waits for
   /// the game's name (see FILEIO::writeDir).
   void initFileIO();
-  /// True when KIVO_SCREENSHOT_FRAMES names the frame being run; the frame's
-  /// end then saves a screenshot of it.
+  /// True when KIVO_SCREENSHOT_FRAMES names the frame being run (a list:
+  /// "100 250"), or KIVO_SCREENSHOT_EVERY divides its number; the frame's end
+  /// then saves a screenshot of it.
   bool screenshotDue() const;
 
   std::unique_ptr<Renderer> renderer; ///< set by initAPI; empty before
@@ -125,6 +126,7 @@ private:
   bool session_refused = false; // KIVO_REPLAY named a file that cannot be replayed
   std::uint32_t frame_number = 0;
   std::vector<std::uint32_t> screenshot_frames; // sorted
+  std::uint32_t screenshot_every = 0;           // frames; 0: none
 };
 
 } // namespace KIVO

@@ -156,8 +156,31 @@ void Game::endSession() {
   session.close();
 }
 
+namespace {
+// A frame number from the environment (1, 2, ...); false for anything else.
+bool readFrameNumber(const std::string& word, std::uint32_t& frame) {
+  char* end = nullptr;
+  errno = 0;
+  const unsigned long long value = std::strtoull(word.c_str(), &end, 10);
+  if (word.empty() || word[0] == '-' || *end != '\0' || errno != 0 || value == 0 ||
+      value > UINT32_MAX) {
+    return false;
+  }
+  frame = static_cast<std::uint32_t>(value);
+  return true;
+}
+} // namespace
+
 void Game::readScreenshotFrames() {
   screenshot_frames.clear();
+  screenshot_every = 0;
+  if (const char* every = environment("KIVO_SCREENSHOT_EVERY")) {
+    if (!readFrameNumber(every, screenshot_every)) {
+      DebugPrinter() << "KIVO GAME error: KIVO_SCREENSHOT_EVERY: " << printable(every)
+                     << " is no count of frames (1, 2, ...); no screenshots taken" << std::endl;
+      screenshot_every = 0;
+    }
+  }
   const char* list = environment("KIVO_SCREENSHOT_FRAMES");
   if (list == nullptr) {
     return;
@@ -167,22 +190,21 @@ void Game::readScreenshotFrames() {
   std::istringstream words(text);
   std::string word;
   while (words >> word) {
-    char* end = nullptr;
-    errno = 0;
-    const unsigned long long frame = std::strtoull(word.c_str(), &end, 10);
-    if (word[0] == '-' || *end != '\0' || errno != 0 || frame == 0 || frame > UINT32_MAX) {
+    std::uint32_t frame = 0;
+    if (!readFrameNumber(word, frame)) {
       DebugPrinter() << "KIVO GAME error: KIVO_SCREENSHOT_FRAMES: " << printable(word)
                      << " is no frame number (1, 2, ...); no screenshots taken" << std::endl;
       screenshot_frames.clear();
       return;
     }
-    screenshot_frames.push_back(static_cast<std::uint32_t>(frame));
+    screenshot_frames.push_back(frame);
   }
   std::sort(screenshot_frames.begin(), screenshot_frames.end());
 }
 
 bool Game::screenshotDue() const {
-  return std::binary_search(screenshot_frames.begin(), screenshot_frames.end(), frame_number);
+  return (screenshot_every > 0 && frame_number % screenshot_every == 0) ||
+         std::binary_search(screenshot_frames.begin(), screenshot_frames.end(), frame_number);
 }
 
 std::chrono::milliseconds Game::fpsClock() const {
