@@ -30,7 +30,7 @@ public:
 unsigned touch(const KIVO::GamePadData& pad) {
   unsigned sum = 0;
   for (int i = 0; i < pad.no_of_axis; ++i) {
-    sum += static_cast<unsigned>(pad.axis[i] * 100.0f);
+    sum += static_cast<unsigned>(static_cast<int>(pad.axis[i] * 100.0f));
   }
   for (int i = 0; i < pad.no_of_buttons; ++i) {
     sum += pad.buttons[i];
@@ -59,7 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   sink += static_cast<unsigned>(replay.seed(1));
   while (replay.beginFrame(time, &input)) {
     input.advanceFrame();
-    sink += touch(input.getGamePad(0)) + static_cast<unsigned>(input.cursorPosition().x);
+    sink += touch(input.getGamePad(0)) +
+            static_cast<unsigned>(static_cast<int>(input.cursorPosition().x));
     sink += input.padButtonDown(0) ? 1u : 0u;
     if (replay.frame() % 7 == 0) {
       sink += static_cast<unsigned>(replay.seed(replay.frame()));

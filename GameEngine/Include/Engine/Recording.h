@@ -57,8 +57,8 @@ struct RecordedPad {
 /// (the frames begun when it was written) and the kind's fields; numbers
 /// with a fraction are kept as their IEEE bits, so they come back bit for
 /// bit. A FRAME record is stamped with its own frame's number, from 1; every
-/// other record with the number of the frame before which it is replayed
-/// (0: before the first). Records are written as they happen and the file
+/// other record with the frames begun when it came, and is replayed right
+/// after that frame (0: before the first). Records are written as they happen and the file
 /// is flushed once a frame, so a game that crashes leaves its recording up
 /// to the frame it crashed in.
 class Recording : public NonCopyable {

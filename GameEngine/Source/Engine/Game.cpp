@@ -39,6 +39,10 @@ Game::Game(StartupLog startup_log) : list_data(startup_log == VERBOSE_STARTUP) {
 }
 
 Game::~Game() {
+  // A run left by an exception still has the input routed through the session.
+  if (inputs) {
+    inputs->attachRecording(nullptr);
+  }
   forgetGameName(&game_name);
   PhysFS::deinit();
 }

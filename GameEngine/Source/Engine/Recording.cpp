@@ -36,8 +36,7 @@ enum Kind : unsigned char {
 };
 
 constexpr std::size_t HEADER_FIXED = sizeof(MAGIC) + 2;
-constexpr std::size_t RECORD_HEAD = 5; // kind and stamp
-constexpr int MAX_PAD_INDEX = 15;      // the window library's last joystick
+constexpr int MAX_PAD_INDEX = 15; // the window library's last joystick
 constexpr int MAX_WINDOW_SIDE = 1 << 16;
 
 // Little-endian writers into a reused byte buffer.
@@ -173,8 +172,17 @@ private:
   bool was_cut = false;
 };
 
-bool finite(double a, double b) {
-  return std::isfinite(a) && std::isfinite(b);
+// Positions and scroll offsets a device could report: a float holds them
+// (the bus hands the cursor out as floats), with room to spare.
+constexpr double MAX_POSITION = 1e9; // pixels, or wheel steps
+// A frame longer than this (about eleven days) is no frame a run had.
+constexpr double MAX_FRAME_MS = 1e9;
+// The steady clock counts nanoseconds in 64 bits: a replay's frame_time
+// stays within its range (some 290 years) however long the recording.
+constexpr double MAX_REPLAY_MS = 1e12;
+
+bool plausible(double a, double b) {
+  return std::fabs(a) <= MAX_POSITION && std::fabs(b) <= MAX_POSITION; // false for NaN
 }
 
 // One code point as NUL-terminated UTF-8; false for a surrogate or a value
@@ -310,7 +318,7 @@ bool readFields(Reader& in, unsigned kind, std::uint64_t* seed, double* delta,
   case K_FRAME: {
     double ms = 0.0;
     std::uint64_t whole = 0;
-    if (!in.f64(ms) || !in.u64(whole) || !std::isfinite(ms) || ms < 0.0 ||
+    if (!in.f64(ms) || !in.u64(whole) || !(ms >= 0.0 && ms <= MAX_FRAME_MS) ||
         whole > static_cast<std::uint64_t>(INT64_MAX)) {
       return false;
     }
@@ -331,13 +339,13 @@ bool readFields(Reader& in, unsigned kind, std::uint64_t* seed, double* delta,
     int button = 0, action = 0, mods = 0;
     double x = 0.0, y = 0.0;
     return in.i32(button) && in.i32(action) && in.i32(mods) && in.f64(x) && in.f64(y) &&
-           action >= 0 && action <= 1 && finite(x, y);
+           action >= 0 && action <= 1 && plausible(x, y);
   }
   case K_SCROLL:
   case K_MOVE:
   case K_CURSOR: {
     double x = 0.0, y = 0.0;
-    return in.f64(x) && in.f64(y) && finite(x, y);
+    return in.f64(x) && in.f64(y) && plausible(x, y);
   }
   case K_PAD_STATUS: {
     int pad = 0;
@@ -414,7 +422,11 @@ bool Recording::record(const std::string& path, const std::string& game_name) {
   if (!write_failed && std::fflush(out) != 0) {
     failWrite();
   }
-  return !write_failed;
+  if (write_failed) {
+    close(); // the one line is written: a file without its header records nothing
+    return false;
+  }
+  return true;
 }
 
 bool Recording::replay(const std::string& path, const std::string& game_name) {
@@ -625,7 +637,8 @@ bool Recording::beginFrame(GameTime& time, Input* input) {
     time.elapsed = std::chrono::milliseconds(elapsed);
     time.frame_time =
         replay_origin + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                            std::chrono::duration<double, std::milli>(replay_ms));
+                            std::chrono::duration<double, std::milli>(
+                                replay_ms < MAX_REPLAY_MS ? replay_ms : MAX_REPLAY_MS));
     return true;
   }
   --frames_begun;

@@ -674,6 +674,14 @@ INSTANTIATE_TEST_SUITE_P(
                     "frame record at byte 28 holds values out of range"},
         HostileCase{"NegativeFrameTime", header() + frame(1, -1.0),
                     "frame record at byte 28 holds values out of range"},
+        HostileCase{"FrameOfAMonth", header() + frame(1, 30 * 86400e3),
+                    "frame record at byte 28 holds values out of range"},
+        HostileCase{"MoveBeyondAnyScreen", header() + record(6, 0, f64(1e300) + f64(0.0)),
+                    "move record at byte 28 holds values out of range"},
+        HostileCase{"ScrollOfNaN",
+                    header() +
+                        record(5, 0, f64(0.0) + f64(std::numeric_limits<double>::quiet_NaN())),
+                    "scroll record at byte 28 holds values out of range"},
         HostileCase{"ElapsedPastAnyClock", header() + frame(1, 1.0, ~0ull),
                     "frame record at byte 28 holds values out of range"},
         HostileCase{"UnknownKeyAction", header() + key(0, KEY_A, 7),
@@ -716,6 +724,19 @@ TEST(RecordAndReplay, ARecordingThatCannotBeWrittenSaysSoOnce) {
             0u)
       << log;
   EXPECT_EQ(lineCount(log), 1);
+}
+
+// A device that takes the file but not its bytes (a full disk): refused at
+// once, not a session recording into nothing.
+TEST(RecordAndReplay, ARecordingWhoseHeaderCannotBeWrittenIsRefused) {
+  if (!std::ifstream("/dev/full")) {
+    GTEST_SKIP() << "no /dev/full here";
+  }
+  KIVO::Recording recording;
+  const std::string log = capture([&] { EXPECT_FALSE(recording.record("/dev/full", GAME_NAME)); });
+  EXPECT_EQ(recording.mode(), KIVO::Recording::OFF);
+  EXPECT_EQ(lineCount(log), 1) << log;
+  EXPECT_EQ(log.rfind("KIVO RECORD error: record: cannot write /dev/full: ", 0), 0u) << log;
 }
 
 TEST(RecordAndReplay, OneSessionAtATime) {
