@@ -48,6 +48,7 @@ collect_shots() {
 }
 
 # The recorded run, played through the window.
+record_start=$SECONDS
 (cd "$bin" && exec ./KIVOGame --record "$recording") >"$work/record.log" 2>&1 &
 KIVO_PID=$!
 kivo_find_window || { cat "$work/record.log"; exit 1; }
@@ -67,6 +68,7 @@ kivo_keyup Down
 check "record: the run goes on in the room" wait_frames $((3 * shot_step))
 kivo_key Escape
 kivo_wait_exit "$KIVO_WAIT"
+record_seconds=$((SECONDS - record_start))
 check "record: the game quits with status 0" [ "$KIVO_STATUS" = 0 ]
 recorded_frames="$(sed -n 's/^KIVO RECORD: .*: \([0-9]*\) frames recorded$/\1/p' "$work/record.log")"
 check "record: the log counts the frames recorded" at_least "${recorded_frames:-0}" 100
@@ -78,7 +80,7 @@ start=$SECONDS
 KIVO_PID=$!
 kivo_wait_exit $((60 + 4 * KIVO_WAIT))
 check "replay: ends by itself with status 0" [ "$KIVO_STATUS" = 0 ]
-echo "  replayed ${recorded_frames:-?} frames in $((SECONDS - start)) s (start-up included)"
+echo "  recorded ${recorded_frames:-?} frames in ${record_seconds} s; replayed them in $((SECONDS - start)) s (start-ups included)"
 check "replay: the log says the recording ended after its last frame" \
   grep -q "^KIVO REPLAY: .*: replay finished: the recording ends after frame ${recorded_frames:-x}$" \
   "$work/replay.log"

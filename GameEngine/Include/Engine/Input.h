@@ -91,7 +91,8 @@ public:
   void deviceEvent(EventType type, SharedEventData data);
   /// Routes device events through `session` (null: straight to the bus).
   /// While one is attached, the cursor (getCursorPos, cursorPosition) is
-  /// where the last cursor event on the bus put it, and pad 0 is read once a
+  /// where the last move or click from a device (or from the replay) put
+  /// it, and pad 0 is read once a
   /// frame (by the session's beginFrame), so that a recording and its replay
   /// see the same. The frame loop attaches its session; the session must
   /// outlive the attachment.
@@ -147,8 +148,8 @@ protected:
   ///@}
   /// A replay asks for the window size it recorded; by default nothing.
   virtual void askWindowSize(int window_w, int window_h);
-  /// True, with the cursor as the bus last heard it, while a session is
-  /// attached; false without one.
+  /// True, with the cursor where the session's last move or click put it,
+  /// while a session is attached; false without one.
   bool sessionCursor(double& xpos, double& ypos) const;
   /// True while a session is attached: pads then come from sessionPad.
   bool inSession() const { return session != nullptr; }
@@ -162,6 +163,8 @@ private:
   friend class Recording;
   /// Pad 0 from the device, copied (as much as RecordedPad holds).
   void readDevicePad(RecordedPad& pad) const;
+  /// Where the session's cursor is from now on.
+  void placeSessionCursor(double xpos, double ypos);
 
   /// addCallbackFnc's refusal: the log line, and -1.
   static int refuseMemberCallback(EventType type, bool no_object);

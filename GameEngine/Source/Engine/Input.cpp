@@ -131,10 +131,26 @@ void Input::sendEvent(EventType type, SharedEventData data) {
 }
 
 void Input::deviceEvent(EventType type, SharedEventData data) {
-  if (data != nullptr && session != nullptr && !session->deviceEvent(type, *data)) {
-    return;
+  if (data != nullptr && session != nullptr) {
+    if (!session->deviceEvent(type, *data)) {
+      return;
+    }
+    // The cursor a session reports: where the last cursor event put it. A
+    // replay sets it from the same events (Recording::apply).
+    if (type == E_MOUSE_MOVE) {
+      const auto& move = static_cast<const MoveEvent&>(*data);
+      placeSessionCursor(move.xpos, move.ypos);
+    } else if (type == E_MOUSE_CLICK) {
+      const auto& click = static_cast<const ClickEvent&>(*data);
+      placeSessionCursor(click.xpos, click.ypos);
+    }
   }
   sendEvent(type, std::move(data));
+}
+
+void Input::placeSessionCursor(double xpos, double ypos) {
+  session_cursor[0] = xpos;
+  session_cursor[1] = ypos;
 }
 
 void Input::attachRecording(Recording* recording) {
@@ -271,16 +287,6 @@ void Input::track(EventType type, const EventData* data) {
   }
   int slot = -1;
   int action = -1;
-  // The cursor a session reports: where the last cursor event put it.
-  if (type == E_MOUSE_MOVE) {
-    const auto* move = static_cast<const MoveEvent*>(data);
-    session_cursor[0] = move->xpos;
-    session_cursor[1] = move->ypos;
-  } else if (type == E_MOUSE_CLICK) {
-    const auto* click = static_cast<const ClickEvent*>(data);
-    session_cursor[0] = click->xpos;
-    session_cursor[1] = click->ypos;
-  }
   if (type == E_KEY) {
     const auto* key = static_cast<const KeyEvent*>(data);
     if (key->key >= 0 && key->key < KEY_SLOTS) {

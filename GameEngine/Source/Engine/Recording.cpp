@@ -674,6 +674,7 @@ void Recording::apply(unsigned char kind, std::size_t at, Input* input) const {
     in.i32(event->mods);
     in.f64(event->xpos);
     in.f64(event->ypos);
+    input->placeSessionCursor(event->xpos, event->ypos);
     input->sendEvent(E_MOUSE_CLICK, event);
     break;
   }
@@ -688,6 +689,7 @@ void Recording::apply(unsigned char kind, std::size_t at, Input* input) const {
     auto event = std::make_shared<MoveEvent>();
     in.f64(event->xpos);
     in.f64(event->ypos);
+    input->placeSessionCursor(event->xpos, event->ypos);
     input->sendEvent(E_MOUSE_MOVE, event);
     break;
   }
@@ -707,10 +709,14 @@ void Recording::apply(unsigned char kind, std::size_t at, Input* input) const {
     input->sendEvent(E_TEXT, event);
     break;
   }
-  case K_CURSOR:
-    in.f64(input->session_cursor[0]);
-    in.f64(input->session_cursor[1]);
+  case K_CURSOR: {
+    double xpos = 0.0;
+    double ypos = 0.0;
+    in.f64(xpos);
+    in.f64(ypos);
+    input->placeSessionCursor(xpos, ypos);
     break;
+  }
   case K_PAD:
     input->session_pad = RecordedPad{};
     readPad(in, input->session_pad);
