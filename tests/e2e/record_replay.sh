@@ -70,7 +70,7 @@ kivo_key Escape
 kivo_wait_exit "$KIVO_WAIT"
 record_seconds=$((SECONDS - record_start))
 check "record: the game quits with status 0" [ "$KIVO_STATUS" = 0 ]
-recorded_frames="$(sed -n 's/^KIVO RECORD: .*: \([0-9]*\) frames recorded$/\1/p' "$work/record.log")"
+recorded_frames="$(sed -n 's/^KIVO RECORD info: run: .*: \([0-9]*\) frames recorded$/\1/p' "$work/record.log")"
 check "record: the log counts the frames recorded" at_least "${recorded_frames:-0}" 100
 recorded_shots="$(collect_shots "$work/record.log" "$work/recorded")"
 
@@ -82,7 +82,7 @@ kivo_wait_exit $((60 + 4 * KIVO_WAIT))
 check "replay: ends by itself with status 0" [ "$KIVO_STATUS" = 0 ]
 echo "  recorded ${recorded_frames:-?} frames in ${record_seconds} s; replayed them in $((SECONDS - start)) s (start-ups included)"
 check "replay: the log says the recording ended after its last frame" \
-  grep -q "^KIVO REPLAY: .*: replay finished: the recording ends after frame ${recorded_frames:-x}$" \
+  grep -q "^KIVO REPLAY info: beginFrame: .*: replay finished: the recording ends after frame ${recorded_frames:-x}$" \
   "$work/replay.log"
 check "replay: no error line" bash -c "! grep -E '^KIVO [A-Z]+ error' '$work/replay.log'"
 replayed_shots="$(collect_shots "$work/replay.log" "$work/replayed")"

@@ -144,7 +144,7 @@ private:
   void recordDevices(Input& input);
   bool feedRecords(Input* input);
   void apply(unsigned char kind, std::size_t at, Input* input) const;
-  void finish(const std::string& why);
+  void finish(const char* call, const std::string& why);
 
   Mode session_mode = OFF;
   std::string file_path;

@@ -135,7 +135,7 @@ void Game::chooseSession() {
   const char* record_path = environment("KIVO_RECORD");
   if (replay_path != nullptr) {
     if (record_path != nullptr) {
-      DebugPrinter() << "KIVO REPLAY warning: KIVO_REPLAY and KIVO_RECORD are both set: replaying "
+      DebugPrinter() << "KIVO REPLAY warning: KIVO_REPLAY: KIVO_RECORD is set too: replaying "
                      << printable(replay_path) << ", recording nothing" << std::endl;
     }
     session_refused = !session.replay(replay_path, game_name);
@@ -150,10 +150,10 @@ void Game::endSession() {
     inputs->attachRecording(nullptr);
   }
   if (session.recording()) {
-    DebugPrinter() << "KIVO RECORD: " << printable(session.path()) << ": " << session.frame()
-                   << " frames recorded" << std::endl;
+    DebugPrinter() << "KIVO RECORD info: run: " << printable(session.path()) << ": "
+                   << session.frame() << " frames recorded" << std::endl;
   } else if (session.replaying() && !session.finished()) {
-    DebugPrinter() << "KIVO REPLAY warning: " << printable(session.path())
+    DebugPrinter() << "KIVO REPLAY warning: run: " << printable(session.path())
                    << ": the game ended at frame " << session.frame() << " of the recording's "
                    << session.frameCount() << std::endl;
   }

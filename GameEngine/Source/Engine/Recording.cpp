@@ -586,9 +586,9 @@ std::uint64_t Recording::seed(std::uint64_t fresh) {
     return fresh;
   }
   if (seeds_given >= seeds.size()) {
-    finish("the game asks for seed " + std::to_string(seeds_given + 1) +
-           " and the recording holds " + std::to_string(seeds.size()) +
-           ": the run has parted from it");
+    finish("seed", "the game asks for seed " + std::to_string(seeds_given + 1) +
+                       " and the recording holds " + std::to_string(seeds.size()) +
+                       ": the run has parted from it");
     return fresh;
   }
   return seeds[seeds_given++];
@@ -642,14 +642,14 @@ bool Recording::beginFrame(GameTime& time, Input* input) {
     return true;
   }
   --frames_begun;
-  finish("the recording ends after frame " + std::to_string(frame_total));
+  finish("beginFrame", "the recording ends after frame " + std::to_string(frame_total));
   return false;
 }
 
-void Recording::finish(const std::string& why) {
+void Recording::finish(const char* call, const std::string& why) {
   replay_finished = true;
-  DebugPrinter() << "KIVO REPLAY: " << printable(file_path) << ": replay finished: " << why
-                 << std::endl;
+  DebugPrinter() << "KIVO REPLAY info: " << call << ": " << printable(file_path)
+                 << ": replay finished: " << why << std::endl;
 }
 
 void Recording::apply(unsigned char kind, std::size_t at, Input* input) const {

@@ -317,7 +317,8 @@ TEST(RecordAndReplay, AReplayRepeatsEveryFrameOfTheRecordedRun) {
   ASSERT_TRUE(recorded.init());
   const std::string record_log = capture([&] { recorded.run(); });
   ASSERT_EQ(recorded.frames.size(), 12u);
-  EXPECT_EQ(record_log.find("KIVO RECORD: " + file + ": 12 frames recorded\n") != std::string::npos,
+  EXPECT_EQ(record_log.find("KIVO RECORD info: run: " + file + ": 12 frames recorded\n") !=
+                std::string::npos,
             true)
       << record_log;
 
@@ -336,8 +337,8 @@ TEST(RecordAndReplay, AReplayRepeatsEveryFrameOfTheRecordedRun) {
   EXPECT_FALSE(recorded.replayFinished());
   // The Escape that ended the recorded run ended the replay as well, in the
   // same frame; the recording then has no further frame to give.
-  EXPECT_EQ(replay_log,
-            "KIVO REPLAY: " + file + ": replay finished: the recording ends after frame 12\n");
+  EXPECT_EQ(replay_log, "KIVO REPLAY info: beginFrame: " + file +
+                            ": replay finished: the recording ends after frame 12\n");
   // The window is asked for the sizes the recorded one had, in order.
   EXPECT_EQ(replayed.input->sizes_asked,
             (std::vector<std::pair<int, int>>{{640, 480}, {800, 600}}));
@@ -403,8 +404,8 @@ TEST(RecordAndReplay, AGameEndingEarlyIsNamedWithItsFrame) {
   ASSERT_TRUE(replayed.init());
   const std::string log = capture([&] { replayed.run(); });
   EXPECT_FALSE(replayed.replayFinished());
-  EXPECT_EQ(log,
-            "KIVO REPLAY warning: " + file + ": the game ended at frame 4 of the recording's 6\n");
+  EXPECT_EQ(log, "KIVO REPLAY warning: run: " + file +
+                     ": the game ended at frame 4 of the recording's 6\n");
 }
 
 TEST(RecordAndReplay, TheEnvironmentNamesTheFiles) {
@@ -461,7 +462,7 @@ TEST(RecordAndReplay, SeedsComeBackInOrderAndAskingPastThemStopsTheReplay) {
   const std::string log = capture([&] { third = replay.seed(3); });
   EXPECT_EQ(third, 3u);
   EXPECT_TRUE(replay.finished());
-  EXPECT_EQ(log, "KIVO REPLAY: " + file +
+  EXPECT_EQ(log, "KIVO REPLAY info: seed: " + file +
                      ": replay finished: the game asks for seed 3 and the recording holds 2: the "
                      "run has parted from it\n");
   KIVO::GameTime time;
@@ -596,7 +597,9 @@ TEST(RecordAndReplay, RecordedEventsReachTheBusBeforeTheirFrame) {
                     }));
   EXPECT_EQ(heard, (std::vector<std::string>{"0"})); // the Escape after frame 3
   EXPECT_TRUE(replay.finished());
-  EXPECT_EQ(log, "KIVO REPLAY: sound: replay finished: the recording ends after frame 3\n");
+  EXPECT_EQ(
+      log,
+      "KIVO REPLAY info: beginFrame: sound: replay finished: the recording ends after frame 3\n");
   EXPECT_EQ(input.sizes_asked, (std::vector<std::pair<int, int>>{{640, 480}}));
   input.attachRecording(nullptr);
 }
