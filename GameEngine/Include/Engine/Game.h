@@ -96,6 +96,10 @@ protected:
   /// (unless constructed with QUIET_STARTUP). The write directory waits for
   /// the game's name (see FILEIO::writeDir).
   void initFileIO();
+  /// Routes the input through the session once both exist (initAPI calls
+  /// it, and so do record, replay, randomSeed and run), so that even the
+  /// game's set-up reads the devices as the session has them.
+  void attachSession();
   /// True when KIVO_SCREENSHOT_FRAMES names the frame being run (a list:
   /// "100 250"), or KIVO_SCREENSHOT_EVERY divides its number; the frame's end
   /// then saves a screenshot of it.

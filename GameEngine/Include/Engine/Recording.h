@@ -131,9 +131,10 @@ public:
   /// false, the event is not to be delivered. OFF: true.
   bool deviceEvent(EventType type, const EventData& data);
 
-  /// Where the cursor is when a recording starts, so that a replay starts
-  /// with it there. Called by Input::attachRecording.
-  void startCursor(double xpos, double ypos);
+  /// `input` was attached to this session (Input::attachRecording calls
+  /// it). Recording: writes what its devices show now (cursor, pad 0, window
+  /// size). Replaying: sets the state recorded so before the first frame.
+  void attached(Input& input);
 
 private:
   bool refuse(const std::string& source, const std::string& why);

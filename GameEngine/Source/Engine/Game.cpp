@@ -61,9 +61,7 @@ int Game::run() {
   }
   readScreenshotFrames();
   const bool in_session = session.mode() != Recording::OFF;
-  if (in_session && inputs) {
-    inputs->attachRecording(&session);
-  }
+  attachSession();
   renderer->setWindowTitle(game_name.c_str());
   Clock::time_point last_frame_time = Clock::now();
   while (!exit && !renderer->exit()) {
@@ -95,12 +93,22 @@ int Game::run() {
 
 bool Game::record(const std::string& path) {
   session_chosen = true;
-  return session.record(path, game_name);
+  const bool started = session.record(path, game_name);
+  attachSession();
+  return started;
 }
 
 bool Game::replay(const std::string& path) {
   session_chosen = true;
-  return session.replay(path, game_name);
+  const bool started = session.replay(path, game_name);
+  attachSession();
+  return started;
+}
+
+void Game::attachSession() {
+  if (inputs && session.mode() != Recording::OFF && inputs->attachedRecording() != &session) {
+    inputs->attachRecording(&session);
+  }
 }
 
 namespace {
@@ -143,6 +151,7 @@ void Game::chooseSession() {
     // A recording that cannot start leaves the game to run unrecorded: the line says so.
     session.record(record_path, game_name);
   }
+  attachSession();
 }
 
 void Game::endSession() {

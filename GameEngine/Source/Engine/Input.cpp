@@ -159,13 +159,8 @@ void Input::attachRecording(Recording* recording) {
   if (session == nullptr) {
     return;
   }
-  // A replay puts the cursor where the recording found it; a recording
-  // starts from where it is.
   session_cursor[0] = session_cursor[1] = 0.0;
-  if (session->recording()) {
-    deviceCursorPos(session_cursor[0], session_cursor[1]);
-    session->startCursor(session_cursor[0], session_cursor[1]);
-  }
+  session->attached(*this);
 }
 
 void Input::deviceCursorPos(double& xpos, double& ypos) const {

@@ -793,14 +793,36 @@ bool Recording::deviceEvent(EventType type, const EventData& data) {
   return true;
 }
 
-void Recording::startCursor(double xpos, double ypos) {
-  if (!recording()) {
+void Recording::attached(Input& input) {
+  if (recording()) {
+    // What the devices show from the start: a game reading the pad while
+    // it sets up sees what its replay will see.
+    double xpos = 0.0;
+    double ypos = 0.0;
+    input.deviceCursorPos(xpos, ypos);
+    input.placeSessionCursor(xpos, ypos);
+    write(K_CURSOR);
+    putF64(record_bytes, xpos);
+    putF64(record_bytes, ypos);
+    flushRecord();
+    recordDevices(input);
     return;
   }
-  write(K_CURSOR);
-  putF64(record_bytes, xpos);
-  putF64(record_bytes, ypos);
-  flushRecord();
+  if (!replaying() || replay_finished) {
+    return;
+  }
+  // The state the devices were in before the first frame (as attached()
+  // recorded it): set now, so that the game's set-up reads it.
+  Reader in(bytes, read_at);
+  unsigned kind = 0;
+  std::uint32_t stamp = 0;
+  while (in.u8(kind) && in.u32(stamp) && stamp == 0 &&
+         (kind == K_SEED || kind == K_CURSOR || kind == K_PAD || kind == K_SIZE)) {
+    const std::size_t fields_at = in.position();
+    readFields(in, kind, nullptr, nullptr, nullptr);
+    apply(static_cast<unsigned char>(kind), fields_at, &input);
+    read_at = in.position();
+  }
 }
 
 void Recording::recordDevices(Input& input) {

@@ -137,6 +137,9 @@ public:
   bool init() override {
     random.seed(randomSeed());
     second_seed = randomSeed();
+    // Set-up reads the devices too (the game asks whether a pad is there).
+    const KIVO::GamePadData pad = input->getGamePad(0);
+    pad_at_init = pad.is_connected ? std::to_string(pad.axis[0]) : "none";
     input->addCallbackFnc(KIVO::E_KEY, &ScriptedGame::onKey, this);
     input->addCallbackFnc(KIVO::E_TEXT, &ScriptedGame::onText, this);
     input->addCallbackFnc(KIVO::E_MOUSE_CLICK, &ScriptedGame::onClick, this);
@@ -157,8 +160,8 @@ public:
     std::ostringstream out;
     out << "frame " << frameNumber() << " delta " << bits(time.delta.count()) << " elapsed "
         << time.elapsed.count() << " x " << bits(x) << " jitter " << bits(jitter) << " seed "
-        << second_seed << " cursor " << cursor.x << "," << cursor.y << " pad "
-        << (pad.is_connected ? pad.name : "none") << " " << stick << " A "
+        << second_seed << " pad at init " << pad_at_init << " cursor " << cursor.x << ","
+        << cursor.y << " pad " << (pad.is_connected ? pad.name : "none") << " " << stick << " A "
         << input->padButtonPressed(KIVO::PAD::BUTTON_A) << " keys " << keys << " text " << text
         << " clicks " << clicks << " scroll " << scroll;
     state = out.str();
@@ -216,6 +219,7 @@ private:
   KIVO::FixedStep step;
   KIVO::Random random{0};
   std::uint64_t second_seed = 0;
+  std::string pad_at_init;
   double x = 0.0;
   double jitter = 0.0;
   std::string keys;
@@ -312,6 +316,7 @@ TEST(RecordAndReplay, AReplayRepeatsEveryFrameOfTheRecordedRun) {
 
   ScriptedGame recorded;
   recorded.input->placeCursor(12.0, 34.0);
+  recorded.input->connectPad({0.25f}, {1});
   recorded.devices = playSession;
   ASSERT_TRUE(recorded.record(file));
   ASSERT_TRUE(recorded.init());
@@ -324,6 +329,7 @@ TEST(RecordAndReplay, AReplayRepeatsEveryFrameOfTheRecordedRun) {
 
   ScriptedGame replayed;
   replayed.input->placeCursor(500.0, 500.0); // the real pointer is elsewhere
+  replayed.input->connectPad({0.75f}, {0});  // and so is the real pad
   replayed.devices = interfere;
   ASSERT_TRUE(replayed.replay(file));
   ASSERT_TRUE(replayed.init());

@@ -40,6 +40,7 @@ bool OGLGame::initAPI(Renderer::WindowMode mode) {
     gl.setSwapInterval(1);
   }
   inputs = renderer->inputPtr();
+  attachSession();
   return inputs != nullptr;
 }
 
