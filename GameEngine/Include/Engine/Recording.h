@@ -106,7 +106,7 @@ public:
   /// True once a replay has fed its last frame and the run asked for one
   /// more, or stopped because the run parted from it (see seed).
   bool finished() const { return replay_finished; }
-  /// The file recorded or replayed ("" when OFF).
+  /// The file the last record or replay named ("" before any).
   const std::string& path() const { return file_path; }
   /// Frames begun so far in this session.
   std::uint32_t frame() const { return frames_begun; }

@@ -398,6 +398,7 @@ bool Recording::record(const std::string& path, const std::string& game_name) {
                    << std::endl;
     return false;
   }
+  file_path = path;
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) {
     DebugPrinter() << "KIVO RECORD error: record: cannot write " << printable(path) << ": "
@@ -405,7 +406,6 @@ bool Recording::record(const std::string& path, const std::string& game_name) {
     return false;
   }
   out = file;
-  file_path = path;
   session_mode = RECORDING;
   write_failed = false;
   frames_begun = frame_total = 0;
@@ -458,6 +458,7 @@ bool Recording::replayBytes(std::vector<unsigned char> data, const std::string& 
     return refuse(source,
                   std::string("a session is running already (") + printable(file_path) + ")");
   }
+  file_path = source;
   if (data.size() > MAX_FILE_BYTES) {
     return refuse(source, "larger than " + std::to_string(MAX_FILE_BYTES >> 20) + " MiB");
   }
@@ -482,12 +483,10 @@ bool Recording::replayBytes(std::vector<unsigned char> data, const std::string& 
   }
   bytes = std::move(data);
   read_at = header.position();
-  file_path = source;
   std::size_t seeds_found = 0;
   if (!check(seeds_found)) {
     bytes.clear();
     bytes.shrink_to_fit();
-    file_path.clear();
     return false;
   }
   // Only now: check() left them alone until the whole file was found sound.
