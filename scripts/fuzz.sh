@@ -18,7 +18,7 @@ source scripts/test-env.sh
 seconds="${1:-20}"
 shift || true
 harnesses=("$@")
-[ ${#harnesses[@]} -eq 0 ] && harnesses=(fuzz_picture fuzz_text fuzz_font fuzz_archive fuzz_sound fuzz_music fuzz_floor fuzz_tilemap)
+[ ${#harnesses[@]} -eq 0 ] && harnesses=(fuzz_picture fuzz_text fuzz_font fuzz_archive fuzz_sound fuzz_music fuzz_floor fuzz_tilemap fuzz_replay)
 
 data="${KIVO_FUZZ_DATA:-$root/build/release/bin/data}"
 export KIVO_FUZZ_DATA="$data"
@@ -44,7 +44,7 @@ bin="$build/bin"
 # minute and a half takes seconds to decode under the sanitizers.
 seeds="$build/seeds"
 rm -rf "$seeds"
-mkdir -p "$seeds"/{fuzz_picture,fuzz_text,fuzz_font,fuzz_archive,fuzz_sound,fuzz_music,fuzz_floor,fuzz_tilemap}
+mkdir -p "$seeds"/{fuzz_picture,fuzz_text,fuzz_font,fuzz_archive,fuzz_sound,fuzz_music,fuzz_floor,fuzz_tilemap,fuzz_replay}
 # Room pictures are left out too: the same format as the others, ten times larger.
 find "$data" -name '*.png' ! -path '*/Rooms/*' -exec cp {} "$seeds/fuzz_picture/" \;
 find "$data/Audio" -name '*.mp3' ! -name 'Game Music.mp3' -exec cp {} "$seeds/fuzz_sound/" \;

@@ -1,7 +1,6 @@
 #include "game.h"
 
 #include <cstdlib>
-#include <ctime>
 
 #include <Engine/Colours.h>
 #include <Engine/DebugPrinter.h>
@@ -14,11 +13,6 @@
 
 MyKIVOGame::MyKIVOGame() {
   game_name = "KIVO Game";
-  const auto seed = static_cast<unsigned>(std::time(nullptr));
-  std::srand(seed);
-  // The dust's own numbers start from the same seed, so that a run's dust
-  // repeats with its floors without taking numbers from them.
-  PuffComponent::seedDust(seed);
 }
 
 MyKIVOGame::~MyKIVOGame() {
@@ -37,6 +31,14 @@ void MyKIVOGame::setupResolution() {
 
 bool MyKIVOGame::init() {
   setupResolution();
+  // The floors, rooms and ghosts draw from rand(): seeded through the engine,
+  // so that a replayed run builds the same floors. Asked here, not in the
+  // constructor, so that main can choose to record or replay first.
+  const auto seed = static_cast<unsigned>(randomSeed());
+  std::srand(seed);
+  // The dust's own numbers start from the same seed, so that a run's dust
+  // repeats with its floors without taking numbers from them.
+  PuffComponent::seedDust(seed);
   if (!initAPI(KIVO::Renderer::WINDOWED)) {
     return false;
   }

@@ -2,6 +2,7 @@
 #include <cstring>
 #include <exception>
 #include <iostream>
+#include <string>
 
 #include <Engine/DebugPrinter.h>
 
@@ -14,15 +15,30 @@ constexpr int NOT_STARTED = 1;
 constexpr int BAD_USAGE = 2;
 
 const char* const USAGE =
-    "Usage: KIVOGame [--vsync] [--help]\n"
-    "  --vsync  wait for the screen's refresh before each new frame\n"
-    "           (less processor load; by default the frame rate is uncapped)\n"
-    "  --help   show this text and quit\n";
+    "Usage: KIVOGame [--vsync] [--record FILE | --replay FILE] [--help]\n"
+    "  --vsync          wait for the screen's refresh before each new frame\n"
+    "                   (less processor load; by default the frame rate is uncapped)\n"
+    "  --record FILE    record this run (its seed, frame times and input) into FILE\n"
+    "  --replay FILE    play the run recorded in FILE again, frame for frame;\n"
+    "                   the game's own input is ignored and it quits at the end\n"
+    "  --help           show this text and quit\n";
 
 struct Options {
   bool vsync = false;
   bool help = false;
+  std::string record; // file to record into, or empty
+  std::string replay; // file to replay, or empty
 };
+
+// Reads the file name after option i into `value`; false when there is none.
+bool readValue(int argc, char** argv, int& i, std::string& value) {
+  if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+    std::cerr << "KIVOGame: " << argv[i] << " needs a file name\n";
+    return false;
+  }
+  value = argv[++i];
+  return true;
+}
 
 // False, with the offending argument named, for anything but the options above.
 bool readOptions(int argc, char** argv, Options& options) {
@@ -31,10 +47,22 @@ bool readOptions(int argc, char** argv, Options& options) {
       options.vsync = true;
     } else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
       options.help = true;
+    } else if (std::strcmp(argv[i], "--record") == 0) {
+      if (!readValue(argc, argv, i, options.record)) {
+        return false;
+      }
+    } else if (std::strcmp(argv[i], "--replay") == 0) {
+      if (!readValue(argc, argv, i, options.replay)) {
+        return false;
+      }
     } else {
       std::cerr << "KIVOGame: unknown option '" << KIVO::printable(argv[i]) << "'\n";
       return false;
     }
+  }
+  if (!options.record.empty() && !options.replay.empty()) {
+    std::cerr << "KIVOGame: --record and --replay cannot go together\n";
+    return false;
   }
   return true;
 }
@@ -61,6 +89,14 @@ int main(int argc, char** argv) {
   try {
     MyKIVOGame game;
     game.useVSync(options.vsync);
+    // Before init, which asks the engine for the run's seed.
+    const bool session_ready = options.record.empty()
+                                   ? options.replay.empty() || game.replay(options.replay)
+                                   : game.record(options.record);
+    if (!session_ready) {
+      KIVO::DebugPrinter{} << "KIVO Game could not start" << std::endl;
+      return NOT_STARTED;
+    }
     if (!game.init()) {
       KIVO::DebugPrinter{} << "KIVO Game could not start" << std::endl;
       return NOT_STARTED;

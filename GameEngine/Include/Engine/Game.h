@@ -5,12 +5,15 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Engine/GameTime.h"
 #include "Engine/Input.h"
 #include "Engine/NonCopyable.h"
+#include "Engine/Recording.h"
 #include "Engine/Renderer.h"
 
 /// The KIVO engine: window, drawing, input, sound and files for 2-D games.
@@ -65,11 +68,42 @@ public:
   /// Counts the frame and draws the frames-per-second figure when shown.
   void updateFPS();
 
+  /// Records this run into `path` (see Recording): the seeds randomSeed
+  /// hands out, every frame's time and every input event. Call it once the
+  /// game is named and before the first randomSeed and run. False, with one
+  /// line, when the file cannot be written. Without a call, the environment
+  /// variable KIVO_RECORD names the file.
+  bool record(const std::string& path);
+  /// Replays the recording in `path` instead of the clock and the devices:
+  /// run() then ends when the recording is used up (replayFinished). Call it
+  /// as record. False, with one line, for a file that cannot be replayed by
+  /// this game. Without a call, KIVO_REPLAY names the file; a file it names
+  /// that is refused makes run() return at once, without a frame.
+  bool replay(const std::string& path);
+  /// A seed for the game's random numbers (see Random): new each run,
+  /// written down by a recording and handed back by its replay, so a
+  /// replayed run draws the same numbers.
+  std::uint64_t randomSeed();
+  /// True once a replay has fed its last recorded frame and run() ended there.
+  bool replayFinished() const { return session.finished(); }
+  /// The session being recorded or replayed (mode OFF without one).
+  const Recording& recording() const { return session; }
+  /// The number of the frame being run, from 1; 0 before the first.
+  std::uint32_t frameNumber() const { return frame_number; }
+
 protected:
   /// Mounts the data folder and archives beside the program and logs the tree
   /// (unless constructed with QUIET_STARTUP). The write directory waits for
   /// the game's name (see FILEIO::writeDir).
   void initFileIO();
+  /// Routes the input through the session once both exist (initAPI calls
+  /// it, and so do record, replay, randomSeed and run), so that even the
+  /// game's set-up reads the devices as the session has them.
+  void attachSession();
+  /// True when KIVO_SCREENSHOT_FRAMES names the frame being run (a list:
+  /// "100 250"), or KIVO_SCREENSHOT_EVERY divides its number; the frame's end
+  /// then saves a screenshot of it.
+  bool screenshotDue() const;
 
   std::unique_ptr<Renderer> renderer; ///< set by initAPI; empty before
   std::unique_ptr<Input> inputs;      ///< set by initAPI; empty before
@@ -83,7 +117,20 @@ protected:
   GameTime epoch; ///< the timing of the frame being run
 
 private:
+  /// The session the environment asks for, once, unless a call chose first.
+  void chooseSession();
+  void readScreenshotFrames();
+  void endSession();
+  /// The clock's time since start, or the frame's own while a session runs.
+  std::chrono::milliseconds fpsClock() const;
+
   bool list_data = true; // the start-up listing of /data
+  Recording session;
+  bool session_chosen = false;
+  bool session_refused = false; // KIVO_REPLAY named a file that cannot be replayed
+  std::uint32_t frame_number = 0;
+  std::vector<std::uint32_t> screenshot_frames; // sorted
+  std::uint32_t screenshot_every = 0;           // frames; 0: none
 };
 
 } // namespace KIVO

@@ -14,6 +14,7 @@
 #include "Engine/Keys.h"
 #include "Engine/Mouse.h"
 #include "Engine/Point2D.h"
+#include "Engine/Recording.h"
 
 namespace KIVO {
 class Renderer;
@@ -83,6 +84,22 @@ public:
   /// (logged) and reaches no callback.
   void sendEvent(EventType type, SharedEventData data);
 
+  /// An event a device reported: what a platform input calls instead of
+  /// sendEvent. With no session attached it is sendEvent; a recording writes
+  /// it down first; a replay drops it (the replay sends the recorded events
+  /// itself). A null record is refused as by sendEvent.
+  void deviceEvent(EventType type, SharedEventData data);
+  /// Routes device events through `session` (null: straight to the bus).
+  /// While one is attached, the cursor (getCursorPos, cursorPosition) is
+  /// where the last move or click from a device (or from the replay) put
+  /// it, and pad 0 is read once a
+  /// frame (by the session's beginFrame), so that a recording and its replay
+  /// see the same. The frame loop attaches its session; the session must
+  /// outlive the attachment.
+  void attachRecording(Recording* session);
+  /// The session attached, or null.
+  Recording* attachedRecording() const { return session; }
+
   /// Number of callbacks currently registered.
   size_t callbackCount() const;
 
@@ -120,9 +137,35 @@ protected:
   /// class has none).
   virtual bool readPadButtons(PadButtons& buttons) const;
 
+  ///@{
+  /// What the devices report, whatever a session feeds; a recording reads
+  /// them. By default the cursor is getCursorPos, the pad getGamePad and
+  /// there is no window (false).
+  virtual void deviceCursorPos(double& xpos, double& ypos) const;
+  virtual const GamePadData devicePad(int idx) const;
+  virtual bool deviceWindowSize(int& window_w, int& window_h, int& framebuffer_w,
+                                int& framebuffer_h) const;
+  ///@}
+  /// A replay asks for the window size it recorded; by default nothing.
+  virtual void askWindowSize(int window_w, int window_h);
+  /// True, with the cursor where the session's last move or click put it,
+  /// while a session is attached; false without one.
+  bool sessionCursor(double& xpos, double& ypos) const;
+  /// True while a session is attached: pads then come from sessionPad.
+  bool inSession() const { return session != nullptr; }
+  /// Pad idx as the session holds it this frame (pad 0 only; any other is
+  /// "not connected"). The pointers in it stay valid until the next frame.
+  const GamePadData sessionPad(int idx) const;
+
   InputFncs callback_funcs; ///< in registration order
 
 private:
+  friend class Recording;
+  /// Pad 0 from the device, copied (as much as RecordedPad holds).
+  void readDevicePad(RecordedPad& pad) const;
+  /// Where the session's cursor is from now on.
+  void placeSessionCursor(double xpos, double ypos);
+
   /// addCallbackFnc's refusal: the log line, and -1.
   static int refuseMemberCallback(EventType type, bool no_object);
   /// Removes the entry of id; false when there is none.
@@ -143,5 +186,9 @@ private:
   /// each entry keeps ids stable when earlier entries are removed.
   std::vector<unsigned int> callback_ids;
   unsigned int next_id = 0;
+
+  Recording* session = nullptr;
+  RecordedPad session_pad;               ///< pad 0 for this frame, while a session is attached
+  double session_cursor[2] = {0.0, 0.0}; ///< the last cursor event's position
 };
 } // namespace KIVO

@@ -1,5 +1,11 @@
 #include "Engine/Game.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <exception>
+#include <random>
+#include <sstream>
 #include <string>
 
 #include "Engine/DebugPrinter.h"
@@ -34,6 +40,10 @@ Game::Game(StartupLog startup_log) : list_data(startup_log == VERBOSE_STARTUP) {
 }
 
 Game::~Game() {
+  // A run left by an exception still has the input routed through the session.
+  if (inputs) {
+    inputs->attachRecording(nullptr);
+  }
   forgetGameName(&game_name);
   PhysFS::deinit();
 }
@@ -46,6 +56,13 @@ int Game::run() {
                    << std::endl;
     return 0;
   }
+  chooseSession();
+  if (session_refused) {
+    return 0; // the refusal is logged; no live run stands in for the replay asked for
+  }
+  readScreenshotFrames();
+  const bool in_session = session.mode() != Recording::OFF;
+  attachSession();
   renderer->setWindowTitle(game_name.c_str());
   Clock::time_point last_frame_time = Clock::now();
   while (!exit && !renderer->exit()) {
@@ -53,6 +70,13 @@ int Game::run() {
     epoch.frame_time = Clock::now();
     epoch.delta = epoch.frame_time - last_frame_time;
     epoch.elapsed = getGameTime();
+    const Clock::time_point frame_start = epoch.frame_time; // the clock's, whatever a replay says
+    // A replay puts its recorded time here and sends the events recorded
+    // before this frame; at its end the loop ends.
+    if (in_session && !session.beginFrame(epoch, inputs.get())) {
+      break;
+    }
+    ++frame_number;
 
     // The events polled at the end of the last frame become this frame's edges.
     if (inputs) {
@@ -63,9 +87,144 @@ int Game::run() {
     render(epoch);
     endFrame();
 
-    last_frame_time = epoch.frame_time;
+    last_frame_time = frame_start;
   }
+  endSession();
   return 0;
+}
+
+bool Game::record(const std::string& path) {
+  session_chosen = true;
+  const bool started = session.record(path, game_name);
+  attachSession();
+  return started;
+}
+
+bool Game::replay(const std::string& path) {
+  session_chosen = true;
+  const bool started = session.replay(path, game_name);
+  attachSession();
+  return started;
+}
+
+void Game::attachSession() {
+  if (inputs && session.mode() != Recording::OFF && inputs->attachedRecording() != &session) {
+    inputs->attachRecording(&session);
+  }
+}
+
+namespace {
+std::uint64_t freshSeed() {
+  std::uint64_t seed = static_cast<std::uint64_t>(Clock::now().time_since_epoch().count());
+  try {
+    std::random_device device;
+    seed ^= (static_cast<std::uint64_t>(device()) << 32) ^ device();
+  } catch (const std::exception&) {
+    // No entropy source: the clock alone still differs from run to run.
+  }
+  return seed;
+}
+
+const char* environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && value[0] != '\0' ? value : nullptr;
+}
+} // namespace
+
+std::uint64_t Game::randomSeed() {
+  chooseSession();
+  return session.seed(freshSeed());
+}
+
+void Game::chooseSession() {
+  if (session_chosen) {
+    return;
+  }
+  session_chosen = true;
+  const char* replay_path = environment("KIVO_REPLAY");
+  const char* record_path = environment("KIVO_RECORD");
+  if (replay_path != nullptr) {
+    if (record_path != nullptr) {
+      DebugPrinter() << "KIVO REPLAY warning: KIVO_REPLAY: KIVO_RECORD is set too: replaying "
+                     << printable(replay_path) << ", recording nothing" << std::endl;
+    }
+    session_refused = !session.replay(replay_path, game_name);
+  } else if (record_path != nullptr) {
+    // A recording that cannot start leaves the game to run unrecorded: the line says so.
+    session.record(record_path, game_name);
+  }
+  attachSession();
+}
+
+void Game::endSession() {
+  if (inputs) {
+    inputs->attachRecording(nullptr);
+  }
+  if (session.recording()) {
+    DebugPrinter() << "KIVO RECORD info: run: " << printable(session.path()) << ": "
+                   << session.frame() << " frames recorded" << std::endl;
+  } else if (session.replaying() && !session.finished()) {
+    DebugPrinter() << "KIVO REPLAY warning: run: " << printable(session.path())
+                   << ": the game ended at frame " << session.frame() << " of the recording's "
+                   << session.frameCount() << std::endl;
+  }
+  session.close();
+}
+
+namespace {
+// A frame number from the environment (1, 2, ...); false for anything else.
+bool readFrameNumber(const std::string& word, std::uint32_t& frame) {
+  char* end = nullptr;
+  errno = 0;
+  const unsigned long long value = std::strtoull(word.c_str(), &end, 10);
+  if (word.empty() || word[0] == '-' || *end != '\0' || errno != 0 || value == 0 ||
+      value > UINT32_MAX) {
+    return false;
+  }
+  frame = static_cast<std::uint32_t>(value);
+  return true;
+}
+} // namespace
+
+void Game::readScreenshotFrames() {
+  screenshot_frames.clear();
+  screenshot_every = 0;
+  if (const char* every = environment("KIVO_SCREENSHOT_EVERY")) {
+    if (!readFrameNumber(every, screenshot_every)) {
+      DebugPrinter() << "KIVO GAME error: KIVO_SCREENSHOT_EVERY: " << printable(every)
+                     << " is no count of frames (1, 2, ...); no screenshots taken" << std::endl;
+      screenshot_every = 0;
+    }
+  }
+  const char* list = environment("KIVO_SCREENSHOT_FRAMES");
+  if (list == nullptr) {
+    return;
+  }
+  std::string text(list);
+  std::replace(text.begin(), text.end(), ',', ' ');
+  std::istringstream words(text);
+  std::string word;
+  while (words >> word) {
+    std::uint32_t frame = 0;
+    if (!readFrameNumber(word, frame)) {
+      DebugPrinter() << "KIVO GAME error: KIVO_SCREENSHOT_FRAMES: " << printable(word)
+                     << " is no frame number (1, 2, ...); no screenshots taken" << std::endl;
+      screenshot_frames.clear();
+      return;
+    }
+    screenshot_frames.push_back(frame);
+  }
+  std::sort(screenshot_frames.begin(), screenshot_frames.end());
+}
+
+bool Game::screenshotDue() const {
+  return (screenshot_every > 0 && frame_number % screenshot_every == 0) ||
+         std::binary_search(screenshot_frames.begin(), screenshot_frames.end(), frame_number);
+}
+
+std::chrono::milliseconds Game::fpsClock() const {
+  // In a session the figure drawn must come back in the replay.
+  return session.mode() != Recording::OFF ? epoch.elapsed : getGameTime();
 }
 
 void Game::signalExit() {
@@ -82,7 +241,7 @@ std::chrono::milliseconds Game::getGameTime() {
 
 void Game::updateFPS() {
   if (!fps_started) {
-    last_fps_frame = getGameTime();
+    last_fps_frame = fpsClock();
     fps_started = true;
   }
   ++frames;
@@ -99,12 +258,12 @@ void Game::updateFPS() {
     renderer->setFont(game_font);
   }
 
-  const auto elapsed = getGameTime() - last_fps_frame;
+  const auto elapsed = fpsClock() - last_fps_frame;
   if (elapsed.count() >= FPS_PERIOD_MS) {
     fps = static_cast<int>(static_cast<float>(frames) /
                            (static_cast<float>(elapsed.count()) / 1000.0f));
     frames = 0;
-    last_fps_frame = getGameTime();
+    last_fps_frame = fpsClock();
   }
 }
 

@@ -1,6 +1,7 @@
 #include "Engine/Input.h"
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
 #include <future>
 #include <string>
@@ -129,6 +130,108 @@ void Input::sendEvent(EventType type, SharedEventData data) {
   task.wait();
 }
 
+void Input::deviceEvent(EventType type, SharedEventData data) {
+  if (data != nullptr && session != nullptr) {
+    if (!session->deviceEvent(type, *data)) {
+      return;
+    }
+    // The cursor a session reports: where the last cursor event put it. A
+    // replay sets it from the same events (Recording::apply).
+    if (type == E_MOUSE_MOVE) {
+      const auto& move = static_cast<const MoveEvent&>(*data);
+      placeSessionCursor(move.xpos, move.ypos);
+    } else if (type == E_MOUSE_CLICK) {
+      const auto& click = static_cast<const ClickEvent&>(*data);
+      placeSessionCursor(click.xpos, click.ypos);
+    }
+  }
+  sendEvent(type, std::move(data));
+}
+
+void Input::placeSessionCursor(double xpos, double ypos) {
+  session_cursor[0] = xpos;
+  session_cursor[1] = ypos;
+}
+
+void Input::attachRecording(Recording* recording) {
+  session = recording;
+  session_pad = RecordedPad{};
+  if (session == nullptr) {
+    return;
+  }
+  session_cursor[0] = session_cursor[1] = 0.0;
+  session->attached(*this);
+}
+
+void Input::deviceCursorPos(double& xpos, double& ypos) const {
+  getCursorPos(xpos, ypos);
+}
+
+const GamePadData Input::devicePad(int idx) const {
+  return getGamePad(idx);
+}
+
+bool Input::deviceWindowSize(int&, int&, int&, int&) const {
+  return false;
+}
+
+void Input::askWindowSize(int, int) {}
+
+bool Input::sessionCursor(double& xpos, double& ypos) const {
+  if (session == nullptr) {
+    return false;
+  }
+  xpos = session_cursor[0];
+  ypos = session_cursor[1];
+  return true;
+}
+
+const GamePadData Input::sessionPad(int idx) const {
+  if (idx != 0 || !session_pad.connected) {
+    return GamePadData(idx, "not connected", 0, nullptr, 0, nullptr);
+  }
+  GamePadData pad(idx, session_pad.name, session_pad.axis_count,
+                  session_pad.axis_count > 0 ? session_pad.axes : nullptr, session_pad.button_count,
+                  session_pad.button_count > 0 ? session_pad.buttons : nullptr);
+  pad.is_connected = true;
+  return pad;
+}
+
+void Input::readDevicePad(RecordedPad& pad) const {
+  pad = RecordedPad{};
+  const GamePadData device = devicePad(0);
+  if (device.is_connected) {
+    pad.connected = true;
+    pad.axis_count = std::min(std::max(device.no_of_axis, 0), RecordedPad::MAX_AXES);
+    if (device.axis == nullptr) {
+      pad.axis_count = 0;
+    }
+    for (int i = 0; i < pad.axis_count; ++i) {
+      // Devices stay within -1..1; a stray value is kept inside, as a replay expects.
+      const float axis = device.axis[i];
+      pad.axes[i] = axis >= -1.0f && axis <= 1.0f ? axis : axis > 1.0f ? 1.0f : -1.0f;
+    }
+    pad.button_count = std::min(std::max(device.no_of_buttons, 0), RecordedPad::MAX_BUTTONS);
+    if (device.buttons == nullptr) {
+      pad.button_count = 0;
+    }
+    for (int i = 0; i < pad.button_count; ++i) {
+      pad.buttons[i] = device.buttons[i] != 0 ? 1 : 0;
+    }
+    if (device.name != nullptr) {
+      std::strncpy(pad.name, device.name, RecordedPad::MAX_NAME);
+      pad.name[RecordedPad::MAX_NAME] = '\0';
+    }
+  }
+  PadButtons layout{};
+  pad.mapped = readPadButtons(layout);
+  if (pad.mapped) {
+    for (size_t i = 0; i < layout.size(); ++i) {
+      pad.layout_buttons[i] = layout[i] != 0 ? 1 : 0;
+    }
+  }
+}
+
 void Input::dispatch(EventType type, const SharedEventData& data) const {
   // Walk the table as it stood when the walk began. A callback may add or
   // remove callbacks: new ones first hear the next event, removed ones are
@@ -208,7 +311,15 @@ void Input::track(EventType type, const EventData* data) {
 
 void Input::advanceFrame() {
   PadButtons pad{};
-  const bool pad_present = readPadButtons(pad);
+  bool pad_present = false;
+  if (session != nullptr) {
+    // The state the session read (or replayed) for this frame.
+    pad_present = session_pad.mapped;
+    std::copy(std::begin(session_pad.layout_buttons), std::end(session_pad.layout_buttons),
+              pad.begin());
+  } else {
+    pad_present = readPadButtons(pad);
+  }
   for (int button = 0; button < PAD_SLOTS; ++button) {
     Slot& state = button_state[static_cast<size_t>(KEY_SLOTS + MOUSE_SLOTS + button)];
     const bool held = (state.load(std::memory_order_relaxed) & DOWN) != 0;
@@ -276,7 +387,9 @@ bool Input::padButtonReleased(int button) const {
 Point2D Input::cursorPosition() const {
   double x = 0.0;
   double y = 0.0;
-  getCursorPos(x, y);
+  if (!sessionCursor(x, y)) {
+    getCursorPos(x, y);
+  }
   return Point2D(static_cast<float>(x), static_cast<float>(y));
 }
 

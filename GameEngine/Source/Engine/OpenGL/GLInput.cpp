@@ -29,7 +29,7 @@ void keyCallback(GLFWwindow* window, int key, int scancode, int action, int mods
   event->scancode = scancode;
   event->action = action;
   event->mods = mods;
-  input->sendEvent(E_KEY, event);
+  input->deviceEvent(E_KEY, event);
 }
 
 void mouseButtonCallback(GLFWwindow* window, int button, int action, int mods) {
@@ -41,8 +41,8 @@ void mouseButtonCallback(GLFWwindow* window, int button, int action, int mods) {
   event->button = button;
   event->action = action;
   event->mods = mods;
-  input->getCursorPos(event->xpos, event->ypos);
-  input->sendEvent(E_MOUSE_CLICK, event);
+  input->liveCursorPos(event->xpos, event->ypos);
+  input->deviceEvent(E_MOUSE_CLICK, event);
 }
 
 // The reported position is read again and converted; GLFW's own x and y
@@ -53,8 +53,8 @@ void cursorPosCallback(GLFWwindow* window, double, double) {
     return;
   }
   auto event = std::make_shared<MoveEvent>();
-  input->getCursorPos(event->xpos, event->ypos);
-  input->sendEvent(E_MOUSE_MOVE, event);
+  input->liveCursorPos(event->xpos, event->ypos);
+  input->deviceEvent(E_MOUSE_MOVE, event);
 }
 
 void scrollCallback(GLFWwindow* window, double xoffset, double yoffset) {
@@ -65,7 +65,7 @@ void scrollCallback(GLFWwindow* window, double xoffset, double yoffset) {
   auto event = std::make_shared<ScrollEvent>();
   event->xoffset = xoffset;
   event->yoffset = yoffset;
-  input->sendEvent(E_MOUSE_SCROLL, event);
+  input->deviceEvent(E_MOUSE_SCROLL, event);
 }
 
 void charCallback(GLFWwindow* window, unsigned int codepoint) {
@@ -78,7 +78,7 @@ void charCallback(GLFWwindow* window, unsigned int codepoint) {
     return; // not a character: nothing was typed
   }
   event->codepoint = codepoint;
-  input->sendEvent(E_TEXT, event);
+  input->deviceEvent(E_TEXT, event);
 }
 
 void joystickCallback(int jid, int status) {
@@ -88,7 +88,7 @@ void joystickCallback(int jid, int status) {
   auto event = std::make_shared<GamePadEvent>();
   event->idx = jid;
   event->connected = status == GLFW_CONNECTED;
-  joystick_listener->sendEvent(E_GAMEPAD_STATUS, event);
+  joystick_listener->deviceEvent(E_GAMEPAD_STATUS, event);
 }
 
 } // namespace
@@ -137,6 +137,41 @@ bool GLInput::init(Renderer* renderer) {
 void GLInput::update() {}
 
 void GLInput::getCursorPos(double& xpos, double& ypos) const {
+  if (!sessionCursor(xpos, ypos)) {
+    liveCursorPos(xpos, ypos);
+  }
+}
+
+void GLInput::deviceCursorPos(double& xpos, double& ypos) const {
+  liveCursorPos(xpos, ypos);
+}
+
+bool GLInput::deviceWindowSize(int& window_w, int& window_h, int& framebuffer_w,
+                               int& framebuffer_h) const {
+  if (area == nullptr || handle() == nullptr) {
+    return false;
+  }
+  window_w = area->window_width;
+  window_h = area->window_height;
+  framebuffer_w = area->framebuffer_width;
+  framebuffer_h = area->framebuffer_height;
+  return true;
+}
+
+void GLInput::askWindowSize(int window_w, int window_h) {
+  GLFWwindow* window = handle();
+  if (window == nullptr || window_w <= 0 || window_h <= 0) {
+    return;
+  }
+  int now_w = 0;
+  int now_h = 0;
+  glfwGetWindowSize(window, &now_w, &now_h);
+  if (now_w != window_w || now_h != window_h) {
+    glfwSetWindowSize(window, window_w, window_h);
+  }
+}
+
+void GLInput::liveCursorPos(double& xpos, double& ypos) const {
   GLFWwindow* window = handle();
   if (window == nullptr) {
     xpos = ypos = 0.0;
@@ -210,6 +245,10 @@ void GLInput::setCursorMode(MOUSE::CursorMode mode) {
 }
 
 const GamePadData GLInput::getGamePad(int idx) const {
+  return inSession() ? sessionPad(idx) : devicePad(idx);
+}
+
+const GamePadData GLInput::devicePad(int idx) const {
   // Indices outside GLFW's range count as absent rather than raising a GLFW error.
   if (idx < GLFW_JOYSTICK_1 || idx > GLFW_JOYSTICK_LAST || !glfwJoystickPresent(idx)) {
     return GamePadData(idx, "not connected", 0, nullptr, 0, nullptr);

@@ -31,8 +31,12 @@ public:
   bool init(Renderer* renderer) override;
   // Events arrive through the window callbacks while the renderer polls.
   void update() override;
+  // While a session is attached, where the bus last heard the cursor.
   void getCursorPos(double& xpos, double& ypos) const override;
+  // Where the pointer is now, in game coordinates, whatever a session says.
+  void liveCursorPos(double& xpos, double& ypos) const;
   void setCursorMode(MOUSE::CursorMode mode) override;
+  // While a session is attached, pad 0 as it read the pad this frame.
   const GamePadData getGamePad(int idx) const override;
 
   // Converts a window position to game coordinates in place, through the
@@ -46,6 +50,11 @@ public:
 protected:
   // Pad 0 in the gamepad layout, when the library knows a mapping for it.
   bool readPadButtons(PadButtons& buttons) const override;
+  void deviceCursorPos(double& xpos, double& ypos) const override;
+  const GamePadData devicePad(int idx) const override;
+  bool deviceWindowSize(int& window_w, int& window_h, int& framebuffer_w,
+                        int& framebuffer_h) const override;
+  void askWindowSize(int window_w, int window_h) override;
 
 private:
   // The window's handle while it is open; null before and after.

@@ -21,6 +21,10 @@ void OGLGame::endFrame() {
   }
   updateFPS();
   renderer->postRender();
+  // Everything of the frame is drawn and not yet shown.
+  if (screenshotDue()) {
+    renderer->saveScreenshot();
+  }
   renderer->swapBuffers();
 }
 
@@ -36,6 +40,7 @@ bool OGLGame::initAPI(Renderer::WindowMode mode) {
     gl.setSwapInterval(1);
   }
   inputs = renderer->inputPtr();
+  attachSession();
   return inputs != nullptr;
 }
 
