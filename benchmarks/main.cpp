@@ -31,6 +31,7 @@
 
 #include "BenchmarkScene.h"
 #include "RawInstancing.h"
+#include "RawQuads.h"
 #include "WindowHints.h"
 
 #include <GL/glew.h>
@@ -50,6 +51,8 @@ struct Options {
   bool depth_stencil = false; // the window as before: with depth and stencil buffers
   bool whole_frame = false;   // callgrind collects whole frames, swap included
   bool camera = false;        // the sprite storms are drawn through a 2-D camera
+  QuadLevers levers;          // of the raw vertex floor (--only quads)
+  bool hash = false;          // print a hash of the first measured frame
 };
 
 // The bunny test's two standard loads: many large sprites, and very many tiny ones.
@@ -122,6 +125,12 @@ bool parse(int argc, char** argv, Options& options) {
       options.depth_stencil = true;
     } else if (arg == "--whole-frame") {
       options.whole_frame = true;
+    } else if (arg == "--levers" && has_value) {
+      if (!options.levers.parse(argv[++i])) {
+        return false;
+      }
+    } else if (arg == "--hash") {
+      options.hash = true;
     } else if (arg == "--camera") {
       options.camera = true;
     } else if (arg == "--only" && has_value) {
@@ -229,6 +238,27 @@ int main(int argc, char** argv) {
           [&](bool measured) { return scene.shapeFrame(measured); })
           .summarise(std::string("engine, rectangles, ") + modeName(options.mode), n)
           .print();
+    }
+    if (options.only == "quads") { // the vertex path's raw floor, for profiling
+      RawQuads quads;
+      if (!quads.init(options.levers)) {
+        std::fprintf(stderr, "cannot build the raw vertex path\n");
+        return 1;
+      }
+      scene.prepareSprites(0, 1, KIVO::DEFERRED);
+      quads.prepare(scene.textureName(0), n, BenchmarkScene::WIDTH, BenchmarkScene::HEIGHT,
+                    static_cast<float>(size));
+      unsigned long long hash = 0;
+      run([] {},
+          [&](bool measured) {
+            const bool first = measured && hash == 0 && options.hash;
+            return quads.frame(window, measured, first ? &hash : nullptr);
+          })
+          .summarise("raw quads, " + options.levers.describe(), n)
+          .print();
+      if (options.hash) {
+        std::printf("frame hash %016llx\n", hash);
+      }
     }
     if (options.only == "raw") { // the raw floor alone, for profiling
       scene.prepareSprites(0, 1, KIVO::DEFERRED);

@@ -6,6 +6,7 @@
 
 #include "Engine/DebugPrinter.h"
 #include "Engine/Drawing.h"
+#include "Engine/Mesh.h"
 #include "Engine/ParticleRules.h"
 #include "Engine/Sprite.h"
 
@@ -163,6 +164,12 @@ void ParticleEmitter::spawn(float age) {
 }
 
 void ParticleEmitter::draw(Drawing& drawing, float z_order) {
+  // Squares and pictures go as one mesh of quads where the drawing has
+  // meshes: one call for the lot instead of one per particle.
+  if (particle_look != DISC && drawing.drawsMeshes()) {
+    drawQuads(drawing, z_order);
+    return;
+  }
   if (particle_look == PICTURE) {
     drawPicture(drawing, z_order);
     return;
@@ -185,9 +192,9 @@ void ParticleEmitter::draw(Drawing& drawing, float z_order) {
   }
 }
 
-void ParticleEmitter::drawPicture(Drawing& drawing, float z_order) {
+bool ParticleEmitter::pictureReady(Drawing& drawing) {
   if (texture_failed) {
-    return;
+    return false;
   }
   if (!sprite || sprite_maker != &drawing) {
     sprite = drawing.createUniqueSprite();
@@ -195,35 +202,47 @@ void ParticleEmitter::drawPicture(Drawing& drawing, float z_order) {
     texture_loaded = false;
   }
   // A texture cache emptied under the sprite leaves it without a texture.
-  if (!texture_loaded || sprite->getTexture() == nullptr) {
-    texture_loaded = false;
-    if (!sprite || !sprite->loadTexture(texture_name)) {
-      refuse("draw", "cannot load the texture " + printable(texture_name) +
-                         "; the particles are not drawn (reported once)");
-      texture_failed = true;
-      return;
-    }
-    const float texture_width = sprite->width();
-    const float texture_height = sprite->height();
-    const bool whole = texture_region.width <= 0.0f;
-    const Rect region = whole ? Rect(0.0f, 0.0f, texture_width, texture_height) : texture_region;
-    if (region.right() > texture_width || region.bottom() > texture_height) {
-      std::ostringstream value;
-      value << "the region (" << region.x << ", " << region.y << ", " << region.width << ", "
-            << region.height << ") leaves the texture " << printable(texture_name) << " ("
-            << texture_width << " x " << texture_height
-            << "); the particles are not drawn (reported once)";
-      refuse("draw", value.str());
-      texture_failed = true;
-      return;
-    }
-    float* source = sprite->srcRect();
-    source[0] = region.x;
-    source[1] = region.y;
-    source[2] = region.width;
-    source[3] = region.height;
-    sprite->scale(1.0f);
-    texture_loaded = true;
+  if (texture_loaded && sprite->getTexture() != nullptr) {
+    return true;
+  }
+  texture_loaded = false;
+  if (!sprite || !sprite->loadTexture(texture_name)) {
+    refuse("draw", "cannot load the texture " + printable(texture_name) +
+                       "; the particles are not drawn (reported once)");
+    texture_failed = true;
+    return false;
+  }
+  const float texture_width = sprite->width();
+  const float texture_height = sprite->height();
+  const bool whole = texture_region.width <= 0.0f;
+  const Rect region = whole ? Rect(0.0f, 0.0f, texture_width, texture_height) : texture_region;
+  if (region.right() > texture_width || region.bottom() > texture_height) {
+    std::ostringstream value;
+    value << "the region (" << region.x << ", " << region.y << ", " << region.width << ", "
+          << region.height << ") leaves the texture " << printable(texture_name) << " ("
+          << texture_width << " x " << texture_height
+          << "); the particles are not drawn (reported once)";
+    refuse("draw", value.str());
+    texture_failed = true;
+    return false;
+  }
+  float* source = sprite->srcRect();
+  source[0] = region.x;
+  source[1] = region.y;
+  source[2] = region.width;
+  source[3] = region.height;
+  sprite->scale(1.0f);
+  region_uvs[0] = region.x / texture_width;
+  region_uvs[1] = region.y / texture_height;
+  region_uvs[2] = region.right() / texture_width;
+  region_uvs[3] = region.bottom() / texture_height;
+  texture_loaded = true;
+  return true;
+}
+
+void ParticleEmitter::drawPicture(Drawing& drawing, float z_order) {
+  if (!pictureReady(drawing)) {
+    return;
   }
   const float* source = sprite->srcRect();
   const float aspect = source[3] / source[2];
@@ -241,6 +260,53 @@ void ParticleEmitter::drawPicture(Drawing& drawing, float z_order) {
     sprite->opacity(opacityAt(life));
     drawing.renderSprite(*sprite, z_order);
   }
+}
+
+void ParticleEmitter::drawQuads(Drawing& drawing, float z_order) {
+  const bool picture = particle_look == PICTURE;
+  if (picture && !pictureReady(drawing)) {
+    return;
+  }
+  if (particles.empty()) {
+    return;
+  }
+  static const float SOLID_UVS[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+  const float* uvs = picture ? region_uvs : SOLID_UVS;
+  const float aspect = picture ? sprite->srcRect()[3] / sprite->srcRect()[2] : 1.0f;
+  if (picture ? quad_mesh.picture != texture_name : !quad_mesh.picture.empty()) {
+    quad_mesh.picture = picture ? texture_name : std::string();
+  }
+  // Two triangles a particle, corners in the order bottom-left, top-right,
+  // top-left, bottom-left, bottom-right, top-right: an unturned one is an
+  // axis-aligned rectangle, which a software rasteriser fills fastest.
+  static const float CORNER_X[6] = {-1.0f, 1.0f, -1.0f, -1.0f, 1.0f, 1.0f};
+  static const float CORNER_Y[6] = {1.0f, -1.0f, -1.0f, 1.0f, 1.0f, -1.0f};
+  quad_mesh.vertices.resize(particles.size() * 6);
+  Vertex* out = quad_mesh.vertices.data();
+  for (const Particle& p : particles) {
+    const float life = p.age / p.lifetime;
+    const float half_w = sizeAt(life) * 0.5f;
+    const float half_h = half_w * aspect;
+    const Point2D at = worldPosition(p);
+    const Colour colour = colourAt(life);
+    const float opacity = opacityAt(life);
+    // The corner offsets turned by the rotation (none: cos 1, sin 0).
+    const float cos_r = p.rotation == 0.0f ? 1.0f : std::cos(p.rotation);
+    const float sin_r = p.rotation == 0.0f ? 0.0f : std::sin(p.rotation);
+    for (int k = 0; k < 6; ++k) {
+      const float dx = CORNER_X[k] * half_w;
+      const float dy = CORNER_Y[k] * half_h;
+      Vertex& v = out[k];
+      v.x = at.x + dx * cos_r - dy * sin_r;
+      v.y = at.y + dx * sin_r + dy * cos_r;
+      v.u = CORNER_X[k] < 0.0f ? uvs[0] : uvs[2];
+      v.v = CORNER_Y[k] < 0.0f ? uvs[1] : uvs[3];
+      v.colour = colour;
+      v.opacity = opacity;
+    }
+    out += 6;
+  }
+  drawing.renderMesh(quad_mesh, z_order);
 }
 
 } // namespace KIVO
