@@ -11,6 +11,7 @@
 #include <GLFW/glfw3.h>
 
 #include "BenchmarkScene.h"
+#include "Engine/Particles.h"
 
 namespace kivo_bench {
 
@@ -116,9 +117,9 @@ bool QuadLevers::parse(const std::string& list) {
 
 std::string QuadLevers::describe() const {
   char line[160];
-  std::snprintf(line, sizeof(line), "quads=%d,indexed=%d,unsync=%d,cpu=%d,premul=%d,bytes=%d,flat=%d",
-                quads_per_draw, indexed, unsynchronised, cpu_projection, premultiplied,
-                byte_colour, flat_colour);
+  std::snprintf(line, sizeof(line),
+                "quads=%d,indexed=%d,unsync=%d,cpu=%d,premul=%d,bytes=%d,flat=%d", quads_per_draw,
+                indexed, unsynchronised, cpu_projection, premultiplied, byte_colour, flat_colour);
   return line;
 }
 
@@ -134,10 +135,9 @@ RawQuads::~RawQuads() {
 bool RawQuads::init(const QuadLevers& chosen) {
   levers = chosen;
   const std::string qualifier = levers.flat_colour ? "flat" : "";
-  const std::string vs =
-      replaced(replaced(VERTEX_SHADER, "COLOUR_QUALIFIER", qualifier), "PROJECT",
-               levers.cpu_projection ? "vec4(position, 0.0, 1.0)"
-                                     : "projection * vec4(position, 0.0, 1.0)");
+  const std::string vs = replaced(replaced(VERTEX_SHADER, "COLOUR_QUALIFIER", qualifier), "PROJECT",
+                                  levers.cpu_projection ? "vec4(position, 0.0, 1.0)"
+                                                        : "projection * vec4(position, 0.0, 1.0)");
   const std::string fs =
       replaced(replaced(FRAGMENT_SHADER, "COLOUR_QUALIFIER", qualifier), "PREMULTIPLY",
                levers.premultiplied ? "vec4(c.rgb * c.a, c.a)" : "c");
@@ -199,6 +199,61 @@ void RawQuads::prepare(unsigned int texture_name, int count, float area_width, f
   ring_offset = 0;
 }
 
+void RawQuads::useParticles(KIVO::ParticleEmitter* emitter) {
+  particles = emitter;
+}
+
+unsigned char* RawQuads::writeQuad(int i, unsigned char* out, float sx, float sy, float tx,
+                                   float ty) {
+  float left, top, side;
+  uint32_t rgba = 0xffffffffu;
+  float colour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+  if (particles != nullptr) {
+    const KIVO::Particle& p = particles->particle(i);
+    const float life = p.age / p.lifetime;
+    side = particles->sizeAt(life);
+    const Point2D at = particles->worldPosition(p);
+    left = at.x - side * 0.5f;
+    top = at.y - side * 0.5f;
+    const KIVO::Colour c = particles->colourAt(life);
+    colour[0] = c.r;
+    colour[1] = c.g;
+    colour[2] = c.b;
+    colour[3] = particles->opacityAt(life);
+    rgba = 0;
+    for (int k = 0; k < 4; ++k) {
+      rgba |= static_cast<uint32_t>(std::clamp(colour[k], 0.0f, 1.0f) * 255.0f + 0.5f) << (8 * k);
+    }
+  } else {
+    const Mover& m = movers[static_cast<size_t>(i)];
+    left = m.x;
+    top = m.y;
+    side = size;
+  }
+  const float x0 = left * sx + tx;
+  const float y0 = top * sy + ty;
+  const float x1 = (left + side) * sx + tx;
+  const float y1 = (top + side) * sy + ty;
+  const float(*corners)[2] = levers.indexed ? INDEXED_CORNERS : CORNERS;
+  for (int k = 0; k < verticesPerQuad(levers); ++k) {
+    const float u = corners[k][0];
+    const float v = corners[k][1];
+    float* f = reinterpret_cast<float*>(out);
+    f[0] = u != 0.0f ? x1 : x0;
+    f[1] = v != 0.0f ? y1 : y0;
+    f[2] = u;
+    f[3] = v;
+    if (levers.byte_colour) {
+      std::memcpy(out + 16, &rgba, 4);
+      out += 20;
+    } else {
+      std::memcpy(f + 4, colour, sizeof(colour));
+      out += 32;
+    }
+  }
+  return out;
+}
+
 void RawQuads::draw(int first_quad, int quads) {
   if (levers.indexed) {
     glDrawElementsBaseVertex(GL_TRIANGLES, quads * 6, GL_UNSIGNED_SHORT, nullptr, first_quad * 4);
@@ -209,12 +264,16 @@ void RawQuads::draw(int first_quad, int quads) {
 
 FrameSample RawQuads::frame(GLFWwindow* window, bool measured, unsigned long long* hash) {
   FrameSample sample;
-  const int count = static_cast<int>(movers.size());
   const double frame_start = wallSeconds();
   if (collectingWholeFrames()) {
     collect(measured);
   }
-  step(movers, width, height, size);
+  if (particles != nullptr) {
+    particles->update(1.0 / 60.0);
+  } else {
+    step(movers, width, height, size);
+  }
+  const int count = particles != nullptr ? particles->count() : static_cast<int>(movers.size());
   glClear(GL_COLOR_BUFFER_BIT);
   glEnable(GL_BLEND);
   if (levers.premultiplied) {
@@ -228,8 +287,8 @@ FrameSample RawQuads::frame(GLFWwindow* window, bool measured, unsigned long lon
   const double wall_start = wallSeconds();
   glUseProgram(program);
   if (!levers.cpu_projection) {
-    const float projection[16] = {2.0f / width, 0, 0, 0, 0, -2.0f / height, 0, 0,
-                                  0, 0, -1, 0, -1, 1, 0, 1};
+    const float projection[16] = {2.0f / width, 0, 0, 0, 0, -2.0f / height, 0, 0, 0, 0, -1, 0,
+                                  -1,           1, 0, 1};
     glUniformMatrix4fv(projection_location, 1, GL_FALSE, projection);
   }
   glActiveTexture(GL_TEXTURE0);
@@ -252,34 +311,13 @@ FrameSample RawQuads::frame(GLFWwindow* window, bool measured, unsigned long lon
     } else {
       access |= GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT;
     }
-    auto* out = static_cast<unsigned char*>(glMapBufferRange(GL_ARRAY_BUFFER, ring_offset, bytes, access));
+    auto* out =
+        static_cast<unsigned char*>(glMapBufferRange(GL_ARRAY_BUFFER, ring_offset, bytes, access));
     if (out == nullptr) {
       break;
     }
-    const float(*corners)[2] = levers.indexed ? INDEXED_CORNERS : CORNERS;
     for (int i = 0; i < n; ++i) {
-      const Mover& m = movers[static_cast<size_t>(first + i)];
-      const float x0 = m.x * sx + tx;
-      const float y0 = m.y * sy + ty;
-      const float x1 = (m.x + size) * sx + tx;
-      const float y1 = (m.y + size) * sy + ty;
-      for (int k = 0; k < per_quad; ++k) {
-        const float u = corners[k][0];
-        const float v = corners[k][1];
-        float* f = reinterpret_cast<float*>(out);
-        f[0] = u != 0.0f ? x1 : x0;
-        f[1] = v != 0.0f ? y1 : y0;
-        f[2] = u;
-        f[3] = v;
-        if (levers.byte_colour) {
-          const uint32_t white = 0xffffffffu;
-          std::memcpy(out + 16, &white, 4);
-          out += 20;
-        } else {
-          f[4] = f[5] = f[6] = f[7] = 1.0f;
-          out += 32;
-        }
-      }
+      out = writeQuad(first + i, out, sx, sy, tx, ty);
     }
     glUnmapBuffer(GL_ARRAY_BUFFER);
     const int base = static_cast<int>(ring_offset / quad_bytes);

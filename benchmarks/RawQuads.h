@@ -7,18 +7,22 @@
 
 struct GLFWwindow;
 
+namespace KIVO {
+class ParticleEmitter;
+}
+
 namespace kivo_bench {
 
 // The method the engine's vertex path is built on, each part a switch so
 // that what it saves can be measured alone (all on is the floor).
 struct QuadLevers {
-  int quads_per_draw = 170;    // a draw of 1020 vertices reaches the rasteriser whole
-  bool indexed = false;        // four vertices and six indices per quad instead of six vertices
-  bool unsynchronised = true;  // fills mapped unsynchronised from a ring, not re-specified
-  bool cpu_projection = true;  // vertices in clip space, not multiplied by the projection
-  bool premultiplied = true;   // blend one / one minus source alpha of a premultiplied colour
-  bool byte_colour = true;     // colour as four normalised bytes, not four floats
-  bool flat_colour = false;    // the colour a flat input: keeps the rasteriser off its rectangles
+  int quads_per_draw = 170;   // a draw of 1020 vertices reaches the rasteriser whole
+  bool indexed = false;       // four vertices and six indices per quad instead of six vertices
+  bool unsynchronised = true; // fills mapped unsynchronised from a ring, not re-specified
+  bool cpu_projection = true; // vertices in clip space, not multiplied by the projection
+  bool premultiplied = true;  // blend one / one minus source alpha of a premultiplied colour
+  bool byte_colour = true;    // colour as four normalised bytes, not four floats
+  bool flat_colour = false;   // the colour a flat input: keeps the rasteriser off its rectangles
 
   // "quads=170,indexed=0,..." over the defaults; false for a name it does not know.
   bool parse(const std::string& list);
@@ -37,11 +41,17 @@ public:
   // Needs the window's context current and the projection at uniform binding 0.
   bool init(const QuadLevers& levers);
   void prepare(unsigned int texture, int quads, float width, float height, float size);
+  // Draws the emitter's particles instead of the storm (updated by 1/60 s a
+  // frame, as the engine's particle scenario does): the floor of the same
+  // method for the same quads. Null: the storm again.
+  void useParticles(KIVO::ParticleEmitter* emitter);
   // `hash`: reads the frame back before the swap and returns its hash there.
   FrameSample frame(GLFWwindow* window, bool measured, unsigned long long* hash = nullptr);
 
 private:
   void draw(int first_quad, int quads);
+  // Writes quad i (of the storm or the particles) as its corners.
+  unsigned char* writeQuad(int i, unsigned char* out, float sx, float sy, float tx, float ty);
 
   QuadLevers levers;
   unsigned int program = 0;
@@ -51,6 +61,7 @@ private:
   int projection_location = -1;
   long ring_offset = 0; // bytes: where the next fill goes in the ring
   std::vector<Mover> movers;
+  KIVO::ParticleEmitter* particles = nullptr; // not owned
   unsigned int texture = 0;
   float width = 0.0f;  // logical pixels
   float height = 0.0f; // logical pixels

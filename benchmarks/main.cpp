@@ -239,13 +239,21 @@ int main(int argc, char** argv) {
           .summarise(std::string("engine, rectangles, ") + modeName(options.mode), n)
           .print();
     }
-    if (options.only == "quads") { // the vertex path's raw floor, for profiling
+    if (options.only == "quads" || options.only == "particle-floor") {
+      // The vertex path's raw floor, for profiling: the storm's quads, or
+      // the particle scenario's particles.
+      const bool of_particles = options.only == "particle-floor";
       RawQuads quads;
       if (!quads.init(options.levers)) {
         std::fprintf(stderr, "cannot build the raw vertex path\n");
         return 1;
       }
-      scene.prepareSprites(0, 1, KIVO::DEFERRED);
+      if (of_particles) {
+        scene.prepareParticles(n, size, false);
+        quads.useParticles(scene.particleEmitter());
+      } else {
+        scene.prepareSprites(0, 1, KIVO::DEFERRED);
+      }
       quads.prepare(scene.textureName(0), n, BenchmarkScene::WIDTH, BenchmarkScene::HEIGHT,
                     static_cast<float>(size));
       unsigned long long hash = 0;
@@ -254,7 +262,41 @@ int main(int argc, char** argv) {
             const bool first = measured && hash == 0 && options.hash;
             return quads.frame(window, measured, first ? &hash : nullptr);
           })
-          .summarise("raw quads, " + options.levers.describe(), n)
+          .summarise(std::string(of_particles ? "raw particle quads, " : "raw quads, ") +
+                         options.levers.describe(),
+                     n)
+          .print();
+      if (options.hash) {
+        std::printf("frame hash %016llx\n", hash);
+      }
+    }
+    if (options.only == "particles" || options.only == "sprite-particles") {
+      // Picture particles as one mesh of quads, or one sprite each as before.
+      const bool as_sprites = options.only == "sprite-particles";
+      unsigned long long hash = 0;
+      run([&] { scene.prepareParticles(n, size, as_sprites); },
+          [&](bool measured) {
+            if (measured && hash == 0 && options.hash) {
+              scene.hashNextFrame(&hash);
+            }
+            return scene.particleFrame(measured);
+          })
+          .summarise(as_sprites ? "engine, particles as sprites" : "engine, particles as quads", n)
+          .print();
+      if (options.hash) {
+        std::printf("frame hash %016llx\n", hash);
+      }
+    }
+    if (options.only == "mesh") { // N quads as one textured mesh
+      unsigned long long hash = 0;
+      run([&] { scene.prepareMesh(n, size); },
+          [&](bool measured) {
+            if (measured && hash == 0 && options.hash) {
+              scene.hashNextFrame(&hash);
+            }
+            return scene.meshFrame(measured);
+          })
+          .summarise("engine, meshes of quads", n)
           .print();
       if (options.hash) {
         std::printf("frame hash %016llx\n", hash);

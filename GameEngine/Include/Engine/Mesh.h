@@ -13,10 +13,10 @@ namespace KIVO {
 
 /// One corner of a mesh's triangles.
 struct Vertex {
-  float x = 0.0f; ///< game pixels
-  float y = 0.0f; ///< game pixels
-  float u = 0.0f; ///< across the picture: 0 its left edge, 1 its right
-  float v = 0.0f; ///< down the picture: 0 its top edge, 1 its bottom
+  float x = 0.0f;                           ///< game pixels
+  float y = 0.0f;                           ///< game pixels
+  float u = 0.0f;                           ///< across the picture: 0 its left edge, 1 its right
+  float v = 0.0f;                           ///< down the picture: 0 its top edge, 1 its bottom
   Colour colour = Colour(1.0f, 1.0f, 1.0f); ///< tints the picture (or is the colour, solid)
   float opacity = 1.0f;                     ///< 0 invisible .. 1 opaque
 };

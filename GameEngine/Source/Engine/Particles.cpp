@@ -279,34 +279,56 @@ void ParticleEmitter::drawQuads(Drawing& drawing, float z_order) {
   // Two triangles a particle, corners in the order bottom-left, top-right,
   // top-left, bottom-left, bottom-right, top-right: an unturned one is an
   // axis-aligned rectangle, which a software rasteriser fills fastest.
-  static const float CORNER_X[6] = {-1.0f, 1.0f, -1.0f, -1.0f, 1.0f, 1.0f};
-  static const float CORNER_Y[6] = {1.0f, -1.0f, -1.0f, 1.0f, 1.0f, -1.0f};
-  quad_mesh.vertices.resize(particles.size() * 6);
-  Vertex* out = quad_mesh.vertices.data();
-  for (const Particle& p : particles) {
-    const float life = p.age / p.lifetime;
-    const float half_w = sizeAt(life) * 0.5f;
-    const float half_h = half_w * aspect;
-    const Point2D at = worldPosition(p);
-    const Colour colour = colourAt(life);
-    const float opacity = opacityAt(life);
-    // The corner offsets turned by the rotation (none: cos 1, sin 0).
-    const float cos_r = p.rotation == 0.0f ? 1.0f : std::cos(p.rotation);
-    const float sin_r = p.rotation == 0.0f ? 0.0f : std::sin(p.rotation);
-    for (int k = 0; k < 6; ++k) {
-      const float dx = CORNER_X[k] * half_w;
-      const float dy = CORNER_Y[k] * half_h;
-      Vertex& v = out[k];
-      v.x = at.x + dx * cos_r - dy * sin_r;
-      v.y = at.y + dx * sin_r + dy * cos_r;
-      v.u = CORNER_X[k] < 0.0f ? uvs[0] : uvs[2];
-      v.v = CORNER_Y[k] < 0.0f ? uvs[1] : uvs[3];
-      v.colour = colour;
-      v.opacity = opacity;
+  static const int ORDER[6] = {0, 1, 2, 0, 3, 1}; // of the corners below
+  // In meshes of a few thousand: the corners stay in the cache until drawn.
+  constexpr size_t PER_MESH = 4096;
+  Vertex corner[4]; // bottom-left, top-right, top-left, bottom-right
+  for (size_t from = 0; from < particles.size(); from += PER_MESH) {
+    const size_t to = std::min(particles.size(), from + PER_MESH);
+    quad_mesh.vertices.resize((to - from) * 6);
+    Vertex* out = quad_mesh.vertices.data();
+    for (size_t i = from; i < to; ++i) {
+      const Particle& p = particles[i];
+      const float life = p.age / p.lifetime;
+      const float half_w = sizeAt(life) * 0.5f;
+      const float half_h = half_w * aspect;
+      const Point2D at = worldPosition(p);
+      const Colour colour = colourAt(life);
+      const float opacity = opacityAt(life);
+      if (p.rotation == 0.0f) {
+        corner[0].x = corner[2].x = at.x - half_w;
+        corner[1].x = corner[3].x = at.x + half_w;
+        corner[1].y = corner[2].y = at.y - half_h;
+        corner[0].y = corner[3].y = at.y + half_h;
+      } else {
+        // The corner offsets (-w, h), (w, -h), (-w, -h), (w, h) turned.
+        const float c = std::cos(p.rotation);
+        const float s = std::sin(p.rotation);
+        const float wc = half_w * c, ws = half_w * s, hc = half_h * c, hs = half_h * s;
+        corner[0].x = at.x - wc - hs;
+        corner[0].y = at.y - ws + hc;
+        corner[1].x = at.x + wc + hs;
+        corner[1].y = at.y + ws - hc;
+        corner[2].x = at.x - wc + hs;
+        corner[2].y = at.y - ws - hc;
+        corner[3].x = at.x + wc - hs;
+        corner[3].y = at.y + ws + hc;
+      }
+      corner[0].u = corner[2].u = uvs[0];
+      corner[1].u = corner[3].u = uvs[2];
+      corner[1].v = corner[2].v = uvs[1];
+      corner[0].v = corner[3].v = uvs[3];
+      for (Vertex& v : corner) {
+        v.colour = colour;
+        v.opacity = opacity;
+      }
+      for (int k = 0; k < 6; ++k) {
+        out[k] = corner[ORDER[k]];
+      }
+      out += 6;
     }
-    out += 6;
+    drawing.renderMesh(quad_mesh, z_order);
   }
-  drawing.renderMesh(quad_mesh, z_order);
 }
 
 } // namespace KIVO

@@ -12,8 +12,8 @@ namespace KIVO {
 
 // The sprite batch's drawers (sprites, text, triangles) as its policy
 // (BatchQueue) sees them: held requests go to the drawer of their type,
-// batches are drawn by it. Any drawer may be missing (before the renderer's init, after its exit): its
-// requests are then dropped and its batches draw nothing.
+// batches are drawn by it. Any drawer may be missing (before the renderer's init, after its exit):
+// its requests are then dropped and its batches draw nothing.
 class GLBatchDrawers {
 public:
   void use(GLSpriteRenderer* sprites_, GLTextRenderer* text_) {

@@ -167,7 +167,7 @@ private:
   std::unique_ptr<GLSpriteRenderer> sprite_renderer;
   std::unique_ptr<GLTextRenderer> text_renderer;
   std::unique_ptr<GLVertexBatch> vertex_batch; // null when its program does not build
-  GLBindings bindings; // what is bound, for the drawers and the batch
+  GLBindings bindings;                         // what is bound, for the drawers and the batch
   GLSpriteBatch batch{bindings};
   GLView view{batch};
   GLScreenshot screenshot;

@@ -19,8 +19,8 @@ void GLRenderer::initVertexBatch() {
   batch.useVertexDrawer(vertex_batch.get());
 }
 
-bool GLRenderer::renderPolygon(const std::vector<Point2D>& points, const Colour& rgb,
-                               float opacity, float z_order) {
+bool GLRenderer::renderPolygon(const std::vector<Point2D>& points, const Colour& rgb, float opacity,
+                               float z_order) {
   return drawingThread("renderPolygon") && batch.renderPolygon(points, rgb, opacity, z_order);
 }
 

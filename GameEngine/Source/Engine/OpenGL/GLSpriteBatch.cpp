@@ -135,14 +135,15 @@ void GLSpriteBatch::useDrawers(GLSpriteRenderer* sprites, GLTextRenderer* text) 
 void GLSpriteBatch::useVertexDrawer(GLVertexBatch* vertices) {
   queue.drawers().useVertices(vertices);
   if (vertices != nullptr) {
-    vertices->projection(vertex_projection);
+    vertices->projection(vertex_projection, vertices_into_target);
   }
 }
 
-void GLSpriteBatch::vertexProjection(const glm::mat4& projection) {
+void GLSpriteBatch::vertexProjection(const glm::mat4& projection, bool into_target) {
   vertex_projection = projection;
+  vertices_into_target = into_target;
   if (GLVertexBatch* vertices = queue.drawers().vertexBatch()) {
-    vertices->projection(projection);
+    vertices->projection(projection, into_target);
   }
 }
 

@@ -9,9 +9,9 @@
 #include "Engine/Batch/RenderBatch.h"
 #include "Engine/Colours.h"
 #include "Engine/Mesh.h"
-#include "Engine/Point2D.h"
 #include "Engine/OpenGL/GLBatchDrawers.h"
 #include "Engine/OpenGL/GLBindings.h"
+#include "Engine/Point2D.h"
 #include "Engine/Renderer.h"
 
 namespace KIVO {
@@ -37,8 +37,9 @@ public:
   void useDrawers(GLSpriteRenderer* sprites, GLTextRenderer* text);
   // The drawer of meshes and polygons (not owned); null for none.
   void useVertexDrawer(GLVertexBatch* vertices);
-  // The projection of what is drawn into now: meshes are projected on the CPU.
-  void vertexProjection(const glm::mat4& projection);
+  // The projection of what is drawn into now (`into_target`: a render
+  // target): meshes are projected on the CPU.
+  void vertexProjection(const glm::mat4& projection, bool into_target);
 
   // Blending on, depth test and culling off, texture unit 0.
   void begin();
@@ -74,8 +75,8 @@ public:
   bool renderMesh(const Mesh& mesh, float z_order);
   bool renderPolygon(const std::vector<Point2D>& points, const Colour& rgb, float opacity,
                      float z_order);
-  bool renderPolygonOutline(const std::vector<Point2D>& points, float thickness,
-                            const Colour& rgb, float opacity, float z_order);
+  bool renderPolygonOutline(const std::vector<Point2D>& points, float thickness, const Colour& rgb,
+                            float opacity, float z_order);
 
   // The region shapes are kept to, in the pixels they are given in: a few
   // views around what the projection shows. The GPU clips in floats, and a
@@ -125,6 +126,7 @@ private:
   bool reported_unknown_mode = false;
   bool reported_bad_shape = false;
   glm::mat4 vertex_projection{1.0f};
+  bool vertices_into_target = false;
   struct KnownPicture {
     std::string name;
     const GLTexture* texture = nullptr;
@@ -132,7 +134,7 @@ private:
   };
   static constexpr int KNOWN_PICTURES = 8;
   KnownPicture known_pictures[KNOWN_PICTURES];
-  int next_known = 0;                // the entry replaced next
+  int next_known = 0;              // the entry replaced next
   std::vector<Point2D> inner_ring; // an outline's inner corners; keeps its capacity
   // Far beyond any view, yet small enough that the shapes' sums stay floats.
   static constexpr double UNBOUNDED_REACH = 1267650600228229401496703205376.0; // 2^100 pixels

@@ -2,7 +2,9 @@
 // in the same queue (and so the same order) as sprites, shapes and text.
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "Engine/DebugPrinter.h"
 #include "Engine/OpenGL/GLSpriteBatch.h"
@@ -27,13 +29,18 @@ template <class Writer> struct VertexRequest {
   unsigned int texture() const { return texture_id; }
   bool anyTexture() const { return false; }
   bool fits() const { return drawer.fits(count); }
+  // A writer that finds a value it cannot draw returns false: what it wrote
+  // is given back, and the request draws nothing.
   RenderBatch write() {
     int first = 0;
     Corner* out = drawer.reserve(count, first);
     if (out == nullptr) {
       return RenderBatch{0, 0, texture_id, glm::vec3(1.0f), RenderBatch::VERTEX};
     }
-    writer(out);
+    if (!writer(out)) {
+      drawer.unreserve(count);
+      return RenderBatch{first, 0, texture_id, glm::vec3(1.0f), RenderBatch::VERTEX};
+    }
     return RenderBatch{first, count, texture_id, glm::vec3(1.0f), RenderBatch::VERTEX};
   }
   void hold(FutureRenderBatch& out) {
@@ -41,10 +48,15 @@ template <class Writer> struct VertexRequest {
     out.texture_id = texture_id;
     out.any_texture = false;
     out.vertex_data_count = count;
-    writer(drawer.hold(count, out.held_first));
+    if (!writer(drawer.hold(count, out.held_first))) {
+      drawer.unhold(out.held_first);
+      out.vertex_data_count = 0;
+    }
   }
   unsigned int sortTexture(const FutureRenderBatch& held) const { return held.texture_id; }
 };
+
+constexpr float SOLID_UV = 0.5f; // the white texture's one texel
 
 uint32_t colourByte(float value) {
   return static_cast<uint32_t>(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f);
@@ -56,10 +68,48 @@ uint32_t packColour(const Colour& rgb, float opacity) {
          colourByte(opacity) << 24;
 }
 
-// 0 when every value is finite; NaN otherwise (x * 0 is NaN for NaN and infinities).
-float badness(const Vertex& v) {
-  return v.x * 0.0f + v.y * 0.0f + v.u * 0.0f + v.v * 0.0f + v.colour.r * 0.0f +
-         v.colour.g * 0.0f + v.colour.b * 0.0f + v.opacity * 0.0f;
+// Finite when every value is (and their sum stays in the float range).
+[[gnu::always_inline]] inline float sum(const Vertex& v) {
+  return v.x + v.y + v.u + v.v + v.colour.r + v.colour.g + v.colour.b + v.opacity;
+}
+
+// Writes `count` corners of a mesh, from vertex `first` (or index `first`)
+// on, projected; false when a value is not finite (checked as it goes, so
+// the vertices are read once). The projection is copied so that the writes
+// through `out` cannot make the compiler read it again for every corner.
+template <bool INDEXED, bool SOLID>
+bool writeCorners(const Vertex* source, const unsigned int* index, size_t first, int count,
+                  GLVertexBatch::Projection to_clip, Corner* out) {
+  // Neighbouring corners often share a colour (a particle's do): compared
+  // as bytes, the colour and opacity lying side by side in a Vertex.
+  static_assert(offsetof(Vertex, opacity) == offsetof(Vertex, colour) + 3 * sizeof(float),
+                "colour and opacity side by side");
+  unsigned char last[4 * sizeof(float)];
+  std::memset(last, 0xff, sizeof(last)); // a NaN pattern: no colour equals it
+  uint32_t rgba = 0;
+  float total = 0.0f; // of every value written: finite when they all are
+  for (int k = 0; k < count; ++k) {
+    const Vertex& v = INDEXED ? source[index[first + k]] : source[first + k];
+    Corner& c = out[k];
+    c.x = to_clip.a * v.x + to_clip.b * v.y + to_clip.tx;
+    c.y = to_clip.c * v.x + to_clip.d * v.y + to_clip.ty;
+    if (SOLID) {
+      c.u = c.v = 0.5f; // the white texture's one texel
+    } else {
+      c.u = v.u;
+      c.v = v.v;
+    }
+    total += c.x + c.y + v.u + v.v;
+    if (std::memcmp(&v.colour, last, sizeof(last)) != 0) {
+      if (!std::isfinite(sum(v))) {
+        return false; // not packed: a NaN has no byte
+      }
+      std::memcpy(last, &v.colour, sizeof(last));
+      rgba = packColour(v.colour, v.opacity);
+    }
+    c.rgba = rgba;
+  }
+  return std::isfinite(total);
 }
 
 float cross(const Point2D& o, const Point2D& a, const Point2D& b) {
@@ -76,8 +126,6 @@ void pad(Corner* out, int written, int count) {
 int padded(int corners) {
   return (corners + 5) / 6 * 6;
 }
-
-constexpr float SOLID_UV = 0.5f; // the white texture's one texel
 
 } // namespace
 
@@ -120,6 +168,7 @@ bool GLSpriteBatch::renderMesh(const Mesh& mesh, float z_order) {
   const std::vector<Vertex>& vertices = mesh.vertices;
   const std::vector<unsigned int>& indices = mesh.indices;
   const size_t corners = indices.empty() ? vertices.size() : indices.size();
+  const size_t most = GLVertexBatch::CAPACITY; // corners per request
   const char* problem = nullptr;
   if (drawer == nullptr || !drawer->ready()) {
     problem = "the renderer has no vertex drawer";
@@ -130,61 +179,54 @@ bool GLSpriteBatch::renderMesh(const Mesh& mesh, float z_order) {
     problem = "too many corners";
   } else if (!std::isfinite(z_order)) {
     problem = "the depth is not finite";
-  } else {
-    float bad = 0.0f;
+  } else if (!indices.empty() &&
+             *std::max_element(indices.begin(), indices.end()) >= vertices.size()) {
+    problem = "an index is past the vertices";
+  } else if (corners > most) {
+    // Drawn in several requests: every value is checked before the first.
+    float total = 0.0f;
     for (const Vertex& v : vertices) {
-      bad += badness(v);
+      total += sum(v);
     }
-    unsigned int highest = 0;
-    for (const unsigned int index : indices) {
-      highest = std::max(highest, index);
-    }
-    if (bad != 0.0f || std::isnan(bad)) {
+    if (!std::isfinite(total)) {
       problem = "a vertex has a value that is not finite";
-    } else if (!indices.empty() && highest >= vertices.size()) {
-      problem = "an index is past the vertices";
     }
   }
   const GLTexture* texture = problem == nullptr ? meshTexture(mesh.picture) : nullptr;
   if (problem == nullptr && !mesh.picture.empty() && texture == nullptr) {
     problem = "the picture cannot be loaded";
   }
-  if (problem != nullptr) {
-    DebugPrinter() << "KIVO RENDERER error: renderMesh: " << problem << " ("
-                   << vertices.size() << " vertices, " << indices.size() << " indices, picture "
-                   << printable(mesh.picture) << "); not drawn" << std::endl;
-    return false;
-  }
-  const unsigned int texture_id = texture != nullptr ? texture->id : drawer->whiteTexture();
+  const unsigned int texture_id = texture != nullptr  ? texture->id
+                                  : drawer != nullptr ? drawer->whiteTexture()
+                                                      : 0;
   const bool solid = texture == nullptr;
+  const bool indexed = !indices.empty();
   // Larger meshes go in pieces of whole triangles that each fit the drawer.
-  const size_t most = GLVertexBatch::CAPACITY;
-  for (size_t first = 0; first < corners; first += most) {
+  for (size_t first = 0; problem == nullptr && first < corners; first += most) {
     const int count = static_cast<int>(std::min(most, corners - first));
     auto write = [&](Corner* out) {
+      const GLVertexBatch::Projection& to_clip = drawer->projection();
       const Vertex* source = vertices.data();
-      const unsigned int* index = indices.empty() ? nullptr : indices.data() + first;
-      // Neighbouring corners often share a colour (a particle's do).
-      Colour last_colour(-1.0f, -1.0f, -1.0f);
-      float last_opacity = -1.0f;
-      uint32_t rgba = 0;
-      for (int k = 0; k < count; ++k) {
-        const Vertex& v = index != nullptr ? source[index[k]] : source[first + k];
-        Corner& c = out[k];
-        drawer->project(v.x, v.y, c.x, c.y);
-        c.u = solid ? SOLID_UV : v.u;
-        c.v = solid ? SOLID_UV : v.v;
-        if (v.colour.r != last_colour.r || v.colour.g != last_colour.g ||
-            v.colour.b != last_colour.b || v.opacity != last_opacity) {
-          last_colour = v.colour;
-          last_opacity = v.opacity;
-          rgba = packColour(v.colour, v.opacity);
-        }
-        c.rgba = rgba;
+      const unsigned int* index = indices.data();
+      const bool ok =
+          indexed ? solid ? writeCorners<true, true>(source, index, first, count, to_clip, out)
+                          : writeCorners<true, false>(source, index, first, count, to_clip, out)
+          : solid ? writeCorners<false, true>(source, index, first, count, to_clip, out)
+                  : writeCorners<false, false>(source, index, first, count, to_clip, out);
+      if (ok) {
+        pad(out, count, padded(count));
+      } else {
+        problem = "a vertex has a value that is not finite";
       }
-      pad(out, count, padded(count));
+      return ok;
     };
     submitVertices(texture_id, count, z_order, write);
+  }
+  if (problem != nullptr) {
+    DebugPrinter() << "KIVO RENDERER error: renderMesh: " << problem << " (" << vertices.size()
+                   << " vertices, " << indices.size() << " indices, picture "
+                   << printable(mesh.picture) << "); not drawn" << std::endl;
+    return false;
   }
   return true;
 }
@@ -195,7 +237,8 @@ bool GLSpriteBatch::convexPolygon(const std::vector<Point2D>& points, const char
   const char* problem = nullptr;
   if (n < 3) {
     problem = "fewer than three points";
-  } else if (n > static_cast<size_t>(GLVertexBatch::CAPACITY / 6)) { // an outline's corners fit one fill
+  } else if (n > static_cast<size_t>(GLVertexBatch::CAPACITY /
+                                     6)) { // an outline's corners fit one fill
     problem = "too many points";
   }
   double area = 0.0;
@@ -218,8 +261,8 @@ bool GLSpriteBatch::convexPolygon(const std::vector<Point2D>& points, const char
     const double turn = cross(a, b, c);
     left |= turn > 0.0;
     right |= turn < 0.0;
-    const double along = static_cast<double>(b.x - a.x) * (c.x - b.x) +
-                         static_cast<double>(b.y - a.y) * (c.y - b.y);
+    const double along =
+        static_cast<double>(b.x - a.x) * (c.x - b.x) + static_cast<double>(b.y - a.y) * (c.y - b.y);
     turned += std::atan2(turn, along);
   }
   // A convex polygon turns one way, once round (a star turns twice).
@@ -231,8 +274,8 @@ bool GLSpriteBatch::convexPolygon(const std::vector<Point2D>& points, const char
     problem = "it is not convex (it winds round more than once)";
   }
   if (problem != nullptr) {
-    DebugPrinter() << "KIVO RENDERER error: " << call << ": " << n << " points refused: "
-                   << problem << "; not drawn" << std::endl;
+    DebugPrinter() << "KIVO RENDERER error: " << call << ": " << n << " points refused: " << problem
+                   << "; not drawn" << std::endl;
     return false;
   }
   turning = area > 0.0 ? 1.0f : -1.0f;
@@ -273,6 +316,7 @@ bool GLSpriteBatch::renderPolygon(const std::vector<Point2D>& points, const Colo
       }
     }
     pad(out, triangles * 3, padded(triangles * 3));
+    return true;
   };
   submitVertices(drawer->whiteTexture(), triangles * 3, z_order, write);
   return true;
@@ -317,8 +361,8 @@ bool GLSpriteBatch::renderPolygonOutline(const std::vector<Point2D>& points, flo
     const double mx = n1x + n2x, my = n1y + n2y;
     const double dot = mx * n1x + my * n1y; // 1 + cos of the corner's turn
     const double scale = thickness / std::max(dot, 1e-9);
-    inner_ring[i] = Point2D(static_cast<float>(at.x + mx * scale),
-                            static_cast<float>(at.y + my * scale));
+    inner_ring[i] =
+        Point2D(static_cast<float>(at.x + mx * scale), static_cast<float>(at.y + my * scale));
   }
   // Too thick to leave a hole: an inner edge runs against its outer edge.
   bool hole = true;
@@ -336,8 +380,8 @@ bool GLSpriteBatch::renderPolygonOutline(const std::vector<Point2D>& points, flo
     for (size_t i = 0; i < n; ++i) {
       const size_t j = (i + 1) % n;
       // The band along edge i: two triangles between the rings.
-      const Point2D* corner[6] = {&points[i],     &points[j],     &inner_ring[j],
-                                  &points[i],     &inner_ring[j], &inner_ring[i]};
+      const Point2D* corner[6] = {&points[i], &points[j],     &inner_ring[j],
+                                  &points[i], &inner_ring[j], &inner_ring[i]};
       for (int k = 0; k < 6; ++k) {
         Corner& c = out[i * 6 + k];
         drawer->project(corner[k]->x, corner[k]->y, c.x, c.y);
@@ -345,6 +389,7 @@ bool GLSpriteBatch::renderPolygonOutline(const std::vector<Point2D>& points, flo
         c.rgba = rgba;
       }
     }
+    return true;
   };
   submitVertices(drawer->whiteTexture(), static_cast<int>(n) * 6, z_order, write);
   return true;

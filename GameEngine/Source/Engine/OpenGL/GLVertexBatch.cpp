@@ -72,13 +72,14 @@ bool GLVertexBatch::init() {
   return true;
 }
 
-void GLVertexBatch::projection(const glm::mat4& m) {
-  a = m[0][0];
-  b = m[1][0];
-  tx = m[3][0];
-  c = m[0][1];
-  d = m[1][1];
-  ty = m[3][1];
+void GLVertexBatch::projection(const glm::mat4& m, bool target) {
+  into_target = target;
+  to_clip.a = m[0][0];
+  to_clip.b = m[1][0];
+  to_clip.tx = m[3][0];
+  to_clip.c = m[0][1];
+  to_clip.d = m[1][1];
+  to_clip.ty = m[3][1];
 }
 
 bool GLVertexBatch::open() {
@@ -146,8 +147,8 @@ GLVertexBatch::Corner* GLVertexBatch::hold(int count, int& held_first) {
 RenderBatch GLVertexBatch::copy(const FutureRenderBatch& request) {
   const int count = request.vertex_data_count;
   int first = 0;
-  const bool in_held = request.held_first >= 0 &&
-                       static_cast<size_t>(request.held_first) + count <= held.size();
+  const bool in_held =
+      request.held_first >= 0 && static_cast<size_t>(request.held_first) + count <= held.size();
   Corner* to = in_held ? reserve(count, first) : nullptr;
   if (to == nullptr) {
     return RenderBatch{0, 0, 0, glm::vec3(1.0f), RenderBatch::VERTEX};
@@ -173,10 +174,16 @@ void GLVertexBatch::draw(const RenderBatch& batch) {
     KIVO_GL(glBindTexture(GL_TEXTURE_2D, batch.texture_id));
     bindings.texture = batch.texture_id;
   }
-  // Colour premultiplied by the pixel stage; alpha blended as the sprites'
-  // is, so a render target ends up with the same alpha either way.
-  KIVO_GL(glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA,
-                              GL_ONE_MINUS_SRC_ALPHA));
+  // Colour premultiplied by the pixel stage. In a render target the alpha
+  // is blended as the sprites' is, so that the target's alpha is the same
+  // either way; the window's alpha is never seen, and the one-function
+  // blend keeps the rasteriser's blend shorter (see docs/performance.md).
+  if (into_target) {
+    KIVO_GL(glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA,
+                                GL_ONE_MINUS_SRC_ALPHA));
+  } else {
+    KIVO_GL(glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA));
+  }
   for (int first = batch.start_idx; first < batch.start_idx + batch.count;
        first += PIECE_VERTICES) {
     const int piece = std::min(PIECE_VERTICES, batch.start_idx + batch.count - first);

@@ -33,6 +33,10 @@ public:
     float u, v;    // texture
     uint32_t rgba; // straight colour, one byte each, red first in memory
   };
+  // A projection's 2-D part: clip = (a x + b y + tx, c x + d y + ty).
+  struct Projection {
+    float a = 1.0f, b = 0.0f, c = 0.0f, d = 1.0f, tx = 0.0f, ty = 0.0f;
+  };
   static constexpr int CAPACITY = 6 * 8192;   // vertices per fill of the buffer
   static constexpr int PIECE_VERTICES = 1020; // 170 quads: one piece of the driver's draw
 
@@ -43,12 +47,15 @@ public:
 
   // Builds the program, the buffer and a white texture; false if any fails.
   bool init();
-  // The projection of what is drawn into now (game area, camera or target).
-  void projection(const glm::mat4& m);
+  // The projection of what is drawn into now (game area, camera or target);
+  // `into_target`: a render target, whose alpha is then blended as the
+  // sprites' is.
+  void projection(const glm::mat4& m, bool into_target);
+  const Projection& projection() const { return to_clip; }
   // Game pixels to clip space.
   void project(float x, float y, float& out_x, float& out_y) const {
-    out_x = a * x + b * y + tx;
-    out_y = c * x + d * y + ty;
+    out_x = to_clip.a * x + to_clip.b * y + to_clip.tx;
+    out_y = to_clip.c * x + to_clip.d * y + to_clip.ty;
   }
   unsigned int whiteTexture() const { return white_texture_id; }
   bool ready() const { return program != nullptr; }
@@ -59,8 +66,12 @@ public:
   // Room for `count` vertices (a multiple of six, fits()) at the end of the
   // fill; `first` is where they start. Null when no buffer can take them.
   Corner* reserve(int count, int& first);
+  // Gives back the last reserve(): nothing was written after all.
+  void unreserve(int count) { used -= count; }
   // Room for `count` vertices held back by a sorting mode until the flush.
   Corner* hold(int count, int& held_first);
+  // Gives back the last hold().
+  void unhold(int held_first) { held.resize(static_cast<size_t>(held_first)); }
   // Copies held vertices into the fill; a batch of count 0 when they do not fit.
   RenderBatch copy(const FutureRenderBatch& request);
   // One batch: its vertices in pieces of PIECE_VERTICES.
@@ -84,14 +95,14 @@ private:
   unsigned int white_texture_id = 0;
   unsigned int vao = 0;
   unsigned int buffer = 0;
-  // The projection's 2-D part: clip = (a x + b y + tx, c x + d y + ty).
-  float a = 1.0f, b = 0.0f, c = 0.0f, d = 1.0f, tx = 0.0f, ty = 0.0f;
+  Projection to_clip;
+  bool into_target = false;
 
-  Corner* out = nullptr;  // where the fill's vertices go: vertex out_first
+  Corner* out = nullptr; // where the fill's vertices go: vertex out_first
   int out_first = 0;
-  bool mapped = false;    // out points into the mapped buffer
-  int used = 0;           // vertices in the fill
-  int in_buffer = 0;      // of them, [0, in_buffer) are in the buffer
+  bool mapped = false;              // out points into the mapped buffer
+  int used = 0;                     // vertices in the fill
+  int in_buffer = 0;                // of them, [0, in_buffer) are in the buffer
   std::unique_ptr<Corner[]> memory; // the fill when the buffer cannot be mapped
   std::vector<Corner> held;         // vertices held back; keeps its capacity
 };

@@ -17,7 +17,7 @@ template <class... Values> inline bool allFinite(Values... values) {
 // reach (left, top, right, bottom); false when none of it is in reach. In
 // double: a far rectangle's sides are no float sums.
 inline bool placeRectangle(double x, double y, double w, double h, const double (&reach)[4],
-                    float (&placement)[6]) {
+                           float (&placement)[6]) {
   double right = x + w;
   double bottom = y + h;
   if (x < reach[0] || y < reach[1] || right > reach[2] || bottom > reach[3]) {
