@@ -192,8 +192,11 @@ public:
   /// opacity (blended across the triangle), or solid without a picture.
   /// Refused (false, one log line): no triangles, a vertex or index count
   /// that is not a whole number of triangles, an index past the vertices, a
-  /// value that is not finite, more than MAX_MESH_VERTICES corners, or a
-  /// picture that cannot be loaded.
+  /// value that is not finite (or whose sum with the others leaves the float
+  /// range), more than MAX_MESH_VERTICES corners, or a picture that cannot
+  /// be loaded (the one line is then the texture cache's, naming the file).
+  /// A mesh is drawn with the picture's own filter; pixel shaders set with
+  /// useShader apply to sprites only.
   virtual bool renderMesh(const Mesh& mesh, float z_order);
   bool renderMesh(const Mesh& mesh) { return renderMesh(mesh, 0.0f); }
   /// Whether renderMesh draws here (the OpenGL renderer's does); particle

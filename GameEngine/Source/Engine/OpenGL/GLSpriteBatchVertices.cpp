@@ -194,7 +194,7 @@ bool GLSpriteBatch::renderMesh(const Mesh& mesh, float z_order) {
   }
   const GLTexture* texture = problem == nullptr ? meshTexture(mesh.picture) : nullptr;
   if (problem == nullptr && !mesh.picture.empty() && texture == nullptr) {
-    problem = "the picture cannot be loaded";
+    return false; // the texture cache's line names the file
   }
   const unsigned int texture_id = texture != nullptr  ? texture->id
                                   : drawer != nullptr ? drawer->whiteTexture()

@@ -179,8 +179,8 @@ void GLVertexBatch::draw(const RenderBatch& batch) {
   // either way; the window's alpha is never seen, and the one-function
   // blend keeps the rasteriser's blend shorter (see docs/performance.md).
   if (into_target) {
-    KIVO_GL(glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA,
-                                GL_ONE_MINUS_SRC_ALPHA));
+    KIVO_GL(
+        glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA));
   } else {
     KIVO_GL(glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA));
   }
