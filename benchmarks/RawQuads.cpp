@@ -1,6 +1,7 @@
 #include "RawQuads.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -213,8 +214,9 @@ unsigned char* RawQuads::writeQuad(int i, unsigned char* out, float sx, float sy
     const float life = p.age / p.lifetime;
     side = particles->sizeAt(life);
     const Point2D at = particles->worldPosition(p);
-    left = at.x - side * 0.5f;
-    top = at.y - side * 0.5f;
+    // On whole pixels, as the engine (and its sprites) place them.
+    left = std::floor(at.x - side * 0.5f + 0.5f);
+    top = std::floor(at.y - side * 0.5f + 0.5f);
     const KIVO::Colour c = particles->colourAt(life);
     colour[0] = c.r;
     colour[1] = c.g;

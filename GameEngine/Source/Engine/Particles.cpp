@@ -292,14 +292,19 @@ void ParticleEmitter::drawQuads(Drawing& drawing, float z_order) {
       const float life = p.age / p.lifetime;
       const float half_w = sizeAt(life) * 0.5f;
       const float half_h = half_w * aspect;
-      const Point2D at = worldPosition(p);
+      // The unturned top-left corner on a whole pixel, as a sprite's is: the
+      // same place as before meshes, and whole pixels cost the rasteriser least.
+      const Point2D exact = worldPosition(p);
+      const float left = std::floor(exact.x - half_w + 0.5f);
+      const float top = std::floor(exact.y - half_h + 0.5f);
+      const Point2D at(left + half_w, top + half_h);
       const Colour colour = colourAt(life);
       const float opacity = opacityAt(life);
       if (p.rotation == 0.0f) {
-        corner[0].x = corner[2].x = at.x - half_w;
-        corner[1].x = corner[3].x = at.x + half_w;
-        corner[1].y = corner[2].y = at.y - half_h;
-        corner[0].y = corner[3].y = at.y + half_h;
+        corner[0].x = corner[2].x = left;
+        corner[1].x = corner[3].x = left + 2.0f * half_w;
+        corner[1].y = corner[2].y = top;
+        corner[0].y = corner[3].y = top + 2.0f * half_h;
       } else {
         // The corner offsets (-w, h), (w, -h), (-w, -h), (w, h) turned.
         const float c = std::cos(p.rotation);
