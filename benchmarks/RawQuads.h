@@ -16,7 +16,7 @@ namespace kivo_bench {
 // The method the engine's vertex path is built on, each part a switch so
 // that what it saves can be measured alone (all on is the floor).
 struct QuadLevers {
-  int quads_per_draw = 170;   // a draw of 1020 vertices reaches the rasteriser whole
+  int quads_per_draw = 8;     // draws of 48 vertices: the rasteriser's quickest rectangles
   bool indexed = false;       // four vertices and six indices per quad instead of six vertices
   bool unsynchronised = true; // fills mapped unsynchronised from a ring, not re-specified
   bool cpu_projection = true; // vertices in clip space, not multiplied by the projection

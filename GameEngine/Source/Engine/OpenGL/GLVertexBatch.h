@@ -38,7 +38,11 @@ public:
     float a = 1.0f, b = 0.0f, c = 0.0f, d = 1.0f, tx = 0.0f, ty = 0.0f;
   };
   static constexpr int CAPACITY = 6 * 8192;   // vertices per fill of the buffer
-  static constexpr int PIECE_VERTICES = 1020; // 170 quads: one piece of the driver's draw
+  // 8 quads a draw: small enough that the software rasteriser fills each
+  // quad's rectangle on its quickest path, large enough that the draws
+  // themselves cost little (measured from 1 to 1000 quads a draw, see
+  // docs/performance.md; any multiple of six below 1020 keeps the rectangles).
+  static constexpr int PIECE_VERTICES = 48;
 
   explicit GLVertexBatch(GLBindings& bindings);
   ~GLVertexBatch();
