@@ -3,7 +3,9 @@
 // the same sprites through a minimal raw OpenGL program for comparison.
 //
 //   kivo_benchmark [--sizes 1000,10000,50000,100000] [--frames 60]
-//                  [--only engine|shapes|raw|storm|textures|sorted|nearest|text|bunnymark]
+//                  [--only engine|shapes|raw|storm|textures|sorted|nearest|text|bunnymark
+//                         |quads|particle-floor|particles|sprite-particles|mesh]
+//                  [--levers quads=8,indexed=0,unsync=1,cpu=1,premul=1,bytes=1,flat=0] [--hash]
 //                  [--viewport PIXELS] [--sprite-size PIXELS] [--depth-stencil]
 //                  [--whole-frame] [--camera]
 //                  [--mode IMMEDIATE|DEFERRED|TEXTURE|BACK_TO_FRONT|FRONT_TO_BACK]
@@ -157,7 +159,9 @@ int main(int argc, char** argv) {
   if (!parse(argc, argv, options)) {
     std::fprintf(stderr,
                  "usage: %s [--sizes N1,N2,...] [--frames F] "
-                 "[--only engine|shapes|raw|storm|textures|sorted|nearest|text|bunnymark]\n"
+                 "[--only engine|shapes|raw|storm|textures|sorted|nearest|text|bunnymark\n"
+                 "        |quads|particle-floor|particles|sprite-particles|mesh]\n"
+                 "       [--levers quads=8,indexed=0,...] [--hash]\n"
                  "       [--viewport PIXELS] [--sprite-size PIXELS] [--depth-stencil] "
                  "[--whole-frame] [--camera]\n"
                  "       [--mode IMMEDIATE|DEFERRED|TEXTURE|BACK_TO_FRONT|FRONT_TO_BACK]\n",

@@ -154,12 +154,13 @@ public:
   const GLShaderList& shaderList() const { return shader_list; }
 
 protected:
-  // Builds the drawer of meshes; without it (logged) they are refused.
-  void initVertexBatch();
   TextSize measureDrawnText(const std::string& str, float scale, int font_id) const override;
   void textSettingsChanged() override;
 
 private:
+  // Builds the drawer of meshes; without it (logged) they are refused.
+  void initVertexBatch();
+
   GLWindow gl_window;               // declared first: the window system goes last
   unsigned int target_width = 640;  // logical pixels
   unsigned int target_height = 480; // logical pixels

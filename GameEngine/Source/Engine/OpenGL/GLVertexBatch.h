@@ -37,7 +37,7 @@ public:
   struct Projection {
     float a = 1.0f, b = 0.0f, c = 0.0f, d = 1.0f, tx = 0.0f, ty = 0.0f;
   };
-  static constexpr int CAPACITY = 6 * 8192;   // vertices per fill of the buffer
+  static constexpr int CAPACITY = 6 * 8192; // vertices per fill of the buffer
   // 8 quads a draw: small enough that the software rasteriser fills each
   // quad's rectangle on its quickest path, large enough that the draws
   // themselves cost little (measured from 1 to 1000 quads a draw, see
