@@ -18,11 +18,13 @@
 #include "Engine/Camera2D.h"
 #include "Engine/OpenGL/GLSprite.h"
 #include "Engine/OpenGL/GLTexture.h"
+#include "RawQuads.h"
 
 namespace kivo_bench {
 
 namespace {
 constexpr int MIN_FRAMES = 5;
+constexpr int MESH_QUADS = 4096;        // per mesh of the mesh storm
 constexpr double BUDGET_SECONDS = 20.0; // per scenario and size
 const char* const ASCII_LINE = "KIVO text storm";
 // "مرحبا بالعالم", hello world: joined letters that a shaper gives other
@@ -42,6 +44,16 @@ int codePoints(const std::string& text) {
 std::string pictureName(int index) {
   return "storm" + std::to_string(index) + ".png";
 }
+} // namespace
+
+namespace {
+// The engine's renderer, told to say it has no meshes: particles then draw
+// one sprite each, the way they drew before the vertex path.
+class ParticleRenderer : public KIVO::GLRenderer {
+public:
+  bool drawsMeshes() const override { return !sprites_only && GLRenderer::drawsMeshes(); }
+  static inline bool sprites_only = false;
+};
 } // namespace
 
 bool keepGoing(int frame, int frames, double started) {
@@ -115,7 +127,7 @@ bool BenchmarkScene::init(const char* argv0) {
   if (PHYSFS_init(argv0) == 0 || PHYSFS_mount(folder.c_str(), "/data", 1) == 0) {
     return false;
   }
-  engine = std::make_unique<KIVO::GLRenderer>();
+  engine = std::make_unique<ParticleRenderer>();
   if (!engine->init(WIDTH, HEIGHT, KIVO::Renderer::WINDOWED)) {
     return false;
   }
@@ -191,6 +203,10 @@ FrameSample BenchmarkScene::measureFrame(bool measured, double frame_start, Subm
     collect(false);
   }
 
+  if (hash_out != nullptr) {
+    *hash_out = frameHash(WIDTH, HEIGHT);
+    hash_out = nullptr;
+  }
   engine->swapBuffers();
   collect(false);
   sample.frame_ms = (wallSeconds() - frame_start) * 1e3;
@@ -240,6 +256,67 @@ FrameSample BenchmarkScene::shapeFrame(bool measured) {
   return measureFrame(measured, frame_start, [&] {
     for (const Mover& m : movers) {
       engine->renderRectangle(m.x, m.y, side, side, colour, 1.0f, std::floor(m.y));
+    }
+  });
+}
+
+void BenchmarkScene::prepareParticles(int count, int size, bool as_sprites) {
+  prepareSprites(0, 1, KIVO::DEFERRED, size);
+  ParticleRenderer::sprites_only = as_sprites;
+  emitter = std::make_unique<KIVO::ParticleEmitter>(count, 12345u);
+  const float side = static_cast<float>(size);
+  emitter->position(WIDTH / 2.0f, HEIGHT / 2.0f);
+  emitter->emitFromRectangle(WIDTH - side, HEIGHT - side);
+  emitter->lifetime(1000.0f, 1000.0f); // all live through the run
+  emitter->direction(0.0f, 6.2831853f);
+  emitter->speed(10.0f, 60.0f);
+  emitter->sizeOverLife({{0.0f, side}});
+  emitter->drawAsPicture("/data/" + pictureName(0));
+  emitter->burst(count);
+}
+
+FrameSample BenchmarkScene::particleFrame(bool measured) {
+  const double frame_start = wallSeconds();
+  if (whole_frames) {
+    collect(measured);
+  }
+  emitter->update(1.0 / 60.0);
+  return measureFrame(measured, frame_start, [this] { emitter->draw(*engine); });
+}
+
+void BenchmarkScene::prepareMesh(int quads, int size) {
+  prepareSprites(0, 1, KIVO::DEFERRED, size);
+  movers = makeMovers(quads, WIDTH, HEIGHT, static_cast<float>(size));
+  mesh.picture = "/data/" + pictureName(0);
+  mesh.vertices.resize(static_cast<size_t>(std::min(quads, MESH_QUADS)) * 6);
+  mesh.indices.clear();
+}
+
+FrameSample BenchmarkScene::meshFrame(bool measured) {
+  const double frame_start = wallSeconds();
+  if (whole_frames) {
+    collect(measured);
+  }
+  const float side = static_cast<float>(sprite_size);
+  step(movers, WIDTH, HEIGHT, side);
+  // Corners in the sprites' order: bottom-left, top-right, top-left, bottom-left,
+  // bottom-right, top-right.
+  static const float CORNERS[6][2] = {{0, 1}, {1, 0}, {0, 0}, {0, 1}, {1, 1}, {1, 0}};
+  return measureFrame(measured, frame_start, [&] {
+    for (size_t from = 0; from < movers.size(); from += MESH_QUADS) {
+      const size_t to = std::min(movers.size(), from + MESH_QUADS);
+      mesh.vertices.resize((to - from) * 6);
+      KIVO::Vertex* out = mesh.vertices.data();
+      for (size_t i = from; i < to; ++i) {
+        for (const auto& corner : CORNERS) {
+          out->x = movers[i].x + corner[0] * side;
+          out->y = movers[i].y + corner[1] * side;
+          out->u = corner[0];
+          out->v = corner[1];
+          ++out;
+        }
+      }
+      engine->renderMesh(mesh);
     }
   });
 }

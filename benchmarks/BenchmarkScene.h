@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "Engine/Mesh.h"
 #include "Engine/OpenGL/GLRenderer.h"
 #include "Engine/OpenGL/GLTexture.h"
+#include "Engine/Particles.h"
 #include "Measurement.h"
 
 namespace kivo_bench {
@@ -35,6 +37,16 @@ public:
   // N sprites of one picture bouncing as in the classic bunny test (DEFERRED).
   void prepareBunnies(int sprites, int size);
   FrameSample bunnyFrame(bool measured);
+  // N particles of `size` pixels showing picture 0, spread over the game
+  // area and drifting (DEFERRED). `as_sprites`: drawn one sprite each, as
+  // before the vertex path, instead of as one mesh of quads.
+  void prepareParticles(int particles, int size, bool as_sprites);
+  FrameSample particleFrame(bool measured);
+  KIVO::ParticleEmitter* particleEmitter() { return emitter.get(); }
+  // N quads of `size` pixels as textured meshes of 4096 quads, moved as the
+  // storm's sprites.
+  void prepareMesh(int quads, int size);
+  FrameSample meshFrame(bool measured);
   // The line the text storm draws over and over.
   enum class TextScript {
     ASCII,  // "KIVO text storm": 15 characters, short enough to need no heap copy
@@ -47,6 +59,8 @@ public:
   int textCharacters() const;
 
   KIVO::GLRenderer& renderer() { return *engine; }
+  // The next frame's pixels are hashed into `*out` before its swap (see frameHash).
+  void hashNextFrame(unsigned long long* out) { hash_out = out; }
   // GL name of picture `index`, for the raw path.
   unsigned int textureName(int index) const;
 
@@ -62,6 +76,9 @@ private:
   std::vector<Mover> movers;
   std::string storm_line; // what the text storm draws
   Bunnies bunnies;
+  std::unique_ptr<KIVO::ParticleEmitter> emitter;
+  KIVO::Mesh mesh;
+  unsigned long long* hash_out = nullptr;
   int sprite_size = SPRITE_SIZE;
   bool by_depth = false; // the sort mode orders by depth: each sprite gets one
 };

@@ -3,7 +3,9 @@
 // the same sprites through a minimal raw OpenGL program for comparison.
 //
 //   kivo_benchmark [--sizes 1000,10000,50000,100000] [--frames 60]
-//                  [--only engine|shapes|raw|storm|textures|sorted|nearest|text|bunnymark]
+//                  [--only engine|shapes|raw|storm|textures|sorted|nearest|text|bunnymark
+//                         |quads|particle-floor|particles|sprite-particles|mesh]
+//                  [--levers quads=8,indexed=0,unsync=1,cpu=1,premul=1,bytes=1,flat=0] [--hash]
 //                  [--viewport PIXELS] [--sprite-size PIXELS] [--depth-stencil]
 //                  [--whole-frame] [--camera]
 //                  [--mode IMMEDIATE|DEFERRED|TEXTURE|BACK_TO_FRONT|FRONT_TO_BACK]
@@ -31,6 +33,7 @@
 
 #include "BenchmarkScene.h"
 #include "RawInstancing.h"
+#include "RawQuads.h"
 #include "WindowHints.h"
 
 #include <GL/glew.h>
@@ -50,6 +53,8 @@ struct Options {
   bool depth_stencil = false; // the window as before: with depth and stencil buffers
   bool whole_frame = false;   // callgrind collects whole frames, swap included
   bool camera = false;        // the sprite storms are drawn through a 2-D camera
+  QuadLevers levers;          // of the raw vertex floor (--only quads)
+  bool hash = false;          // print a hash of the first measured frame
 };
 
 // The bunny test's two standard loads: many large sprites, and very many tiny ones.
@@ -122,6 +127,12 @@ bool parse(int argc, char** argv, Options& options) {
       options.depth_stencil = true;
     } else if (arg == "--whole-frame") {
       options.whole_frame = true;
+    } else if (arg == "--levers" && has_value) {
+      if (!options.levers.parse(argv[++i])) {
+        return false;
+      }
+    } else if (arg == "--hash") {
+      options.hash = true;
     } else if (arg == "--camera") {
       options.camera = true;
     } else if (arg == "--only" && has_value) {
@@ -148,7 +159,9 @@ int main(int argc, char** argv) {
   if (!parse(argc, argv, options)) {
     std::fprintf(stderr,
                  "usage: %s [--sizes N1,N2,...] [--frames F] "
-                 "[--only engine|shapes|raw|storm|textures|sorted|nearest|text|bunnymark]\n"
+                 "[--only engine|shapes|raw|storm|textures|sorted|nearest|text|bunnymark\n"
+                 "        |quads|particle-floor|particles|sprite-particles|mesh]\n"
+                 "       [--levers quads=8,indexed=0,...] [--hash]\n"
                  "       [--viewport PIXELS] [--sprite-size PIXELS] [--depth-stencil] "
                  "[--whole-frame] [--camera]\n"
                  "       [--mode IMMEDIATE|DEFERRED|TEXTURE|BACK_TO_FRONT|FRONT_TO_BACK]\n",
@@ -229,6 +242,69 @@ int main(int argc, char** argv) {
           [&](bool measured) { return scene.shapeFrame(measured); })
           .summarise(std::string("engine, rectangles, ") + modeName(options.mode), n)
           .print();
+    }
+    if (options.only == "quads" || options.only == "particle-floor") {
+      // The vertex path's raw floor, for profiling: the storm's quads, or
+      // the particle scenario's particles.
+      const bool of_particles = options.only == "particle-floor";
+      RawQuads quads;
+      if (!quads.init(options.levers)) {
+        std::fprintf(stderr, "cannot build the raw vertex path\n");
+        return 1;
+      }
+      if (of_particles) {
+        scene.prepareParticles(n, size, false);
+        quads.useParticles(scene.particleEmitter());
+      } else {
+        scene.prepareSprites(0, 1, KIVO::DEFERRED);
+      }
+      quads.prepare(scene.textureName(0), n, BenchmarkScene::WIDTH, BenchmarkScene::HEIGHT,
+                    static_cast<float>(size));
+      unsigned long long hash = 0;
+      run([] {},
+          [&](bool measured) {
+            const bool first = measured && hash == 0 && options.hash;
+            return quads.frame(window, measured, first ? &hash : nullptr);
+          })
+          .summarise(std::string(of_particles ? "raw particle quads, " : "raw quads, ") +
+                         options.levers.describe(),
+                     n)
+          .print();
+      if (options.hash) {
+        std::printf("frame hash %016llx\n", hash);
+      }
+    }
+    if (options.only == "particles" || options.only == "sprite-particles") {
+      // Picture particles as one mesh of quads, or one sprite each as before.
+      const bool as_sprites = options.only == "sprite-particles";
+      unsigned long long hash = 0;
+      run([&] { scene.prepareParticles(n, size, as_sprites); },
+          [&](bool measured) {
+            if (measured && hash == 0 && options.hash) {
+              scene.hashNextFrame(&hash);
+            }
+            return scene.particleFrame(measured);
+          })
+          .summarise(as_sprites ? "engine, particles as sprites" : "engine, particles as quads", n)
+          .print();
+      if (options.hash) {
+        std::printf("frame hash %016llx\n", hash);
+      }
+    }
+    if (options.only == "mesh") { // N quads as one textured mesh
+      unsigned long long hash = 0;
+      run([&] { scene.prepareMesh(n, size); },
+          [&](bool measured) {
+            if (measured && hash == 0 && options.hash) {
+              scene.hashNextFrame(&hash);
+            }
+            return scene.meshFrame(measured);
+          })
+          .summarise("engine, meshes of quads", n)
+          .print();
+      if (options.hash) {
+        std::printf("frame hash %016llx\n", hash);
+      }
     }
     if (options.only == "raw") { // the raw floor alone, for profiling
       scene.prepareSprites(0, 1, KIVO::DEFERRED);

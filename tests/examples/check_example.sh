@@ -4,7 +4,7 @@
 # answers X input events), then quits it with Escape and expects exit status 0.
 # Usage: check_example.sh <program>
 #          <first_sprite|text|input|sort_modes|sound|breakout|camera|render_target|marbles|shaders
-#           |name_entry|particles|animation|atlas|tile_walk>
+#           |name_entry|particles|animation|atlas|tile_walk|meshes>
 # The files the example reads must lie in the data folder beside the program
 # (the game's, or the example's own).
 set -uo pipefail
@@ -72,6 +72,7 @@ particles) title="KIVO particles" ;;
 animation) title="KIVO animation" ;;
 atlas) title="KIVO atlas" ;;
 tile_walk) title="KIVO tile walk" ;;
+meshes) title="KIVO meshes" ;;
 *) echo "unknown example $example" >&2; exit 2 ;;
 esac
 
@@ -666,6 +667,32 @@ check_example() {
     # Stopped by the wall: its stones right beside the walker, not across the view.
     check "the wall right beside the walker" at_least \
       "$(count_where "$work/walk.png" 12x20+346+230 "$stone")" 100
+    ;;
+  meshes)
+    # The hexagon (radius 70 at 100, 120) in green (0.2, 0.8, 0.3); the
+    # pentagon's white outline (radius 70 at 260, 120) with its hole; the
+    # waving flag (200 x 200 at 380, 40) in magenta and cyan squares; the
+    # triangle (60..300, 250..440) red, green and blue at its corners and
+    # mixed between; the two sprites (64 x 64 at 330 and 520, 300).
+    check "the polygon is filled" at_least "$(count_where "$work/shot.png" 150x150+25+45 \
+      'abs(r-0.2)<0.05 && abs(g-0.8)<0.05 && abs(b-0.3)<0.05')" 11000
+    check "the outline is drawn" at_least "$(count_where "$work/shot.png" 150x150+185+45 \
+      'r>0.9 && g>0.9 && b>0.9')" 1500
+    check "the outline has its hole" at_most "$(count_where "$work/shot.png" 40x40+240+100 \
+      'r>0.5 && g>0.5 && b>0.5')" 0
+    magenta='r>0.8 && g<0.2 && b>0.8'
+    cyan='r<0.2 && g>0.8 && b>0.8'
+    check "the flag shows magenta" at_least "$(count_where "$work/shot.png" 210x220+375+28 "$magenta")" 15000
+    check "the flag shows cyan" at_least "$(count_where "$work/shot.png" 210x220+375+28 "$cyan")" 15000
+    check "the triangle's red corner" at_least "$(count_where "$work/shot.png" 30x12+75+425 \
+      'r>0.6 && g<0.35 && b<0.35')" 150
+    check "the triangle's blue top" at_least "$(count_where "$work/shot.png" 16x20+172+262 \
+      'b>0.6 && r<0.35 && g<0.35')" 100
+    check "the triangle's colours mix" at_least "$(count_where "$work/shot.png" 60x40+150+360 \
+      'r>0.15 && g>0.15 && b>0.15 && r<0.6 && g<0.6 && b<0.6')" 1500
+    check "the sprites are drawn" at_least "$(count_where "$work/shot.png" 64x64+330+300 "$magenta")" 1500
+    check "the second sprite is drawn" at_least "$(count_where "$work/shot.png" 64x64+520+300 "$cyan")" 1500
+    check "no mesh refused" bash -c "! grep -q 'renderMesh\\|renderPolygon' '$work/log'"
     ;;
   esac
 }

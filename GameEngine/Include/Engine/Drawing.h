@@ -8,6 +8,8 @@
 #include <string>
 
 #include "Engine/Colours.h"
+#include "Engine/Mesh.h"
+#include "Engine/Point2D.h"
 #include "Engine/Sprite.h"
 
 namespace KIVO {
@@ -157,6 +159,51 @@ public:
   void renderCircle(float centre_x, float centre_y, float radius, const Colour& rgb) {
     renderCircle(centre_x, centre_y, radius, rgb, 1.0f, 0.0f);
   }
+  ///@}
+
+  ///@{
+  /// Convex polygons and meshes: through the same batch, sort modes and
+  /// z_order as sprites and shapes, in submission order. Points are game
+  /// pixels, in either turning order. A polygon needs at least three
+  /// finite points, a non-zero area and no corner turning against the
+  /// others (points in a line along an edge are allowed); anything else is
+  /// refused: false and one log line. The outline lies inside the polygon,
+  /// `thickness` wide; an outline too thick to leave a hole draws the
+  /// polygon filled. The base class draws none of them (false, one line).
+  virtual bool renderPolygon(const std::vector<Point2D>& points, const Colour& rgb, float opacity,
+                             float z_order);
+  virtual bool renderPolygonOutline(const std::vector<Point2D>& points, float thickness,
+                                    const Colour& rgb, float opacity, float z_order);
+  bool renderPolygon(const std::vector<Point2D>& points, const Colour& rgb, float opacity) {
+    return renderPolygon(points, rgb, opacity, 0.0f);
+  }
+  bool renderPolygon(const std::vector<Point2D>& points, const Colour& rgb) {
+    return renderPolygon(points, rgb, 1.0f, 0.0f);
+  }
+  bool renderPolygonOutline(const std::vector<Point2D>& points, float thickness, const Colour& rgb,
+                            float opacity) {
+    return renderPolygonOutline(points, thickness, rgb, opacity, 0.0f);
+  }
+  bool renderPolygonOutline(const std::vector<Point2D>& points, float thickness,
+                            const Colour& rgb) {
+    return renderPolygonOutline(points, thickness, rgb, 1.0f, 0.0f);
+  }
+  /// The mesh's triangles, its picture tinted by each corner's colour and
+  /// opacity (blended across the triangle), or solid without a picture.
+  /// Refused (false, one log line): no triangles, a vertex or index count
+  /// that is not a whole number of triangles, an index past the vertices, a
+  /// value that is not finite (or whose sum with the others leaves the float
+  /// range), more than MAX_MESH_VERTICES corners, or a picture that cannot
+  /// be loaded (the one line is then the texture cache's, naming the file).
+  /// A mesh is drawn with the picture's own filter; pixel shaders set with
+  /// useShader apply to sprites only.
+  virtual bool renderMesh(const Mesh& mesh, float z_order);
+  bool renderMesh(const Mesh& mesh) { return renderMesh(mesh, 0.0f); }
+  /// Whether renderMesh draws here (the OpenGL renderer's does); particle
+  /// emitters use it to draw through one mesh instead of a call per particle.
+  virtual bool drawsMeshes() const { return false; }
+  /// The most corners (vertices, or indices when given) one mesh may have.
+  static constexpr unsigned int MAX_MESH_VERTICES = 1u << 22;
   ///@}
 
   /// How the batch groups and orders what follows (see SpriteSortMode); what

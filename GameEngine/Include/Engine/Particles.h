@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Engine/Colours.h"
+#include "Engine/Mesh.h"
 #include "Engine/Point2D.h"
 #include "Engine/Random.h"
 #include "Engine/Rect.h"
@@ -254,6 +255,10 @@ private:
   int emit(int count, float age);
   void spawn(float age);
   void drawPicture(Drawing& drawing, float z_order);
+  /// Squares or pictures as one mesh of quads (a drawing that has meshes).
+  void drawQuads(Drawing& drawing, float z_order);
+  /// Loads the picture and checks its region on first use; false once refused.
+  bool pictureReady(Drawing& drawing);
 
   std::vector<Particle> particles; ///< oldest first; reserved for the cap
   int max_count = 0;
@@ -299,6 +304,8 @@ private:
   const Drawing* sprite_maker = nullptr; ///< compared, never used
   bool texture_loaded = false;
   bool texture_failed = false; ///< reported; nothing drawn until the look is set again
+  float region_uvs[4] = {0.0f, 0.0f, 1.0f, 1.0f}; ///< the region's left, top, right, bottom in 0..1
+  Mesh quad_mesh; ///< six corners a particle, drawn each frame; keeps its capacity
 };
 
 } // namespace KIVO

@@ -71,6 +71,25 @@ bool Drawing::endCamera() {
   return false;
 }
 
+bool Drawing::renderPolygon(const std::vector<Point2D>& points, const Colour&, float, float) {
+  DebugPrinter() << "KIVO RENDERER error: renderPolygon: " << points.size()
+                 << " points not drawn: this renderer has no polygons" << std::endl;
+  return false;
+}
+
+bool Drawing::renderPolygonOutline(const std::vector<Point2D>& points, float, const Colour&, float,
+                                   float) {
+  DebugPrinter() << "KIVO RENDERER error: renderPolygonOutline: " << points.size()
+                 << " points not drawn: this renderer has no polygons" << std::endl;
+  return false;
+}
+
+bool Drawing::renderMesh(const Mesh& mesh, float) {
+  DebugPrinter() << "KIVO RENDERER error: renderMesh: " << mesh.vertices.size()
+                 << " vertices not drawn: this renderer has no meshes" << std::endl;
+  return false;
+}
+
 bool Drawing::useShader(const std::string& name) {
   DebugPrinter() << "KIVO SHADER error: useShader: cannot use " << printable(name)
                  << ": this renderer has no pixel shaders" << std::endl;

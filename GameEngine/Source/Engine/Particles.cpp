@@ -6,6 +6,7 @@
 
 #include "Engine/DebugPrinter.h"
 #include "Engine/Drawing.h"
+#include "Engine/Mesh.h"
 #include "Engine/ParticleRules.h"
 #include "Engine/Sprite.h"
 
@@ -163,6 +164,12 @@ void ParticleEmitter::spawn(float age) {
 }
 
 void ParticleEmitter::draw(Drawing& drawing, float z_order) {
+  // Squares and pictures go as one mesh of quads where the drawing has
+  // meshes: one call for the lot instead of one per particle.
+  if (particle_look != DISC && drawing.drawsMeshes()) {
+    drawQuads(drawing, z_order);
+    return;
+  }
   if (particle_look == PICTURE) {
     drawPicture(drawing, z_order);
     return;
@@ -185,9 +192,9 @@ void ParticleEmitter::draw(Drawing& drawing, float z_order) {
   }
 }
 
-void ParticleEmitter::drawPicture(Drawing& drawing, float z_order) {
+bool ParticleEmitter::pictureReady(Drawing& drawing) {
   if (texture_failed) {
-    return;
+    return false;
   }
   if (!sprite || sprite_maker != &drawing) {
     sprite = drawing.createUniqueSprite();
@@ -195,35 +202,47 @@ void ParticleEmitter::drawPicture(Drawing& drawing, float z_order) {
     texture_loaded = false;
   }
   // A texture cache emptied under the sprite leaves it without a texture.
-  if (!texture_loaded || sprite->getTexture() == nullptr) {
-    texture_loaded = false;
-    if (!sprite || !sprite->loadTexture(texture_name)) {
-      refuse("draw", "cannot load the texture " + printable(texture_name) +
-                         "; the particles are not drawn (reported once)");
-      texture_failed = true;
-      return;
-    }
-    const float texture_width = sprite->width();
-    const float texture_height = sprite->height();
-    const bool whole = texture_region.width <= 0.0f;
-    const Rect region = whole ? Rect(0.0f, 0.0f, texture_width, texture_height) : texture_region;
-    if (region.right() > texture_width || region.bottom() > texture_height) {
-      std::ostringstream value;
-      value << "the region (" << region.x << ", " << region.y << ", " << region.width << ", "
-            << region.height << ") leaves the texture " << printable(texture_name) << " ("
-            << texture_width << " x " << texture_height
-            << "); the particles are not drawn (reported once)";
-      refuse("draw", value.str());
-      texture_failed = true;
-      return;
-    }
-    float* source = sprite->srcRect();
-    source[0] = region.x;
-    source[1] = region.y;
-    source[2] = region.width;
-    source[3] = region.height;
-    sprite->scale(1.0f);
-    texture_loaded = true;
+  if (texture_loaded && sprite->getTexture() != nullptr) {
+    return true;
+  }
+  texture_loaded = false;
+  if (!sprite || !sprite->loadTexture(texture_name)) {
+    refuse("draw", "cannot load the texture " + printable(texture_name) +
+                       "; the particles are not drawn (reported once)");
+    texture_failed = true;
+    return false;
+  }
+  const float texture_width = sprite->width();
+  const float texture_height = sprite->height();
+  const bool whole = texture_region.width <= 0.0f;
+  const Rect region = whole ? Rect(0.0f, 0.0f, texture_width, texture_height) : texture_region;
+  if (region.right() > texture_width || region.bottom() > texture_height) {
+    std::ostringstream value;
+    value << "the region (" << region.x << ", " << region.y << ", " << region.width << ", "
+          << region.height << ") leaves the texture " << printable(texture_name) << " ("
+          << texture_width << " x " << texture_height
+          << "); the particles are not drawn (reported once)";
+    refuse("draw", value.str());
+    texture_failed = true;
+    return false;
+  }
+  float* source = sprite->srcRect();
+  source[0] = region.x;
+  source[1] = region.y;
+  source[2] = region.width;
+  source[3] = region.height;
+  sprite->scale(1.0f);
+  region_uvs[0] = region.x / texture_width;
+  region_uvs[1] = region.y / texture_height;
+  region_uvs[2] = region.right() / texture_width;
+  region_uvs[3] = region.bottom() / texture_height;
+  texture_loaded = true;
+  return true;
+}
+
+void ParticleEmitter::drawPicture(Drawing& drawing, float z_order) {
+  if (!pictureReady(drawing)) {
+    return;
   }
   const float* source = sprite->srcRect();
   const float aspect = source[3] / source[2];
@@ -240,6 +259,80 @@ void ParticleEmitter::drawPicture(Drawing& drawing, float z_order) {
     sprite->colour(colourAt(life));
     sprite->opacity(opacityAt(life));
     drawing.renderSprite(*sprite, z_order);
+  }
+}
+
+void ParticleEmitter::drawQuads(Drawing& drawing, float z_order) {
+  const bool picture = particle_look == PICTURE;
+  if (picture && !pictureReady(drawing)) {
+    return;
+  }
+  if (particles.empty()) {
+    return;
+  }
+  static const float SOLID_UVS[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+  const float* uvs = picture ? region_uvs : SOLID_UVS;
+  const float aspect = picture ? sprite->srcRect()[3] / sprite->srcRect()[2] : 1.0f;
+  if (picture ? quad_mesh.picture != texture_name : !quad_mesh.picture.empty()) {
+    quad_mesh.picture = picture ? texture_name : std::string();
+  }
+  // Two triangles a particle, corners in the order bottom-left, top-right,
+  // top-left, bottom-left, bottom-right, top-right: an unturned one is an
+  // axis-aligned rectangle, which a software rasteriser fills fastest.
+  static const int ORDER[6] = {0, 1, 2, 0, 3, 1}; // of the corners below
+  // In meshes of a few thousand: the corners stay in the cache until drawn.
+  constexpr size_t PER_MESH = 4096;
+  Vertex corner[4]; // bottom-left, top-right, top-left, bottom-right
+  for (size_t from = 0; from < particles.size(); from += PER_MESH) {
+    const size_t to = std::min(particles.size(), from + PER_MESH);
+    quad_mesh.vertices.resize((to - from) * 6);
+    Vertex* out = quad_mesh.vertices.data();
+    for (size_t i = from; i < to; ++i) {
+      const Particle& p = particles[i];
+      const float life = p.age / p.lifetime;
+      const float half_w = sizeAt(life) * 0.5f;
+      const float half_h = half_w * aspect;
+      // The unturned top-left corner on a whole pixel, as a sprite's is: the
+      // same place as before meshes, and whole pixels cost the rasteriser least.
+      const Point2D exact = worldPosition(p);
+      const float left = std::floor(exact.x - half_w + 0.5f);
+      const float top = std::floor(exact.y - half_h + 0.5f);
+      const Point2D at(left + half_w, top + half_h);
+      const Colour colour = colourAt(life);
+      const float opacity = opacityAt(life);
+      if (p.rotation == 0.0f) {
+        corner[0].x = corner[2].x = left;
+        corner[1].x = corner[3].x = left + 2.0f * half_w;
+        corner[1].y = corner[2].y = top;
+        corner[0].y = corner[3].y = top + 2.0f * half_h;
+      } else {
+        // The corner offsets (-w, h), (w, -h), (-w, -h), (w, h) turned.
+        const float c = std::cos(p.rotation);
+        const float s = std::sin(p.rotation);
+        const float wc = half_w * c, ws = half_w * s, hc = half_h * c, hs = half_h * s;
+        corner[0].x = at.x - wc - hs;
+        corner[0].y = at.y - ws + hc;
+        corner[1].x = at.x + wc + hs;
+        corner[1].y = at.y + ws - hc;
+        corner[2].x = at.x - wc + hs;
+        corner[2].y = at.y - ws - hc;
+        corner[3].x = at.x + wc - hs;
+        corner[3].y = at.y + ws + hc;
+      }
+      corner[0].u = corner[2].u = uvs[0];
+      corner[1].u = corner[3].u = uvs[2];
+      corner[1].v = corner[2].v = uvs[1];
+      corner[0].v = corner[3].v = uvs[3];
+      for (Vertex& v : corner) {
+        v.colour = colour;
+        v.opacity = opacity;
+      }
+      for (int k = 0; k < 6; ++k) {
+        out[k] = corner[ORDER[k]];
+      }
+      out += 6;
+    }
+    drawing.renderMesh(quad_mesh, z_order);
   }
 }
 

@@ -113,7 +113,12 @@ public:
         Draw{batch.render_type, batch.texture_id, first, device->drawn.size() - first});
   }
 
+  void releaseHeld() {}
+
   void empty(RenderBatch::Type type) {
+    if (type == RenderBatch::VERTEX) {
+      return; // no triangles here
+    }
     if (type == RenderBatch::TEXT) {
       device->strings.clear();
       device->text_vertices = 0;

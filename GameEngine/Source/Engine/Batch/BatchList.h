@@ -37,7 +37,7 @@ public:
       return false;
     }
     if constexpr (std::is_same_v<Batch, RenderBatch>) {
-      return next.render_type == RenderBatch::SPRITE ||
+      return next.render_type != RenderBatch::TEXT ||
              (last.colour == next.colour && last.opacity == next.opacity);
     }
     return true; // a slot of the sprites' drawer

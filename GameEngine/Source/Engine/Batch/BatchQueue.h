@@ -15,13 +15,15 @@ namespace KIVO {
 
 // The sprite batch's policy, free of any graphics API: where each request
 // goes in the current sort mode, when what was collected is drawn, and in
-// which order. The drawing is left to `Drawers`, which has, for a request
+// which order. The drawing is left to `Drawers` (sprites, text and
+// triangles each have a drawer and a buffer), which has, for a request
 // held by a sorting mode and for the batches made from them:
 //   bool full(const FutureRenderBatch&) const  its drawer has no room for it
 //   RenderBatch copy(const FutureRenderBatch&)  puts it into its drawer (a
 //                                               count of 0 puts nothing)
 //   void draw(const RenderBatch&)               one draw call
 //   void empty(RenderBatch::Type)               frees that drawer's buffer
+//   void releaseHeld()                          the held requests are drawn
 // A request (a sprite, a shape, a string) is a small object that has:
 //   unsigned int texture() const; bool anyTexture() const
 //   bool fits() const                           its drawer has room for it
@@ -72,10 +74,12 @@ public:
       held.sort(render_mode);
       batchHeldRequests();
       held.clear();
+      drawer_set.releaseHeld();
     }
     draw(RenderBatch::INVALID);
     drawer_set.empty(RenderBatch::SPRITE);
     drawer_set.empty(RenderBatch::TEXT);
+    drawer_set.empty(RenderBatch::VERTEX);
     batches.clear();
   }
 
@@ -105,9 +109,7 @@ private:
     for (size_t i = 0; i < held.size(); ++i) {
       const FutureRenderBatch& request = held[i];
       if (drawer_set.full(request)) {
-        const RenderBatch::Type type = request.render_type == FutureRenderBatch::TEXT
-                                           ? RenderBatch::TEXT
-                                           : RenderBatch::SPRITE;
+        const RenderBatch::Type type = drawerOf(request);
         draw(type);
         batches.remove(type);
         drawer_set.empty(type);
@@ -119,6 +121,17 @@ private:
     }
   }
 
+  static RenderBatch::Type drawerOf(const FutureRenderBatch& request) {
+    switch (request.render_type) {
+    case FutureRenderBatch::TEXT:
+      return RenderBatch::TEXT;
+    case FutureRenderBatch::VERTEX:
+      return RenderBatch::VERTEX;
+    default:
+      return RenderBatch::SPRITE;
+    }
+  }
+
   // Draws the batches of one drawer, or all with INVALID; the list stays.
   void draw(RenderBatch::Type only) {
     for (size_t i = 0; i < batches.size(); ++i) {
@@ -126,7 +139,8 @@ private:
       if (only != RenderBatch::INVALID && only != batch.render_type) {
         continue;
       }
-      if (batch.render_type != RenderBatch::TEXT && batch.render_type != RenderBatch::SPRITE) {
+      if (batch.render_type != RenderBatch::TEXT && batch.render_type != RenderBatch::SPRITE &&
+          batch.render_type != RenderBatch::VERTEX) {
         throw std::runtime_error("unsupported render type");
       }
       drawer_set.draw(batch);

@@ -15,6 +15,7 @@ struct FutureRenderBatch {
     INVALID = 0,
     TEXT = 1,
     SPRITE = 2,
+    VERTEX = 3,
   };
 
   // The request's own float array. A sprite's UVs fit inside the request, so
@@ -83,8 +84,10 @@ struct FutureRenderBatch {
   VertexData vertex_data;
   float z_order = 0.0f;
   bool any_texture = false; // a shape that may join any sprite texture's run
-  // Sprites: 12 (floats). Text: the number of vertices.
+  // Sprites: 12 (floats). Text and triangles: the number of vertices.
   int vertex_data_count = 0;
+  // Triangles: their first vertex among those the vertex drawer holds back.
+  int held_first = 0;
   glm::vec4 render_colour{1.0f, 1.0f, 1.0f, 1.0f};
   glm::mat4 model_matrix{1.0f}; // sprites only
 };

@@ -4,16 +4,18 @@
 
 namespace KIVO {
 
-// One draw call's worth of sprites (a run of slots) or text (a run of vertices).
+// One draw call's worth of sprites (a run of slots), text or triangles (a run
+// of vertices).
 struct RenderBatch {
   enum Type {
     INVALID = 0,
     TEXT = 1,
     SPRITE = 2,
+    VERTEX = 3, // triangles in the vertex drawer's buffer
   };
 
-  int start_idx = 0;                  // first slot, or first vertex of the text buffer
-  int count = 0;                      // slots, or text vertices
+  int start_idx = 0;                  // first slot, or first vertex of its buffer
+  int count = 0;                      // slots, or vertices
   unsigned int texture_id = 0;        // GL texture name
   glm::vec3 colour{1.0f, 1.0f, 1.0f}; // text colour; sprites leave it alone
   Type render_type = INVALID;

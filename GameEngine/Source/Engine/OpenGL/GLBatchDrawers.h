@@ -6,23 +6,29 @@
 #include "Engine/Batch/RenderBatch.h"
 #include "Engine/OpenGL/GLSpriteRenderer.h"
 #include "Engine/OpenGL/GLTextRenderer.h"
+#include "Engine/OpenGL/GLVertexBatch.h"
 
 namespace KIVO {
 
-// The sprite batch's two drawers as its policy (BatchQueue) sees them: held
-// requests go to the drawer of their type, batches are drawn by it. Either
-// drawer may be missing (before the renderer's init, after its exit): its
-// requests are then dropped and its batches draw nothing.
+// The sprite batch's drawers (sprites, text, triangles) as its policy
+// (BatchQueue) sees them: held requests go to the drawer of their type,
+// batches are drawn by it. Any drawer may be missing (before the renderer's init, after its exit):
+// its requests are then dropped and its batches draw nothing.
 class GLBatchDrawers {
 public:
   void use(GLSpriteRenderer* sprites_, GLTextRenderer* text_) {
     sprites = sprites_;
     text = text_;
   }
+  void useVertices(GLVertexBatch* vertices_) { vertices = vertices_; }
   GLSpriteRenderer* spriteRenderer() const { return sprites; }
+  GLVertexBatch* vertexBatch() const { return vertices; }
   GLTextRenderer* textRenderer() const { return text; }
 
   bool full(const FutureRenderBatch& request) const {
+    if (request.render_type == FutureRenderBatch::VERTEX) {
+      return vertices != nullptr && vertices->full(request);
+    }
     if (request.render_type != FutureRenderBatch::TEXT) {
       return sprites != nullptr && sprites->isBufferFull(1);
     }
@@ -33,6 +39,10 @@ public:
 
   // A batch of count 0 when the drawer is missing.
   RenderBatch copy(const FutureRenderBatch& request) {
+    if (request.render_type == FutureRenderBatch::VERTEX) {
+      return vertices != nullptr ? vertices->copy(request)
+                                 : RenderBatch{0, 0, 0, glm::vec3(1.0f), RenderBatch::VERTEX};
+    }
     if (request.render_type != FutureRenderBatch::TEXT) {
       if (sprites == nullptr) {
         return RenderBatch{0, 0, 0, glm::vec3(1.0f), RenderBatch::SPRITE};
@@ -46,7 +56,11 @@ public:
   }
 
   void draw(const RenderBatch& batch) {
-    if (batch.render_type == RenderBatch::TEXT) {
+    if (batch.render_type == RenderBatch::VERTEX) {
+      if (vertices != nullptr) {
+        vertices->draw(batch);
+      }
+    } else if (batch.render_type == RenderBatch::TEXT) {
       if (text != nullptr) {
         text->flush(batch);
       }
@@ -56,7 +70,11 @@ public:
   }
 
   void empty(RenderBatch::Type type) {
-    if (type == RenderBatch::TEXT) {
+    if (type == RenderBatch::VERTEX) {
+      if (vertices != nullptr) {
+        vertices->empty();
+      }
+    } else if (type == RenderBatch::TEXT) {
       if (text != nullptr) {
         text->empty();
       }
@@ -65,8 +83,15 @@ public:
     }
   }
 
+  void releaseHeld() {
+    if (vertices != nullptr) {
+      vertices->releaseHeld();
+    }
+  }
+
 private:
   GLSpriteRenderer* sprites = nullptr; // not owned
+  GLVertexBatch* vertices = nullptr;   // not owned
   GLTextRenderer* text = nullptr;      // not owned
 };
 

@@ -29,6 +29,8 @@ GLRenderer::~GLRenderer() {
     makeContextCurrent(gl_window.handle());
     GLTextureCache::getInstance().reset();
     batch.useDrawers(nullptr, nullptr);
+    batch.useVertexDrawer(nullptr);
+    vertex_batch.reset();
     text_renderer.reset();
     sprite_renderer.reset();
     shader_list.clear();
@@ -79,6 +81,7 @@ bool GLRenderer::init(int width, int height, WindowMode mode) {
     nameShader("default", static_cast<int>(sprite_renderer->getRequested_shader()));
   }
   batch.useDrawers(sprite_renderer.get(), text_renderer.get());
+  initVertexBatch();
 
   setSwapInterval(0);
   KIVO_GL(glClearColor(cls.r, cls.g, cls.b, 1.0f));

@@ -21,6 +21,7 @@ namespace KIVO {
 class GLSpriteRenderer;
 class GLTextRenderer;
 class GLTexture;
+class GLVertexBatch;
 
 // The OpenGL 4.1 core renderer: the batch with its two drawers and the
 // fonts and shaders they use; the window, the view and the screenshot
@@ -41,6 +42,9 @@ public:
   using Renderer::measureText;
   using Renderer::renderCircle;
   using Renderer::renderLine;
+  using Renderer::renderMesh;
+  using Renderer::renderPolygon;
+  using Renderer::renderPolygonOutline;
   using Renderer::renderRectangle;
   using Renderer::renderRectangleOutline;
   using Renderer::renderSprite;
@@ -96,6 +100,13 @@ public:
                   float opacity, float z_order) override;
   void renderCircle(float centre_x, float centre_y, float radius, const Colour& rgb, float opacity,
                     float z_order) override;
+  // Meshes and convex polygons, through the batch's vertex drawer.
+  bool renderPolygon(const std::vector<Point2D>& points, const Colour& rgb, float opacity,
+                     float z_order) override;
+  bool renderPolygonOutline(const std::vector<Point2D>& points, float thickness, const Colour& rgb,
+                            float opacity, float z_order) override;
+  bool renderMesh(const Mesh& mesh, float z_order) override;
+  bool drawsMeshes() const override { return vertex_batch != nullptr; }
   bool createTexture(const std::string& name, const unsigned char* rgba, long long byte_count,
                      int width, int height) override;
   bool updateTexture(const std::string& name, int x, int y, int width, int height,
@@ -136,6 +147,7 @@ public:
   GLSpriteBatch& getBatch() { return batch; }
   GLSpriteRenderer* getSpriteRenderer() { return sprite_renderer.get(); }
   GLTextRenderer* getTextRenderer() { return text_renderer.get(); }
+  GLVertexBatch* getVertexBatch() { return vertex_batch.get(); }
 
   // Every sprite program built so far (the instancing one and custom pixel shaders).
   GLShaderList& shaderList() { return shader_list; }
@@ -147,13 +159,17 @@ protected:
   void textSettingsChanged() override;
 
 private:
+  // Builds the drawer of meshes; without it (logged) they are refused.
+  void initVertexBatch();
+
   GLWindow gl_window;               // declared first: the window system goes last
   unsigned int target_width = 640;  // logical pixels
   unsigned int target_height = 480; // logical pixels
   GLShaderList shader_list;         // outlives the sprite renderer, which builds into it
   std::unique_ptr<GLSpriteRenderer> sprite_renderer;
   std::unique_ptr<GLTextRenderer> text_renderer;
-  GLBindings bindings; // what is bound, for the drawers and the batch
+  std::unique_ptr<GLVertexBatch> vertex_batch; // null when its program does not build
+  GLBindings bindings;                         // what is bound, for the drawers and the batch
   GLSpriteBatch batch{bindings};
   GLView view{batch};
   GLScreenshot screenshot;

@@ -3,11 +3,15 @@
 #include <string>
 #include <vector>
 
+#include <glm/mat4x4.hpp>
+
 #include "Engine/Batch/BatchQueue.h"
 #include "Engine/Batch/RenderBatch.h"
 #include "Engine/Colours.h"
+#include "Engine/Mesh.h"
 #include "Engine/OpenGL/GLBatchDrawers.h"
 #include "Engine/OpenGL/GLBindings.h"
+#include "Engine/Point2D.h"
 #include "Engine/Renderer.h"
 
 namespace KIVO {
@@ -15,6 +19,8 @@ namespace KIVO {
 class GLSprite;
 class GLSpriteRenderer;
 class GLTextRenderer;
+class GLTexture;
+class GLVertexBatch;
 class Sprite;
 
 // The sprite batch on OpenGL: hands sprite, shape and text requests to the
@@ -29,6 +35,11 @@ public:
 
   // The drawers requests go to (not owned); null for none, which draws nothing.
   void useDrawers(GLSpriteRenderer* sprites, GLTextRenderer* text);
+  // The drawer of meshes and polygons (not owned); null for none.
+  void useVertexDrawer(GLVertexBatch* vertices);
+  // The projection of what is drawn into now (`into_target`: a render
+  // target): meshes are projected on the CPU.
+  void vertexProjection(const glm::mat4& projection, bool into_target);
 
   // Blending on, depth test and culling off, texture unit 0.
   void begin();
@@ -59,6 +70,14 @@ public:
                   float opacity, float z_order);
   void renderCircle(float centre_x, float centre_y, float radius, const Colour& rgb, float opacity,
                     float z_order);
+  // Meshes and convex polygons through the vertex drawer (see
+  // Drawing::renderMesh for what is refused: false and one log line).
+  bool renderMesh(const Mesh& mesh, float z_order);
+  bool renderPolygon(const std::vector<Point2D>& points, const Colour& rgb, float opacity,
+                     float z_order);
+  bool renderPolygonOutline(const std::vector<Point2D>& points, float thickness, const Colour& rgb,
+                            float opacity, float z_order);
+
   // The region shapes are kept to, in the pixels they are given in: a few
   // views around what the projection shows. The GPU clips in floats, and a
   // shape reaching millions of views away (or past the float range) would
@@ -83,7 +102,18 @@ public:
   size_t pendingRequests() const { return queue.heldRequests().size(); }
 
 private:
+  // `count` corners (a multiple of three, at most the drawer's capacity) for
+  // the vertex drawer, from `write(out)`, which fills them projected.
+  template <class Writer>
+  void submitVertices(unsigned int texture_id, int count, float z_order, const Writer& write);
   void reportSpriteWithoutTexture();
+  // The texture of a mesh's picture (white for none); null, logged, when it
+  // cannot be loaded. Recent names are remembered, so a frame's lookups
+  // neither build nor copy a string.
+  const GLTexture* meshTexture(const std::string& picture);
+  // Whether `points` make a convex polygon (logged when not); `turning` is
+  // +1 or -1, the sign of their area.
+  bool convexPolygon(const std::vector<Point2D>& points, const char* call, float& turning);
   // placement: origin x, y; the quad's u edge x, y; its v edge x, y.
   void renderShape(float kind, const float (&placement)[6], const Colour& rgb, float opacity,
                    float z_order);
@@ -95,6 +125,17 @@ private:
   bool reported_missing_texture = false;
   bool reported_unknown_mode = false;
   bool reported_bad_shape = false;
+  glm::mat4 vertex_projection{1.0f};
+  bool vertices_into_target = false;
+  struct KnownPicture {
+    std::string name;
+    const GLTexture* texture = nullptr;
+    unsigned int generation = 0;
+  };
+  static constexpr int KNOWN_PICTURES = 8;
+  KnownPicture known_pictures[KNOWN_PICTURES];
+  int next_known = 0;              // the entry replaced next
+  std::vector<Point2D> inner_ring; // an outline's inner corners; keeps its capacity
   // Far beyond any view, yet small enough that the shapes' sums stay floats.
   static constexpr double UNBOUNDED_REACH = 1267650600228229401496703205376.0; // 2^100 pixels
   // left, top, right, bottom

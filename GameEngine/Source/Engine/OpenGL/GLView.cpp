@@ -47,6 +47,7 @@ void GLView::updateShapeReach() {
   // The world rectangle the projection maps onto -1..1, from its 2-D part:
   // ndc = A p + t.
   const glm::mat4& p = shader_data.projection;
+  batch.vertexProjection(p, drawing_target != nullptr); // meshes are projected as written
   const double a = p[0][0], b = p[1][0], c = p[0][1], d = p[1][1];
   const double tx = p[3][0], ty = p[3][1];
   const double det = a * d - b * c;
