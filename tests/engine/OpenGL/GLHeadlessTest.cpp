@@ -260,7 +260,8 @@ TEST(GLHeadlessTest, NeedsNoDisplayAndFollowsTheEnvironment) {
 }
 
 // Headless, the renderer has no window but runs the loop: nothing asks it
-// to close, its input starts with no device, and only its own thread draws.
+// to close, its input starts with no device, and only its own thread draws,
+// with its own context even after another was probed.
 TEST(GLHeadlessTest, RunsWithoutWindowOrDevices) {
   KIVO_NEED_HEADLESS();
   TempDataFolder data;
@@ -270,6 +271,9 @@ TEST(GLHeadlessTest, RunsWithoutWindowOrDevices) {
   renderer.verboseStartup(false);
   ASSERT_TRUE(renderer.init(WIDTH, HEIGHT, KIVO::Renderer::FULLSCREEN));
   EXPECT_TRUE(renderer.headless());
+  // Asking again leaves the renderer's context current.
+  std::string reason;
+  EXPECT_TRUE(KIVO::GLHeadless::available(reason)) << reason;
   EXPECT_EQ(renderer.getWindow(), nullptr);
   EXPECT_FALSE(renderer.exit());
   EXPECT_EQ(renderer.swapInterval(), 0);

@@ -17,7 +17,8 @@ namespace KIVO {
 
 namespace {
 
-thread_local bool headless_current = false;
+// The headless context current on this thread, if any.
+thread_local void* current_context = nullptr;
 
 // The EGL entry points used, looked up in the opened library.
 struct Egl {
@@ -94,7 +95,7 @@ GLHeadless::~GLHeadless() {
 }
 
 bool GLHeadless::currentOnThisThread() {
-  return headless_current;
+  return current_context != nullptr;
 }
 
 bool GLHeadless::fail(std::string& reason, const std::string& what) {
@@ -105,8 +106,12 @@ bool GLHeadless::fail(std::string& reason, const std::string& what) {
 
 bool GLHeadless::open(int width, int height, const char* egl_library) {
   std::string reason;
-  if (start(width, height, egl_library, reason)) {
+  if (start(width, height, egl_library, reason) && makeCurrent()) {
     return true;
+  }
+  if (reason.empty()) {
+    reason = "KIVO RENDERER error: headless: cannot make the context current";
+    close();
   }
   DebugPrinter() << reason << std::endl;
   return false;
@@ -200,9 +205,6 @@ bool GLHeadless::start(int width, int height, const char* egl_library, std::stri
   }
   buffer_width = width;
   buffer_height = height;
-  if (!makeCurrent()) {
-    return fail(reason, "cannot make the context current (" + egl.error() + ")");
-  }
   return true;
 }
 
@@ -211,13 +213,14 @@ bool GLHeadless::makeCurrent() {
     return false;
   }
   const Egl egl(library);
-  headless_current = egl.makeCurrent(display, surface, surface, context) == EGL_TRUE;
-  made_context_current = headless_current;
-  return headless_current;
+  const bool made = egl.makeCurrent(display, surface, surface, context) == EGL_TRUE;
+  current_context = made ? context : nullptr;
+  made_context_current = made;
+  return made;
 }
 
 void GLHeadless::finishFrame() {
-  if (headless_current) {
+  if (context != nullptr && current_context == context) {
     glFinish();
   }
 }
@@ -228,9 +231,10 @@ void GLHeadless::close() {
   }
   const Egl egl(library);
   if (display != nullptr) {
-    if (headless_current) {
+    // Another headless context current here stays current.
+    if (context != nullptr && current_context == context) {
       egl.makeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-      headless_current = false;
+      current_context = nullptr;
       made_context_current = false;
     }
     if (surface != nullptr) {

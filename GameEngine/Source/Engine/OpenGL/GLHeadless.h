@@ -36,8 +36,8 @@ public:
   int height() const { return buffer_height; }
 
   // Whether a headless context can be opened here; `reason` gets the line
-  // open would log when not. Opens and closes one 16 x 16 context, leaving
-  // no context current: ask before opening one's own.
+  // open would log when not. Creates and destroys one 16 x 16 context
+  // without making it current: the calling thread's context stays as it was.
   static bool available(std::string& reason, const char* egl_library = EGL_LIBRARY);
   // True when the calling thread has a headless context current.
   static bool currentOnThisThread();
