@@ -6,6 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake pkg-config git
   libglfw3-dev libglew-dev libglu1-mesa-dev libgl1-mesa-dev libgl1-mesa-dri
+  libegl-dev libegl1 libegl-mesa0
   libfreetype-dev libharfbuzz-dev libfribidi-dev libstb-dev libphysfs-dev libglm-dev
   libsdl2-dev libsdl2-mixer-dev libmp3lame-dev libvorbis-dev fonts-hermit
   nlohmann-json3-dev libtinyxml2-dev libzstd-dev

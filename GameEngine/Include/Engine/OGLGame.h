@@ -30,6 +30,11 @@ public:
   /// Asked before initAPI: buffer swaps wait for the screen's refresh instead
   /// of running uncapped.
   void useVSync(bool on);
+  /// Asked before initAPI: open no window and need no display, but draw the
+  /// same frames into an off-screen buffer of the window's size (screenshots
+  /// included). No device gives input: a replay does. KIVO_HEADLESS=1 asks
+  /// it of any game. Where it cannot be done, initAPI fails with one line.
+  void useHeadless(bool on);
   /// Asked before initAPI: false quiets the renderer's start-up report (see
   /// Renderer::verboseStartup); errors are still written. Default true. The
   /// listing of /data is written before this can be called: construct the
@@ -38,6 +43,7 @@ public:
 
 private:
   bool vsync = false;
+  bool headless = false;
   bool verbose_startup = true;
 };
 

@@ -87,6 +87,17 @@ public:
   bool verboseStartup() const { return verbose_startup; }
   ///@}
 
+  ///@{
+  /// Asked before init: open no window and need no display. The frames are
+  /// drawn into an off-screen buffer of the window's size, the same pixels a
+  /// window shows, screenshots included; there is no input device (a replay
+  /// gives the input) and swapBuffers waits for nothing. KIVO_HEADLESS=1 in
+  /// the environment asks it too. Where it cannot be done (no EGL, or no
+  /// surfaceless platform), init fails with one line. After init, true when
+  /// the window is headless.
+  void headless(bool on) { window_headless = on; }
+  bool headless() const { return window_headless; }
+  ///@}
   /// Saves the frame drawn so far as a PNG in the file system's write
   /// directory, named by date and time ("screenshot-2026-12-15-21-03-07.png",
   /// "-2"... for more in the same second): call it at the end of `render`,
@@ -100,6 +111,7 @@ protected:
   ScaleMode scale_mode = STRETCH;    ///< what scaleMode() reports
   RenderLib lib = INVALID;           ///< what getRenderLibrary() reports
   bool verbose_startup = true;       ///< what verboseStartup() reports
+  bool window_headless = false;      ///< what headless() reports
 };
 
 } // namespace KIVO

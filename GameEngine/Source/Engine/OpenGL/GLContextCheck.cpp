@@ -3,6 +3,7 @@
 #include <GLFW/glfw3.h>
 
 #include "Engine/DebugPrinter.h"
+#include "Engine/OpenGL/GLHeadless.h"
 
 namespace KIVO {
 
@@ -21,8 +22,9 @@ bool onGraphicsThreadAsked(const char* call) {
 
 bool onGraphicsThread(const char* call, const std::string& path) {
   // Null on every thread but the one the renderer made its context current
-  // on, and before the window exists.
-  if (glfwGetCurrentContext() != nullptr) {
+  // on, and before the window exists. A headless context is asked first:
+  // there the window system was never started.
+  if (GLHeadless::currentOnThisThread() || glfwGetCurrentContext() != nullptr) {
     return true;
   }
   DebugPrinter out;

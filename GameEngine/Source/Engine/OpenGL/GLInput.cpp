@@ -96,19 +96,25 @@ void joystickCallback(int jid, int status) {
 GLInput::GLInput(GLFWwindow* input_window, const GameArea& game_area)
     : gl_window(GLWindow::of(input_window)), area(&game_area) {}
 
+GLInput::GLInput(GLWindow& input_window, const GameArea& game_area)
+    : gl_window(&input_window), area(&game_area) {}
+
 GLInput::~GLInput() {
   if (joystick_listener == this) {
     joystick_listener = nullptr;
     glfwSetJoystickCallback(nullptr);
   }
   // A closed window has forgotten its input (and its callbacks) already.
-  if (gl_window != nullptr && gl_window->attachedInput() == this) {
+  if (gl_window != nullptr && gl_window->attachedInput() == this &&
+      gl_window->handle() != nullptr) {
     GLFWwindow* window = gl_window->handle();
     glfwSetKeyCallback(window, nullptr);
     glfwSetMouseButtonCallback(window, nullptr);
     glfwSetCursorPosCallback(window, nullptr);
     glfwSetScrollCallback(window, nullptr);
     glfwSetCharCallback(window, nullptr);
+    gl_window->attachInput(nullptr);
+  } else if (gl_window != nullptr && gl_window->attachedInput() == this) {
     gl_window->attachInput(nullptr);
   }
 }
@@ -119,6 +125,10 @@ GLFWwindow* GLInput::handle() const {
 
 bool GLInput::init(Renderer* renderer) {
   GLFWwindow* window = handle();
+  if (renderer != nullptr && window == nullptr && gl_window != nullptr && gl_window->isHeadless()) {
+    gl_window->attachInput(this); // no devices, no callbacks
+    return true;
+  }
   if (renderer == nullptr || window == nullptr) {
     return false;
   }
@@ -214,7 +224,7 @@ bool GLInput::encodeUtf8(unsigned int codepoint, char (&utf8)[5]) {
 
 bool GLInput::readPadButtons(PadButtons& buttons) const {
   GLFWgamepadstate state;
-  if (glfwGetGamepadState(GLFW_JOYSTICK_1, &state) != GLFW_TRUE) {
+  if (handle() == nullptr || glfwGetGamepadState(GLFW_JOYSTICK_1, &state) != GLFW_TRUE) {
     return false;
   }
   static_assert(sizeof(state.buttons) == sizeof(PadButtons), "pad layouts differ");
@@ -250,7 +260,9 @@ const GamePadData GLInput::getGamePad(int idx) const {
 
 const GamePadData GLInput::devicePad(int idx) const {
   // Indices outside GLFW's range count as absent rather than raising a GLFW error.
-  if (idx < GLFW_JOYSTICK_1 || idx > GLFW_JOYSTICK_LAST || !glfwJoystickPresent(idx)) {
+  // Headless, no window system was started to find pads with.
+  if (handle() == nullptr || idx < GLFW_JOYSTICK_1 || idx > GLFW_JOYSTICK_LAST ||
+      !glfwJoystickPresent(idx)) {
     return GamePadData(idx, "not connected", 0, nullptr, 0, nullptr);
   }
   int axis_count = 0;

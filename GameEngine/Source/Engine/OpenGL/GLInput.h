@@ -20,6 +20,9 @@ public:
   // it follows resizes). Both belong to the renderer and must outlive the
   // input.
   GLInput(GLFWwindow* window, const GameArea& area);
+  // The input of `window`, which may be headless: then no device reaches
+  // it, and only a replay sends it events.
+  GLInput(GLWindow& window, const GameArea& area);
   // Detaches the window's callbacks so no event reaches a destroyed input.
   ~GLInput() override;
 

@@ -1,6 +1,7 @@
 #include "Engine/OpenGL/GLRenderer.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -21,12 +22,20 @@
 
 namespace KIVO {
 
+namespace {
+// KIVO_HEADLESS=1 opens every renderer of the process headless.
+bool headlessFromEnvironment() {
+  const char* value = std::getenv("KIVO_HEADLESS");
+  return value != nullptr && std::string(value) == "1";
+}
+} // namespace
+
 GLRenderer::GLRenderer() : Renderer(GLEW) {}
 
 GLRenderer::~GLRenderer() {
   // GL objects go while the context still exists; the window system goes last.
-  if (gl_window.handle() != nullptr) {
-    makeContextCurrent(gl_window.handle());
+  if (gl_window.isOpen()) {
+    gl_window.makeCurrent();
     GLTextureCache::getInstance().reset();
     batch.useDrawers(nullptr, nullptr);
     batch.useVertexDrawer(nullptr);
@@ -44,13 +53,22 @@ bool GLRenderer::init(int width, int height, WindowMode mode) {
   target_width = static_cast<unsigned int>(std::max(width, 1));
   target_height = static_cast<unsigned int>(std::max(height, 1));
 
-  if (!gl_window.open(static_cast<int>(target_width), static_cast<int>(target_height), mode,
-                      window_resizable)) {
+  const bool off_screen = window_headless || headlessFromEnvironment();
+  if (off_screen
+          ? !gl_window.openHeadless(static_cast<int>(target_width), static_cast<int>(target_height))
+          : !gl_window.open(static_cast<int>(target_width), static_cast<int>(target_height), mode,
+                            window_resizable)) {
     return false;
   }
+  window_headless = off_screen;
 
   glewExperimental = GL_TRUE;
-  if (glewInit() != GLEW_OK) {
+  const GLenum glew = glewInit();
+  // A GLEW built for GLX loads every GL entry point, then finds no GLX
+  // display under an EGL context and says so; the GL part is what counts.
+  const bool glew_loaded =
+      glew == GLEW_OK || (off_screen && glew == GLEW_ERROR_NO_GLX_DISPLAY && GLEW_VERSION_4_1);
+  if (!glew_loaded) {
     throw std::runtime_error("glewInit failed");
   }
   // GLEW's start-up may leave an error behind; it belongs to no engine call.
@@ -93,7 +111,7 @@ void GLRenderer::setSwapInterval(int frames) {
 }
 
 void GLRenderer::fitGameArea() {
-  if (gl_window.handle() == nullptr) {
+  if (!gl_window.isOpen()) {
     return;
   }
   int window_w = 0;
@@ -106,14 +124,13 @@ void GLRenderer::fitGameArea() {
 }
 
 bool GLRenderer::fitGameArea(int window_w, int window_h, int framebuffer_w, int framebuffer_h) {
-  return view.fit(window_w, window_h, framebuffer_w, framebuffer_h, scale_mode,
-                  gl_window.handle() != nullptr);
+  return view.fit(window_w, window_h, framebuffer_w, framebuffer_h, scale_mode, gl_window.isOpen());
 }
 
 // Before init there is no window and no context anywhere: the settings are
 // only stored then, for init to use, on whichever thread.
 void GLRenderer::resizable(bool on) {
-  if (gl_window.handle() != nullptr && !onGraphicsThread("resizable")) {
+  if (gl_window.isOpen() && !onGraphicsThread("resizable")) {
     return;
   }
   Renderer::resizable(on);
@@ -122,7 +139,7 @@ void GLRenderer::resizable(bool on) {
 
 void GLRenderer::scaleMode(ScaleMode mode) {
   // Elsewhere the viewport call would be lost while the clip changed.
-  if (gl_window.handle() != nullptr && !onGraphicsThread("scaleMode")) {
+  if (gl_window.isOpen() && !onGraphicsThread("scaleMode")) {
     return;
   }
   Renderer::scaleMode(mode);
@@ -148,7 +165,7 @@ void GLRenderer::postRender() {
   if (!onGraphicsThread("postRender")) {
     return;
   }
-  view.endFrame(gl_window.handle() != nullptr);
+  view.endFrame(gl_window.isOpen());
   batch.end();
 }
 
@@ -266,7 +283,7 @@ Sprite* GLRenderer::createRawSprite() {
 
 std::unique_ptr<Input> GLRenderer::inputPtr() {
   // The input gets the window and the cursor mapping, not the renderer.
-  auto input = std::make_unique<GLInput>(gl_window.handle(), view.gameArea());
+  auto input = std::make_unique<GLInput>(gl_window, view.gameArea());
   if (!input->init(this)) {
     return nullptr;
   }
@@ -400,11 +417,11 @@ void GLRenderer::renderDebug() {
 // already shown: many drivers (the software ones among them) do not keep it
 // readable.
 bool GLRenderer::saveScreenshot() {
-  GLFWwindow* window = gl_window.handle();
-  if (window != nullptr && !onGraphicsThread("saveScreenshot")) {
+  const bool open = gl_window.isOpen();
+  if (open && !onGraphicsThread("saveScreenshot")) {
     return false;
   }
-  if (window == nullptr) {
+  if (!open) {
     DebugPrinter() << "KIVO RENDERER error: saveScreenshot: no window" << std::endl;
     return false;
   }
@@ -474,7 +491,7 @@ bool GLRenderer::endRenderTarget() {
   if (!onGraphicsThread("endRenderTarget")) {
     return false;
   }
-  return view.endTarget(gl_window.handle() != nullptr);
+  return view.endTarget(gl_window.isOpen());
 }
 
 bool GLRenderer::beginCamera(const Camera2D& camera) {

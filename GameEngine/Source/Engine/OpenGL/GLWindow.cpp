@@ -97,8 +97,26 @@ bool GLWindow::open(int width, int height, Renderer::WindowMode mode, bool resiz
   return true;
 }
 
+bool GLWindow::openHeadless(int width, int height) {
+  if (!off_screen.open(width, height)) {
+    return false;
+  }
+  // Buffer swaps never wait here: there is no screen to wait for.
+  swap_interval = 0;
+  return true;
+}
+
+void GLWindow::makeCurrent() {
+  if (off_screen.isOpen()) {
+    off_screen.makeCurrent();
+  } else {
+    makeContextCurrent(window);
+  }
+}
+
 void GLWindow::close() {
   input = nullptr;
+  off_screen.close();
   if (window != nullptr) {
     glfwDestroyWindow(window);
     forgetCurrentContext();
@@ -111,6 +129,9 @@ void GLWindow::onResize(std::function<void()> handler) {
 }
 
 bool GLWindow::setMode(Renderer::WindowMode mode, int width, int height) {
+  if (window == nullptr) {
+    return false;
+  }
   GLFWmonitor* monitor = glfwGetPrimaryMonitor();
   const GLFWvidmode* video_mode = monitor != nullptr ? glfwGetVideoMode(monitor) : nullptr;
   if (mode == Renderer::FULLSCREEN && video_mode != nullptr) {
@@ -148,6 +169,10 @@ void GLWindow::setSwapInterval(int frames) {
 }
 
 void GLWindow::swapAndPoll() {
+  if (off_screen.isOpen()) {
+    off_screen.finishFrame();
+    return;
+  }
   if (window != nullptr) {
     glfwSwapBuffers(window);
   }
@@ -155,12 +180,18 @@ void GLWindow::swapAndPoll() {
 }
 
 bool GLWindow::shouldClose() const {
+  if (off_screen.isOpen()) {
+    return false; // nobody can ask an off-screen buffer to close
+  }
   return window == nullptr || glfwWindowShouldClose(window) != 0;
 }
 
 void GLWindow::sizes(int& window_w, int& window_h, int& framebuffer_w, int& framebuffer_h) const {
   window_w = window_h = framebuffer_w = framebuffer_h = 0;
-  if (window != nullptr) {
+  if (off_screen.isOpen()) {
+    window_w = framebuffer_w = off_screen.width();
+    window_h = framebuffer_h = off_screen.height();
+  } else if (window != nullptr) {
     glfwGetWindowSize(window, &window_w, &window_h);
     glfwGetFramebufferSize(window, &framebuffer_w, &framebuffer_h);
   }

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "Engine/OpenGL/GLHeadless.h"
 #include "Engine/Renderer.h"
 
 struct GLFWwindow;
@@ -27,6 +28,15 @@ public:
   // its context current on this thread; false, with one log line, when
   // either cannot be done.
   bool open(int width, int height, Renderer::WindowMode mode, bool resizable);
+  // Opens no window and starts no window system: an off-screen OpenGL
+  // context with a width x height framebuffer (see GLHeadless); false, with
+  // one log line, when it cannot.
+  bool openHeadless(int width, int height);
+  bool isHeadless() const { return off_screen.isOpen(); }
+  // A window or a headless context is open.
+  bool isOpen() const { return window != nullptr || off_screen.isOpen(); }
+  // Makes the window's (or the headless) context current on this thread.
+  void makeCurrent();
   // Destroys the window; the context's objects must be gone already.
   void close();
   // Called whenever the window or its framebuffer changes size.
@@ -40,7 +50,8 @@ public:
   // Buffer swaps wait for this many screen refreshes (0: uncapped).
   void setSwapInterval(int frames);
   int swapInterval() const { return swap_interval; }
-  // Presents the frame, then delivers the window system's events.
+  // Presents the frame, then delivers the window system's events; headless,
+  // finishes the frame.
   void swapAndPoll();
   bool shouldClose() const;
   // The window's size in screen units and its framebuffer's in pixels.
@@ -59,6 +70,7 @@ private:
   static void sizeCallback(GLFWwindow* window, int width, int height);
 
   GLFWwindow* window = nullptr;
+  GLHeadless off_screen; // open instead of the window in headless mode
   bool glfw_started = false;
   unsigned int desktop_res[2] = {0, 0}; // pixels
   unsigned int desktop_refresh = 60;    // Hz

@@ -33,10 +33,11 @@ bool OGLGame::initAPI(Renderer::WindowMode mode) {
   GLRenderer& gl = *gl_renderer;
   renderer = std::move(gl_renderer);
   renderer->verboseStartup(verbose_startup);
+  renderer->headless(headless);
   if (!renderer->init(game_width, game_height, mode)) {
     return false;
   }
-  if (vsync) {
+  if (vsync && !renderer->headless()) {
     gl.setSwapInterval(1);
   }
   inputs = renderer->inputPtr();
@@ -46,6 +47,10 @@ bool OGLGame::initAPI(Renderer::WindowMode mode) {
 
 void OGLGame::useVSync(bool on) {
   vsync = on;
+}
+
+void OGLGame::useHeadless(bool on) {
+  headless = on;
 }
 
 void OGLGame::verboseStartup(bool on) {
