@@ -1,6 +1,6 @@
 #include "Engine/OpenGL/GLInput.h"
 
-#include <GL/glew.h>
+#include "Engine/OpenGL/GLApi.h"
 #include <GLFW/glfw3.h>
 
 #include "Engine/GameArea.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include <GL/glew.h>
+#include "Engine/OpenGL/GLApi.h"
 
 #include "Engine/DebugOverlay.h"
 #include "Engine/DebugPrinter.h"

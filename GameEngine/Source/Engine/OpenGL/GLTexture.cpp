@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include <GL/glew.h>
+#include "Engine/OpenGL/GLApi.h"
 
 #include "Engine/OpenGL/GLCheck.h"
 #include "Engine/OpenGL/ScopedTextureBinding.h"

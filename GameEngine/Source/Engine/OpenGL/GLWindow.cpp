@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include <GL/glew.h>
+#include "Engine/OpenGL/GLApi.h"
 #include <GLFW/glfw3.h>
 
 #include "Engine/DebugPrinter.h"
