@@ -6,6 +6,9 @@
 #include "Engine/FileIO.h"
 #include "GameDataMounts.h"
 #include "PhysFS/PhysFS.h"
+#ifdef __EMSCRIPTEN__
+#include "Engine/Web/BrowserLoop.h"
+#endif
 
 namespace KIVO {
 
@@ -47,7 +50,7 @@ int Game::run() {
   }
   renderer->setWindowTitle(game_name.c_str());
   Clock::time_point last_frame_time = Clock::now();
-  while (!exit && !renderer->exit()) {
+  const auto frame = [&] {
     epoch.frame_time = Clock::now();
     epoch.delta = epoch.frame_time - last_frame_time;
     epoch.elapsed = getGameTime();
@@ -62,7 +65,15 @@ int Game::run() {
     endFrame();
 
     last_frame_time = epoch.frame_time;
+  };
+#ifdef __EMSCRIPTEN__
+  // The browser calls for each frame; the page would freeze in a loop of our own.
+  runBrowserLoop([this] { return !exit && !renderer->exit(); }, frame);
+#else
+  while (!exit && !renderer->exit()) {
+    frame();
   }
+#endif
   return 0;
 }
 

@@ -46,6 +46,7 @@ bool GLRenderer::init(int width, int height, WindowMode mode) {
     return false;
   }
 
+#ifndef __EMSCRIPTEN__
   glewExperimental = GL_TRUE;
   if (glewInit() != GLEW_OK) {
     throw std::runtime_error("glewInit failed");
@@ -53,6 +54,7 @@ bool GLRenderer::init(int width, int height, WindowMode mode) {
   // GLEW's start-up may leave an error behind; it belongs to no engine call.
   while (glGetError() != GL_NO_ERROR) {
   }
+#endif
   view.create(target_width, target_height);
   // The window system may not grant the size asked for, and may change it
   // later: the game area follows the window whatever its size.

@@ -67,7 +67,7 @@ void GLTexture::upload(int width, int height, Format pixel_format, const void* p
   KIVO_GL(glBindTexture(GL_TEXTURE_2D, id));
   // Rows are tightly packed whatever their width.
   KIVO_GL(glPixelStorei(GL_UNPACK_ALIGNMENT, 1));
-  const GLint internal_format = pixel_format == MONOCHROME ? GL_RED : GL_RGBA;
+  const GLint internal_format = pixel_format == MONOCHROME ? GL_ONE_CHANNEL_INTERNAL_FORMAT : GL_RGBA;
   KIVO_GL(glTexImage2D(GL_TEXTURE_2D, 0, internal_format, width, height, 0, GLFormat(pixel_format),
                        GL_UNSIGNED_BYTE, pixels));
   // One- and two-channel data is spread over RGB by the sampler; alpha comes
