@@ -78,11 +78,11 @@ source_dir() {
   upstream="${upstream%+dfsg*}"
   upstream="${upstream%.dfsg*}"
   local found
-  found="$(find "$deps/src" -maxdepth 1 -type d -name "*-${upstream}*" | head -1)"
+  found="$(find "$deps/src" -maxdepth 1 -type d -name "${name}-${upstream}*" | head -1)"
   if [ -z "$found" ]; then
     (cd "$deps/src" && apt-get source -qq "$name=$version" > /dev/null 2>&1) ||
       { echo "web: apt-get source $name=$version failed" >&2; return 1; }
-    found="$(find "$deps/src" -maxdepth 1 -type d -name "*-${upstream}*" | head -1)"
+    found="$(find "$deps/src" -maxdepth 1 -type d -name "${name}-${upstream}*" | head -1)"
   fi
   echo "$found"
 }
@@ -109,6 +109,10 @@ autotools_build() {
   local src="$1"; shift
   local build="$deps/build/$(basename "$src")"
   rm -rf "$build" && mkdir -p "$build"
+  # Debian's patches leave the autotools' inputs newer than their outputs;
+  # the packaged outputs are what is built.
+  (cd "$src" && touch aclocal.m4 && touch configure &&
+    find . \( -name Makefile.in -o -name config.h.in \) -exec touch {} +)
   (cd "$build" && emconfigure "$src/configure" --prefix="$prefix" --host=i686-pc-linux-gnu \
     --disable-shared --enable-static "$@" > "$build.log" 2>&1 &&
     emmake make -j"$jobs" >> "$build.log" 2>&1 && emmake make install >> "$build.log" 2>&1) ||
@@ -150,7 +154,7 @@ build_library() {
         -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
         -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_WAVPACK=OFF -DSDL2MIXER_DEPS_SHARED=OFF ;;
     libharfbuzz-dev)
-      emcmake_build "$src" -DHB_HAVE_FREETYPE=OFF -DHB_HAVE_GLIB=OFF -DHB_HAVE_ICU=OFF \
+      emcmake_build "$src" -DHB_HAVE_FREETYPE=ON -DHB_HAVE_GLIB=OFF -DHB_HAVE_ICU=OFF \
         -DHB_BUILD_SUBSET=OFF -DHB_BUILD_UTILS=OFF -DHB_HAVE_GOBJECT=OFF ;;
     libfribidi-dev) autotools_build "$src" --disable-docs ;;
     libunistring-dev) autotools_build "$src" --disable-threads ;;

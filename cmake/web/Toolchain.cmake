@@ -18,7 +18,8 @@ endif()
 # Passed on to the test programs CMake builds while it configures.
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES KIVO_WEB_DEPS EMSCRIPTEN_ROOT_PATH)
 
-list(APPEND CMAKE_FIND_ROOT_PATH "${KIVO_WEB_DEPS}")
+# Before the sysroot, whose stand-in packages would bring in the downloading ports.
+list(PREPEND CMAKE_FIND_ROOT_PATH "${KIVO_WEB_DEPS}")
 list(PREPEND CMAKE_MODULE_PATH "${CMAKE_CURRENT_LIST_DIR}/modules")
 # pkg-config answers for the web libraries only, never the machine's own.
 set(ENV{PKG_CONFIG_LIBDIR} "${KIVO_WEB_DEPS}/lib/pkgconfig")

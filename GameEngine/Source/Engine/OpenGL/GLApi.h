@@ -5,17 +5,8 @@
 // browser. Every GL source includes this instead of a loader's header.
 #ifdef __EMSCRIPTEN__
 #include <GLES3/gl3.h>
+
+#include "Engine/Web/GLESCompat.h"
 #else
 #include <GL/glew.h>
 #endif
-
-namespace KIVO {
-
-// A one-channel texture's internal format: OpenGL ES takes only the sized one.
-#ifdef __EMSCRIPTEN__
-constexpr GLint GL_ONE_CHANNEL_INTERNAL_FORMAT = GL_R8;
-#else
-constexpr GLint GL_ONE_CHANNEL_INTERNAL_FORMAT = GL_RED;
-#endif
-
-} // namespace KIVO

@@ -178,6 +178,11 @@ bool GLInput::encodeUtf8(unsigned int codepoint, char (&utf8)[5]) {
 }
 
 bool GLInput::readPadButtons(PadButtons& buttons) const {
+#ifdef __EMSCRIPTEN__
+  // The browser's window library has no gamepad mapping (GLFW 3.2).
+  (void)buttons;
+  return false;
+#else
   GLFWgamepadstate state;
   if (glfwGetGamepadState(GLFW_JOYSTICK_1, &state) != GLFW_TRUE) {
     return false;
@@ -187,6 +192,7 @@ bool GLInput::readPadButtons(PadButtons& buttons) const {
     buttons[i] = state.buttons[i] == GLFW_PRESS ? 1 : 0;
   }
   return true;
+#endif
 }
 
 void GLInput::setCursorMode(MOUSE::CursorMode mode) {

@@ -202,10 +202,17 @@ GLShader& GLShader::use() {
 }
 
 GLShader& GLShader::use(GLuint& pipeline) {
+#ifdef __EMSCRIPTEN__
+  // No single-stage programs are made in the browser (compile refuses them).
+  (void)pipeline;
+  return *this;
+#endif
   if (shader_type == GL_VERTEX_SHADER) {
+#ifndef __EMSCRIPTEN__
     KIVO_GL(glUseProgramStages(pipeline, GL_VERTEX_SHADER_BIT, ID));
   } else if (shader_type == GL_FRAGMENT_SHADER) {
     KIVO_GL(glUseProgramStages(pipeline, GL_FRAGMENT_SHADER_BIT, ID));
+#endif
   }
   return *this;
 }

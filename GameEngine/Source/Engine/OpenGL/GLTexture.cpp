@@ -67,7 +67,13 @@ void GLTexture::upload(int width, int height, Format pixel_format, const void* p
   KIVO_GL(glBindTexture(GL_TEXTURE_2D, id));
   // Rows are tightly packed whatever their width.
   KIVO_GL(glPixelStorei(GL_UNPACK_ALIGNMENT, 1));
-  const GLint internal_format = pixel_format == MONOCHROME ? GL_ONE_CHANNEL_INTERNAL_FORMAT : GL_RGBA;
+#ifdef __EMSCRIPTEN__
+  // OpenGL ES wants the internal format that matches the pixels' layout.
+  const GLint sized[] = {GL_R8, GL_RG8, GL_RGB8, GL_RGBA8};
+  const GLint internal_format = sized[static_cast<int>(pixel_format) - 1];
+#else
+  const GLint internal_format = pixel_format == MONOCHROME ? GL_RED : GL_RGBA;
+#endif
   KIVO_GL(glTexImage2D(GL_TEXTURE_2D, 0, internal_format, width, height, 0, GLFormat(pixel_format),
                        GL_UNSIGNED_BYTE, pixels));
   // One- and two-channel data is spread over RGB by the sampler; alpha comes
@@ -77,8 +83,18 @@ void GLTexture::upload(int width, int height, Format pixel_format, const void* p
   const GLint alpha = pixel_format == MONOCHROME ? GL_ONE : GL_GREEN;
   const GLint grey_swizzle[] = {GL_RED, GL_RED, GL_RED, alpha};
   const GLint colour_swizzle[] = {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA};
+#ifdef __EMSCRIPTEN__
+  // OpenGL ES sets the four channels' swizzles one by one.
+  const GLint* swizzle = grey ? grey_swizzle : colour_swizzle;
+  const GLenum channels[] = {GL_TEXTURE_SWIZZLE_R, GL_TEXTURE_SWIZZLE_G, GL_TEXTURE_SWIZZLE_B,
+                             GL_TEXTURE_SWIZZLE_A};
+  for (int i = 0; i < 4; ++i) {
+    KIVO_GL(glTexParameteri(GL_TEXTURE_2D, channels[i], swizzle[i]));
+  }
+#else
   KIVO_GL(glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA,
                            grey ? grey_swizzle : colour_swizzle));
+#endif
   KIVO_GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE));
   KIVO_GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE));
   linear_uses_mipmaps = mipmaps;

@@ -1,0 +1,140 @@
+#!/usr/bin/env python3
+"""Checks the web pages in headless chromium: each page is served from
+build/web, started by a real key press, and its canvas checked in a
+screenshot, as the desktop checks do for the programs' windows.
+Usage: check_pages.py WEB_DIR HOST_DATA_DIR SHOTS_DIR [page ...]"""
+
+import functools
+import http.server
+import os
+import subprocess
+import sys
+import threading
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import browser  # noqa: E402
+
+WAIT = float(os.environ.get("KIVO_WAIT", "60"))  # seconds a page may take to start
+failures = []
+
+
+def check(what, ok, detail=""):
+    print(("ok   " if ok else "FAIL ") + what + ("" if ok else "  " + detail))
+    if not ok:
+        failures.append(what)
+
+
+def asset_pixel(path, x, y, opacity=1.0):
+    """The asset's pixel over black at the given opacity, as the menus draw it."""
+    out = subprocess.check_output(
+        ["convert", path, "-background", "black", "-alpha", "remove", "-alpha", "off", "-crop",
+         "1x1+%d+%d" % (x, y), "+repage", "-depth", "8", "-format",
+         "%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]", "info:"], text=True)
+    return tuple(int(int(v) * opacity + 0.5) for v in out.split())
+
+
+def near(a, b, tolerance=20):
+    return all(abs(p - q) <= tolerance for p, q in zip(a, b))
+
+
+def serve(folder):
+    handler = functools.partial(http.server.SimpleHTTPRequestHandler, directory=folder)
+    handler.log_message = lambda *args: None
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+def open_page(web, server, page, width, height):
+    b = browser.Browser(width, height)
+    started = time.time()
+    b.navigate("http://127.0.0.1:%d/%s/" % (server.server_address[1], page))
+    ready = b.wait_for("typeof Module !== 'undefined' && ready === true", WAIT)
+    check(page + ": page loads its program and data", ready)
+    # The first key starts the game (and lets the page make sound).
+    b.key("Shift", "ShiftLeft", 16)
+    running = b.wait_for("Module.kivoLoopStarted === true && !document.getElementById('cover')"
+                         ".className.includes('failed')", WAIT)
+    check(page + ": starts on the first key", running,
+          str(b.evaluate("log.slice(-5).join(' | ')")))
+    print("     %s: running %.1f s after the page was asked for" % (page, time.time() - started))
+    return b
+
+
+def shot(b, shots, name):
+    data = b.screenshot()
+    with open(os.path.join(shots, name), "wb") as f:
+        f.write(data)
+    return browser.decode_png(data)
+
+
+def check_first_sprite(web, data, shots, server):
+    b = open_page(web, server, "first_sprite", 480, 320)
+    try:
+        time.sleep(1.0)
+        image = shot(b, shots, "first_sprite.png")
+        clear = lambda r, g, bl: abs(r - 25) < 8 and abs(g - 25) < 8 and abs(bl - 112) < 8
+        check("first_sprite: clear colour in the corner",
+              browser.count_where(image, (0, 0, 10, 10), clear) >= 100)
+        # The statue (68 x 98 at x = 380) tinted pure red.
+        red = browser.count_where(image, (380, 62, 68, 98), lambda r, g, bl: r > 64 and g < 8 and bl < 8)
+        check("first_sprite: tinted statue is red", red >= 1500, "%d red pixels" % red)
+        walker = browser.count_where(image, (0, 0, 340, 320),
+                                     lambda r, g, bl: not clear(r, g, bl) and (g > 25 or bl > 128))
+        check("first_sprite: walker drawn", walker >= 800, "%d pixels" % walker)
+    finally:
+        b.close()
+
+
+def check_game_menu(web, data, shots, server):
+    b = open_page(web, server, "game", 1056, 672)
+    try:
+        time.sleep(2.0)
+        image = shot(b, shots, "game-main-menu.png")
+        rows = image[2]
+        for what, x, y, asset, ax, ay, opacity in (
+                ("title frame", 248, 75, "UI/MenuTitle.png", 20, 18, 1.0),
+                ("idle start button at half opacity", 448, 284, "UI/MenuButtons/StartButton.png",
+                 10, 22, 0.5),
+                ("exit button", 448, 434, "UI/MenuButtons/ExitButton.png", 10, 22, 0.5)):
+            want = asset_pixel(os.path.join(data, asset), ax, ay, opacity)
+            got = rows[y][x]
+            check("game: main menu: " + what, near(got, want), "screen %s, expected %s" % (got, want))
+        # A click on start begins the countdown: its full-window picture replaces the menu.
+        b.click(528, 284)
+        time.sleep(1.0)
+        after = shot(b, shots, "game-countdown.png")
+        changed = sum(1 for y in range(0, 672, 8) for x in range(0, 1056, 8)
+                      if not near(after[2][y][x], rows[y][x], 12))
+        check("game: a click on start leaves the menu", changed > 1000, "%d sample pixels changed" % changed)
+    finally:
+        b.close()
+
+
+CHECKS = {"first_sprite": check_first_sprite, "game": check_game_menu}
+
+
+def main():
+    if len(sys.argv) < 4:
+        print(__doc__)
+        return 2
+    web, data, shots = sys.argv[1:4]
+    pages = sys.argv[4:] or list(CHECKS)
+    if browser.find_chromium() is None:
+        print("web checks: no chromium (scripts/deps.sh installs it)")
+        return 1
+    os.makedirs(shots, exist_ok=True)
+    server = serve(web)
+    for page in pages:
+        if not os.path.isfile(os.path.join(web, page, "index.html")):
+            check(page + ": page built", False, os.path.join(web, page, "index.html") + " missing")
+            continue
+        CHECKS[page](web, data, shots, server)
+    server.shutdown()
+    print("%d failed" % len(failures) if failures else "all web checks passed")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
