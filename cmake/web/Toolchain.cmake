@@ -26,9 +26,12 @@ set(ENV{PKG_CONFIG_LIBDIR} "${KIVO_WEB_DEPS}/lib/pkgconfig")
 set(ENV{PKG_CONFIG_PATH} "")
 set(ENV{PKG_CONFIG_SYSROOT_DIR} "")
 
-# WebGL 2 (OpenGL ES 3.0) only; memory grows with the game's data; the file
-# system is there for the preloaded data even when the program itself opens
-# no file directly.
+# WebGL 2 (OpenGL ES 3.0) only, buffer mapping emulated (WebGL has none);
+# the browser's window library; memory that grows with the game's data; the
+# file system for the preloaded data even where the program opens no file
+# itself; the start deferred to the page (callMain); and the two helpers of
+# emscripten's that SDL's audio calls by name.
 set(KIVO_WEB_LINK_FLAGS
-    "-sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sFORCE_FILESYSTEM=1 -sEXIT_RUNTIME=0 -sEXPORTED_RUNTIME_METHODS=['callMain']")
-set(CMAKE_EXE_LINKER_FLAGS_INIT "${KIVO_WEB_LINK_FLAGS}")
+    "-sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=2 -sFULL_ES3=1 -sUSE_GLFW=3 -sALLOW_MEMORY_GROWTH=1 -sFORCE_FILESYSTEM=1 -sEXIT_RUNTIME=0 -sEXPORTED_RUNTIME_METHODS=['callMain'] -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['$autoResumeAudioContext','$dynCall']")
+# Libraries the engine links by name (libunistring) are found there too.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "${KIVO_WEB_LINK_FLAGS} -L${KIVO_WEB_DEPS}/lib")

@@ -17,7 +17,7 @@ if [ "$data" != "-" ]; then
   else
     root="$(em-config EMSCRIPTEN_ROOT)"
     python3 "$root/tools/file_packager.py" "$out/data.data" --preload "$data@/data" \
-      --js-output="$out/data.js" --no-heap-copy > /dev/null
+      --js-output="$out/data.js" > /dev/null 2>&1
     data_script='<script src="data.js"></script>\n'
   fi
 fi

@@ -90,6 +90,10 @@ class Browser:
             if answer.get("method") == "Runtime.consoleAPICalled":
                 args = answer["params"]["args"]
                 self.console.append(" ".join(str(a.get("value", "")) for a in args))
+            if answer.get("method") == "Runtime.exceptionThrown":
+                details = answer["params"]["exceptionDetails"]
+                self.console.append("exception: " + str(details.get("exception", {}).get(
+                    "description", details.get("text"))))
             if answer.get("id") == self.next_id:
                 if "error" in answer:
                     raise RuntimeError("%s: %s" % (method, answer["error"]))
