@@ -223,7 +223,10 @@ make_pages() {
     name="${name#kivo_example_}"
     data="$host/examples-data/$name/data"
     [ -d "$data" ] || data="-"
-    "$root/cmake/web/make_page.sh" "$program" "$data" "$out/$name" "KIVO: $name"
+    local files=()
+    # The text example opens its font by the font package's path.
+    [ "$name" = text ] && files+=(/usr/share/fonts/truetype/hermit/Hermit-bold.otf)
+    "$root/cmake/web/make_page.sh" "$program" "$data" "$out/$name" "KIVO: $name" "${files[@]}"
     say "page $name: $out/$name ($(du -sh "$out/$name" | cut -f1))"
   done
 }

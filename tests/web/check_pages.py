@@ -108,11 +108,58 @@ def check_game_menu(web, data, shots, server):
         changed = sum(1 for y in range(0, 672, 8) for x in range(0, 1056, 8)
                       if not near(after[2][y][x], rows[y][x], 12))
         check("game: a click on start leaves the menu", changed > 1000, "%d sample pixels changed" % changed)
+        # The countdown runs 8 seconds; then the first room with the player,
+        # found by the blue of its shirt, as the desktop check finds it.
+        time.sleep(9.0)
+        room = shot(b, shots, "game-room.png")
+        shirt = browser.count_where(room, (228, 150, 600, 320),
+                                    lambda r, g, bl: abs(r - 35) < 31 and abs(g - 64) < 31 and abs(bl - 143) < 31)
+        check("game: the first room shows the player", shirt >= 40, "%d shirt pixels" % shirt)
+        # Moving right for half a second moves the shirt's pixels right.
+        before = centre_x(room)
+        b.key("ArrowRight", "ArrowRight", 39, hold=0.5)
+        time.sleep(0.3)
+        after_walk = centre_x(shot(b, shots, "game-room-walked.png"))
+        check("game: the right arrow walks the player right",
+              before is not None and after_walk is not None and after_walk > before + 20,
+              "shirt centre %s -> %s" % (before, after_walk))
+        check("game: no error lines on the log", not error_lines(b), str(error_lines(b)[:3]))
     finally:
         b.close()
 
 
+def centre_x(image):
+    _, _, rows = image
+    xs = [x for row in rows[150:470] for x, (r, g, bl) in enumerate(row)
+          if abs(r - 35) < 31 and abs(g - 64) < 31 and abs(bl - 143) < 31]
+    return sum(xs) / len(xs) if len(xs) >= 40 else None
+
+
+def error_lines(b):
+    return b.evaluate("log.filter(function (l) { return /error|refused|cannot|fail/i.test(l); })") or []
+
+
+# Every other example: it starts, draws more than one colour, and logs no error.
+def check_started(page):
+    def run(web, data, shots, server):
+        b = open_page(web, server, page, 640, 480)
+        try:
+            time.sleep(1.0)
+            image = shot(b, shots, page + ".png")
+            first = image[2][0][0]
+            drawn = browser.count_where(image, (0, 0, image[0], image[1]),
+                                        lambda r, g, bl: not near((r, g, bl), first, 8))
+            check(page + ": draws", drawn >= 200, "%d pixels differ from the corner" % drawn)
+            check(page + ": no error lines on the log", not error_lines(b), str(error_lines(b)[:3]))
+        finally:
+            b.close()
+    return run
+
+
 CHECKS = {"first_sprite": check_first_sprite, "game": check_game_menu}
+for example in ("text", "input", "sort_modes", "sound", "breakout", "camera", "render_target",
+                "marbles", "shaders", "name_entry", "particles", "animation"):
+    CHECKS[example] = check_started(example)
 
 
 def main():

@@ -84,13 +84,12 @@ void GLTexture::upload(int width, int height, Format pixel_format, const void* p
   const GLint grey_swizzle[] = {GL_RED, GL_RED, GL_RED, alpha};
   const GLint colour_swizzle[] = {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA};
 #ifdef __EMSCRIPTEN__
-  // OpenGL ES sets the four channels' swizzles one by one.
-  const GLint* swizzle = grey ? grey_swizzle : colour_swizzle;
-  const GLenum channels[] = {GL_TEXTURE_SWIZZLE_R, GL_TEXTURE_SWIZZLE_G, GL_TEXTURE_SWIZZLE_B,
-                             GL_TEXTURE_SWIZZLE_A};
-  for (int i = 0; i < 4; ++i) {
-    KIVO_GL(glTexParameteri(GL_TEXTURE_2D, channels[i], swizzle[i]));
-  }
+  // WebGL 2 has no swizzles: a one- or two-channel texture is sampled as
+  // red (and green) there. Text reads the red channel only; a grey picture
+  // drawn as a sprite shows red. FIXME: expand grey pictures to RGBA on upload.
+  (void)grey_swizzle;
+  (void)colour_swizzle;
+  (void)grey;
 #else
   KIVO_GL(glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA,
                            grey ? grey_swizzle : colour_swizzle));
