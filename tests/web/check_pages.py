@@ -127,6 +127,12 @@ def check_game_menu(web, data, shots, server):
               before is not None and after_walk is not None and after_walk > before + 20,
               "shirt centre %s -> %s" % (before, after_walk))
         check("game: no error lines on the log", not error_lines(b), str(error_lines(b)[:3]))
+        check("game: the pointer is hidden over the canvas as in the window",
+              b.evaluate("Module.canvas.style.cursor") == "none")
+        # Escape ends the game: the loop stops and the page says so.
+        b.key("Escape", "Escape", 27)
+        ended = b.wait_for("document.getElementById('cover').textContent === 'The game has ended.'", 10)
+        check("game: Escape ends the game and the page says so", ended)
     finally:
         b.close()
 

@@ -2,6 +2,9 @@
 
 #include "Engine/OpenGL/GLApi.h"
 #include <GLFW/glfw3.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "Engine/GameArea.h"
 #include "Engine/OpenGL/GLWindow.h"
@@ -202,10 +205,18 @@ void GLInput::setCursorMode(MOUSE::CursorMode mode) {
   }
   switch (mode) {
   case MOUSE::NORMAL:
+#ifdef __EMSCRIPTEN__
+    EM_ASM({ Module.canvas.style.cursor = ''; });
+#endif
     glfwSetInputMode(window, GLFW_CURSOR, GLFW_CURSOR_NORMAL);
     break;
   case MOUSE::HIDDEN:
+#ifdef __EMSCRIPTEN__
+    // The browser's window library cannot hide the pointer; the canvas's style can.
+    EM_ASM({ Module.canvas.style.cursor = 'none'; });
+#else
     glfwSetInputMode(window, GLFW_CURSOR, GLFW_CURSOR_HIDDEN);
+#endif
     break;
   case MOUSE::LOCKED:
     glfwSetInputMode(window, GLFW_CURSOR, GLFW_CURSOR_DISABLED);
