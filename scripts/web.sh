@@ -73,8 +73,9 @@ source_dir() {
   name="$(apt-cache showsrc "$package" 2>/dev/null | sed -n 's/^Package: //p' | head -1)"
   local version
   version="$(apt-cache showsrc "$name" | sed -n 's/^Version: //p' | sort -V | tail -1)"
-  version="${version#*:}"
-  local upstream="${version%-*}"
+  # The folder is named without the epoch and the Debian revision.
+  local upstream="${version#*:}"
+  upstream="${upstream%-*}"
   upstream="${upstream%+dfsg*}"
   upstream="${upstream%.dfsg*}"
   local found
