@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "Engine/OpenGL/Shaders/InstancingShaders.h"
@@ -13,6 +14,11 @@ struct Case {
   std::string source;
   std::string expected;
 };
+
+// Failures name the case, not its bytes.
+void PrintTo(const Case& c, std::ostream* out) {
+  *out << c.what;
+}
 
 const std::string ES_HEADER = "#version 300 es\nprecision highp float;\nprecision highp int;\n"
                               "precision highp sampler2D;\n";
