@@ -7,6 +7,7 @@ Usage: check_pages.py WEB_DIR HOST_DATA_DIR SHOTS_DIR [page ...]"""
 import functools
 import http.server
 import os
+import shutil
 import subprocess
 import sys
 import threading
@@ -165,7 +166,33 @@ def check_started(page):
     return run
 
 
-CHECKS = {"first_sprite": check_first_sprite, "game": check_game_menu}
+# The game's page without its data: the start fails, and the page shows the
+# log line that says why instead of a black canvas.
+def check_failed_start(web, data, shots, server):
+    page = os.path.join(web, "game-without-data")
+    os.makedirs(page, exist_ok=True)
+    for name in ("KIVOGame.js", "KIVOGame.wasm"):
+        shutil.copy(os.path.join(web, "game", name), page)
+    with open(os.path.join(web, "game", "index.html")) as f:
+        html = f.read().replace('<script src="data.js"></script>\n', "")
+    with open(os.path.join(page, "index.html"), "w") as f:
+        f.write(html)
+    b = browser.Browser(1056, 672)
+    try:
+        b.navigate("http://127.0.0.1:%d/game-without-data/" % server.server_address[1])
+        b.wait_for("typeof ready !== 'undefined' && ready === true", WAIT)
+        b.key("Shift", "ShiftLeft", 16)
+        shown = b.wait_for("document.getElementById('cover').className === 'failed'", WAIT)
+        text = b.evaluate("document.getElementById('cover').textContent") or ""
+        check("game without data: the page shows why the start failed",
+              shown and "error" in text.lower() and "data/" in text, repr(text))
+    finally:
+        b.close()
+        shutil.rmtree(page, ignore_errors=True)
+
+
+CHECKS = {"first_sprite": check_first_sprite, "game": check_game_menu,
+          "game-without-data": check_failed_start}
 for example in ("text", "input", "sort_modes", "sound", "breakout", "camera", "render_target",
                 "marbles", "shaders", "name_entry", "particles", "animation"):
     CHECKS[example] = check_started(example)
@@ -183,8 +210,9 @@ def main():
     os.makedirs(shots, exist_ok=True)
     server = serve(web)
     for page in pages:
-        if not os.path.isfile(os.path.join(web, page, "index.html")):
-            check(page + ": page built", False, os.path.join(web, page, "index.html") + " missing")
+        built = page if page != "game-without-data" else "game"
+        if not os.path.isfile(os.path.join(web, built, "index.html")):
+            check(page + ": page built", False, os.path.join(web, built, "index.html") + " missing")
             continue
         CHECKS[page](web, data, shots, server)
     server.shutdown()
