@@ -166,6 +166,54 @@ def check_started(page):
     return run
 
 
+SLATE = (47, 79, 79)  # the input example's clear colour
+
+
+def hero_centre(image, region):
+    """Centre of what is neither bar black nor the clear colour inside region."""
+    x0, y0, w, h = region
+    points = [(x, y) for y in range(y0, y0 + h) for x in range(x0, x0 + w)
+              if not near(image[2][y][x], SLATE, 10) and not near(image[2][y][x], (0, 0, 0), 10)]
+    if len(points) < 100:
+        return None
+    return (sum(p[0] for p in points) / len(points), sum(p[1] for p in points) / len(points))
+
+
+# The input example letterboxes a resizable window: the canvas fills the page,
+# bars fill what the game's aspect leaves over, and a click lands in game
+# coordinates (the hero jumps under it) at any page size.
+def check_input(web, data, shots, server):
+    b = open_page(web, server, "input", 960, 320)
+    try:
+        time.sleep(0.5)
+        image = shot(b, shots, "input-wide.png")
+        black = browser.count_where(image, (0, 0, 230, 320), lambda r, g, bl: r + g + bl < 10)
+        check("input: bars beside a wide page", black >= 230 * 320 * 0.98, "%d black pixels" % black)
+        # Below the example's lines of text, which the centre must not see.
+        b.click(240 + 100, 200)  # game (100, 200)
+        time.sleep(0.5)
+        centre = hero_centre(shot(b, shots, "input-wide-click.png"), (240, 120, 480, 200))
+        check("input: a click on a wide page lands in game coordinates",
+              centre is not None and abs(centre[0] - 340) < 12 and abs(centre[1] - 200) < 12,
+              "hero at %s" % (centre,))
+        # Twice the game's size: the canvas follows the page, no bars, clicks scaled.
+        b.call("Emulation.setDeviceMetricsOverride", width=960, height=640, deviceScaleFactor=1,
+               mobile=False)
+        time.sleep(0.5)
+        b.click(2 * 100, 2 * 200)  # game (100, 200)
+        time.sleep(0.5)
+        image = shot(b, shots, "input-double.png")
+        check("input: the canvas follows the page", image[0] == 960 and image[1] == 640
+              and near(image[2][5][5], SLATE, 10), "corner %s" % (image[2][5][5],))
+        centre = hero_centre(image, (0, 240, 960, 400))
+        check("input: a click on a larger page lands in game coordinates",
+              centre is not None and abs(centre[0] - 200) < 20 and abs(centre[1] - 400) < 20,
+              "hero at %s" % (centre,))
+        check("input: no error lines on the log", not error_lines(b), str(error_lines(b)[:3]))
+    finally:
+        b.close()
+
+
 # The game's page without its data: the start fails, and the page shows the
 # log line that says why instead of a black canvas.
 def check_failed_start(web, data, shots, server):
@@ -192,8 +240,8 @@ def check_failed_start(web, data, shots, server):
 
 
 CHECKS = {"first_sprite": check_first_sprite, "game": check_game_menu,
-          "game-without-data": check_failed_start}
-for example in ("text", "input", "sort_modes", "sound", "breakout", "camera", "render_target",
+          "game-without-data": check_failed_start, "input": check_input}
+for example in ("text", "sort_modes", "sound", "breakout", "camera", "render_target",
                 "marbles", "shaders", "name_entry", "particles", "animation"):
     CHECKS[example] = check_started(example)
 
