@@ -209,6 +209,24 @@ def check_input(web, data, shots, server):
         check("input: a click on a larger page lands in game coordinates",
               centre is not None and abs(centre[0] - 200) < 20 and abs(centre[1] - 400) < 20,
               "hero at %s" % (centre,))
+        # A gamepad (the page's own stand-in for one) with its left stick
+        # pushed right walks the hero right.
+        before = hero_centre(image, (0, 240, 960, 400))
+        b.evaluate("""(function () {
+            var buttons = [];
+            for (var i = 0; i < 17; ++i) buttons.push({pressed: false, value: 0});
+            var pad = {index: 0, id: 'stand-in pad', connected: true, mapping: 'standard',
+                       axes: [1, 0, 0, 0], buttons: buttons, timestamp: 1};
+            Object.defineProperty(navigator, 'getGamepads', {configurable: true,
+                                  value: function () { return [pad]; }});
+            return true; })()""")
+        time.sleep(0.6)
+        b.evaluate("""Object.defineProperty(navigator, 'getGamepads',
+                      {configurable: true, value: function () { return []; }}), true""")
+        time.sleep(0.2)
+        walked = hero_centre(shot(b, shots, "input-gamepad.png"), (0, 240, 960, 400))
+        check("input: a gamepad's stick walks the hero", before is not None and walked is not None
+              and walked[0] > before[0] + 40, "hero %s -> %s" % (before, walked))
         check("input: no error lines on the log", not error_lines(b), str(error_lines(b)[:3]))
     finally:
         b.close()
