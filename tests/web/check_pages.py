@@ -66,6 +66,17 @@ def open_page(web, server, page, width, height):
     return b
 
 
+def check_audio(b, page):
+    """The page's audio runs after the first key: SDL's Web Audio context is
+    running and its clock moves."""
+    state = b.evaluate("Module.SDL2 && Module.SDL2.audioContext ? "
+                       "Module.SDL2.audioContext.state + ' ' + Module.SDL2.audioContext.currentTime : ''")
+    time.sleep(0.3)
+    later = b.evaluate("Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.currentTime : 0")
+    running = bool(state) and state.split()[0] == "running" and later > float(state.split()[1])
+    check(page + ": sound plays through Web Audio", running, "audio: %r then %r" % (state, later))
+
+
 def shot(b, shots, name):
     data = b.screenshot()
     with open(os.path.join(shots, name), "wb") as f:
@@ -95,6 +106,7 @@ def check_game_menu(web, data, shots, server):
     b = open_page(web, server, "game", 1056, 672)
     try:
         time.sleep(2.0)
+        check_audio(b, "game")
         image = shot(b, shots, "game-main-menu.png")
         rows = image[2]
         for what, x, y, asset, ax, ay, opacity in (
@@ -160,6 +172,8 @@ def check_started(page):
             drawn = browser.count_where(image, (0, 0, image[0], image[1]),
                                         lambda r, g, bl: not near((r, g, bl), first, 8))
             check(page + ": draws", drawn >= 200, "%d pixels differ from the corner" % drawn)
+            if page == "sound":
+                check_audio(b, page)
             check(page + ": no error lines on the log", not error_lines(b), str(error_lines(b)[:3]))
         finally:
             b.close()
