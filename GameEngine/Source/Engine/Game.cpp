@@ -50,6 +50,7 @@ int Game::run() {
   }
   renderer->setWindowTitle(game_name.c_str());
   Clock::time_point last_frame_time = Clock::now();
+  // One frame; false ends the loop.
   const auto frame = [&] {
     epoch.frame_time = Clock::now();
     epoch.delta = epoch.frame_time - last_frame_time;
@@ -65,13 +66,13 @@ int Game::run() {
     endFrame();
 
     last_frame_time = epoch.frame_time;
+    return true;
   };
 #ifdef __EMSCRIPTEN__
   // The browser calls for each frame; the page would freeze in a loop of our own.
-  runBrowserLoop([this] { return !exit && !renderer->exit(); }, frame);
+  runBrowserLoop([this] { return !exit && !renderer->exit(); }, frame, [] {});
 #else
-  while (!exit && !renderer->exit()) {
-    frame();
+  while (!exit && !renderer->exit() && frame()) {
   }
 #endif
   return 0;
