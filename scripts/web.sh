@@ -11,6 +11,11 @@ jobs="${KIVO_WEB_JOBS:-3}"
 what="${1:-all}"
 
 say() { echo "web: $*"; }
+# Both builds go through the compiler cache where there is one (it serves emcc too).
+launchers=()
+if command -v ccache > /dev/null; then
+  launchers=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"
 # emcc runs its JavaScript optimiser with node, which looks for Debian's node modules here.
@@ -193,7 +198,7 @@ build_data() {
   say "generating the game's and the examples' data in $host"
   if [ ! -f "$host/CMakeCache.txt" ]; then
     cmake -S "$root" -B "$host" -DCMAKE_BUILD_TYPE=Release -DKIVO_BUILD_TESTS=OFF \
-      -DKIVO_BUILD_EXAMPLES=OFF -DKIVO_BUILD_BENCHMARKS=OFF > "$host.configure.log" 2>&1 ||
+      -DKIVO_BUILD_EXAMPLES=OFF -DKIVO_BUILD_BENCHMARKS=OFF "${launchers[@]}" > "$host.configure.log" 2>&1 ||
       { cat "$host.configure.log"; exit 1; }
   fi
   cmake --build "$host" --parallel "$jobs" --target kivo_assets kivo_example_data > "$host.build.log" 2>&1 ||
@@ -206,7 +211,7 @@ build_programs() {
   if [ ! -f "$cmake_dir/CMakeCache.txt" ]; then
     cmake -S "$root" -B "$cmake_dir" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/web/Toolchain.cmake" \
       -DKIVO_WEB_DEPS="$prefix" -DCMAKE_BUILD_TYPE=Release -DKIVO_BUILD_TESTS=OFF \
-      -DKIVO_BUILD_ASSETS=OFF -DKIVO_BUILD_BENCHMARKS=OFF > "$cmake_dir.configure.log" 2>&1 ||
+      -DKIVO_BUILD_ASSETS=OFF -DKIVO_BUILD_BENCHMARKS=OFF "${launchers[@]}" > "$cmake_dir.configure.log" 2>&1 ||
       { cat "$cmake_dir.configure.log"; exit 1; }
   fi
   cmake --build "$cmake_dir" --parallel "$jobs" > "$cmake_dir.build.log" 2>&1 ||
