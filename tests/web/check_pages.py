@@ -246,6 +246,28 @@ def check_input(web, data, shots, server):
         b.close()
 
 
+# A game of its own (tests/web/window_calls): full screen refused with one
+# line each, the page filled instead, the title on the page.
+def check_window_calls(web, data, shots, server):
+    b = open_page(web, server, "window_calls", 640, 480)
+    try:
+        time.sleep(0.5)
+        image = shot(b, shots, "window_calls.png")
+        red = browser.count_where(image, (0, 0, 640, 480), lambda r, g, bl: r > 240 and g < 15 and bl < 15)
+        check("window_calls: the canvas fills the page", red >= 640 * 480 * 0.99, "%d red pixels" % red)
+        check("window_calls: the title goes to the page", b.evaluate("document.title") == "KIVO web window",
+              repr(b.evaluate("document.title")))
+        log = b.evaluate("log") or []
+        for line in ("KIVO RENDERER error: init: refused full screen: in a browser the game fills "
+                     "the page instead",
+                     "KIVO RENDERER error: setWindowedMode: refused: in a browser the game fills "
+                     "the page instead",
+                     "window calls: mode 1"):
+            check("window_calls: logs once: " + line, log.count(line) == 1, str(log[-6:]))
+    finally:
+        b.close()
+
+
 # The game's page without its data: the start fails, and the page shows the
 # log line that says why instead of a black canvas.
 def check_failed_start(web, data, shots, server):
@@ -272,7 +294,8 @@ def check_failed_start(web, data, shots, server):
 
 
 CHECKS = {"first_sprite": check_first_sprite, "game": check_game_menu,
-          "game-without-data": check_failed_start, "input": check_input}
+          "game-without-data": check_failed_start, "input": check_input,
+          "window_calls": check_window_calls}
 for example in ("text", "sort_modes", "sound", "breakout", "camera", "render_target",
                 "marbles", "shaders", "name_entry", "particles", "animation"):
     CHECKS[example] = check_started(example)

@@ -60,7 +60,11 @@ bool GLRenderer::init(int width, int height, WindowMode mode) {
   // later: the game area follows the window whatever its size.
   fitGameArea();
   gl_window.onResize([this] { fitGameArea(); });
+#ifdef __EMSCRIPTEN__
+  window_mode = WINDOWED; // the page, whatever was asked (the window says why)
+#else
   window_mode = mode;
+#endif
 
   // Both are built even when the first fails, so every broken program's
   // compile or link log is printed.
