@@ -16,6 +16,7 @@ PACKAGES=(
   xvfb xauth xdotool imagemagick x11-utils x11-xserver-utils time
   clang-14 libclang-rt-14-dev
   file lintian ccache doxygen
+  emscripten chromium dpkg-dev
 )
 
 missing=()

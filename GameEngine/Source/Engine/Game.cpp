@@ -13,6 +13,9 @@
 #include "Engine/HotReload.h"
 #include "GameDataMounts.h"
 #include "PhysFS/PhysFS.h"
+#ifdef __EMSCRIPTEN__
+#include "Engine/Web/BrowserLoop.h"
+#endif
 
 namespace KIVO {
 
@@ -65,7 +68,8 @@ int Game::run() {
   attachSession();
   renderer->setWindowTitle(game_name.c_str());
   Clock::time_point last_frame_time = Clock::now();
-  while (!exit && !renderer->exit()) {
+  // One frame; false ends the loop.
+  const auto frame = [&] {
     HOTRELOAD::poll();
     epoch.frame_time = Clock::now();
     epoch.delta = epoch.frame_time - last_frame_time;
@@ -74,7 +78,7 @@ int Game::run() {
     // A replay puts its recorded time here and sends the events recorded
     // before this frame; at its end the loop ends.
     if (in_session && !session.beginFrame(epoch, inputs.get())) {
-      break;
+      return false;
     }
     ++frame_number;
 
@@ -88,8 +92,16 @@ int Game::run() {
     endFrame();
 
     last_frame_time = frame_start;
+    return true;
+  };
+#ifdef __EMSCRIPTEN__
+  // The browser calls for each frame; the page would freeze in a loop of our own.
+  runBrowserLoop([this] { return !exit && !renderer->exit(); }, frame, [this] { endSession(); });
+#else
+  while (!exit && !renderer->exit() && frame()) {
   }
   endSession();
+#endif
   return 0;
 }
 

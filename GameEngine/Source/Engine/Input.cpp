@@ -120,6 +120,11 @@ void Input::sendEvent(EventType type, SharedEventData data) {
   // State first, on the sending thread: callbacks, wherever they run, and
   // the game's next update see the key as the event left it.
   track(type, data.get());
+#ifdef __EMSCRIPTEN__
+  // The browser build has no threads: every event is dispatched where it is sent.
+  dispatch(type, data);
+  return;
+#endif
   if (!use_threads) {
     dispatch(type, data);
     return;

@@ -9,6 +9,13 @@ std::string toString(const char* text) {
 } // namespace
 
 bool init(const char* argv0) {
+#ifdef __EMSCRIPTEN__
+  // The browser has no program file to find the base folder by: the page's
+  // data is preloaded below the root, so the program counts as lying there.
+  if (argv0 == nullptr) {
+    argv0 = "/program";
+  }
+#endif
   return PHYSFS_init(argv0) != 0;
 }
 

@@ -4,7 +4,7 @@
 #include <iostream>
 #include <vector>
 
-#include <GL/glew.h>
+#include "Engine/OpenGL/GLApi.h"
 
 #include "Engine/DebugPrinter.h"
 #include "Engine/OpenGL/GLCheck.h"

@@ -7,7 +7,7 @@
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
-#include <GL/glew.h>
+#include "Engine/OpenGL/GLApi.h"
 
 #include "Engine/DebugPrinter.h"
 #include "Engine/OpenGL/GLContextCheck.h"

@@ -1,7 +1,10 @@
 #include "Engine/OpenGL/GLInput.h"
 
-#include <GL/glew.h>
+#include "Engine/OpenGL/GLApi.h"
 #include <GLFW/glfw3.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "Engine/GameArea.h"
 #include "Engine/OpenGL/GLWindow.h"
@@ -223,6 +226,11 @@ bool GLInput::encodeUtf8(unsigned int codepoint, char (&utf8)[5]) {
 }
 
 bool GLInput::readPadButtons(PadButtons& buttons) const {
+#ifdef __EMSCRIPTEN__
+  // The browser's window library has no gamepad mapping (GLFW 3.2).
+  (void)buttons;
+  return false;
+#else
   GLFWgamepadstate state;
   if (handle() == nullptr || glfwGetGamepadState(GLFW_JOYSTICK_1, &state) != GLFW_TRUE) {
     return false;
@@ -232,6 +240,7 @@ bool GLInput::readPadButtons(PadButtons& buttons) const {
     buttons[i] = state.buttons[i] == GLFW_PRESS ? 1 : 0;
   }
   return true;
+#endif
 }
 
 void GLInput::setCursorMode(MOUSE::CursorMode mode) {
@@ -241,10 +250,18 @@ void GLInput::setCursorMode(MOUSE::CursorMode mode) {
   }
   switch (mode) {
   case MOUSE::NORMAL:
+#ifdef __EMSCRIPTEN__
+    EM_ASM({ Module.canvas.style.cursor = ''; });
+#endif
     glfwSetInputMode(window, GLFW_CURSOR, GLFW_CURSOR_NORMAL);
     break;
   case MOUSE::HIDDEN:
+#ifdef __EMSCRIPTEN__
+    // The browser's window library cannot hide the pointer; the canvas's style can.
+    EM_ASM({ Module.canvas.style.cursor = 'none'; });
+#else
     glfwSetInputMode(window, GLFW_CURSOR, GLFW_CURSOR_HIDDEN);
+#endif
     break;
   case MOUSE::LOCKED:
     glfwSetInputMode(window, GLFW_CURSOR, GLFW_CURSOR_DISABLED);

@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include <GL/glew.h>
+#include "Engine/OpenGL/GLApi.h"
 
 #include "Engine/DebugOverlay.h"
 #include "Engine/DebugPrinter.h"
@@ -62,6 +62,7 @@ bool GLRenderer::init(int width, int height, WindowMode mode) {
   }
   window_headless = off_screen;
 
+#ifndef __EMSCRIPTEN__
   glewExperimental = GL_TRUE;
   const GLenum glew = glewInit();
   // A GLEW built for GLX loads every GL entry point, then finds no GLX
@@ -74,12 +75,17 @@ bool GLRenderer::init(int width, int height, WindowMode mode) {
   // GLEW's start-up may leave an error behind; it belongs to no engine call.
   while (glGetError() != GL_NO_ERROR) {
   }
+#endif
   view.create(target_width, target_height);
   // The window system may not grant the size asked for, and may change it
   // later: the game area follows the window whatever its size.
   fitGameArea();
   gl_window.onResize([this] { fitGameArea(); });
+#ifdef __EMSCRIPTEN__
+  window_mode = WINDOWED; // the page, whatever was asked (the window says why)
+#else
   window_mode = mode;
+#endif
 
   // Both are built even when the first fails, so every broken program's
   // compile or link log is printed.

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <ios>
 
-#include <GL/glew.h>
+#include "Engine/OpenGL/GLApi.h"
 
 #include "Engine/DebugPrinter.h"
 #include "Engine/OpenGL/GLCheck.h"

@@ -10,6 +10,7 @@
 #include "Engine/DebugPrinter.h"
 #include "Engine/OpenGL/GLCheck.h"
 #include "Engine/OpenGL/StartupReport.h"
+#include "Engine/Web/ESShaderSource.h"
 
 namespace KIVO::SHADER_LIB {
 
@@ -143,9 +144,23 @@ bool GLShader::compile(const GLchar* vertexSource, const GLchar* fragmentSource,
     const GLchar* source;
     const char* name;
   };
+#ifdef __EMSCRIPTEN__
+  // OpenGL ES 3.0 has no geometry stage; every stage is rewritten for it.
+  if (geometrySource != nullptr) {
+    DebugPrinter() << "KIVO SHADER error: compile: refused: the browser has no geometry shaders"
+                   << std::endl;
+    return false;
+  }
+  const std::string es_vertex = vertexSource != nullptr ? esShaderSource(vertexSource) : "";
+  const std::string es_fragment = fragmentSource != nullptr ? esShaderSource(fragmentSource) : "";
+  const Stage stages[] = {
+      {GL_VERTEX_SHADER, vertexSource != nullptr ? es_vertex.c_str() : nullptr, "VERTEX"},
+      {GL_FRAGMENT_SHADER, fragmentSource != nullptr ? es_fragment.c_str() : nullptr, "FRAGMENT"}};
+#else
   const Stage stages[] = {{GL_VERTEX_SHADER, vertexSource, "VERTEX"},
                           {GL_FRAGMENT_SHADER, fragmentSource, "FRAGMENT"},
                           {GL_GEOMETRY_SHADER, geometrySource, "GEOMETRY"}};
+#endif
 
   std::vector<GLuint> objects;
   auto deleteStages = [&objects] {
@@ -193,7 +208,15 @@ bool GLShader::compile(GLenum type, const GLchar* source) {
     return false;
   }
   release();
+#ifdef __EMSCRIPTEN__
+  // Separable programs came with OpenGL ES 3.1.
+  (void)type;
+  DebugPrinter() << "KIVO SHADER error: compile: refused: the browser has no single-stage programs"
+                 << std::endl;
+  return false;
+#else
   KIVO_GL(ID = glCreateShaderProgramv(type, 1, &source));
+#endif
   if (checkCompileErrors(ID, "PROGRAM")) {
     return false;
   }
@@ -256,10 +279,17 @@ GLShader& GLShader::use() {
 }
 
 GLShader& GLShader::use(GLuint& pipeline) {
+#ifdef __EMSCRIPTEN__
+  // No single-stage programs are made in the browser (compile refuses them).
+  (void)pipeline;
+  return *this;
+#endif
   if (shader_type == GL_VERTEX_SHADER) {
+#ifndef __EMSCRIPTEN__
     KIVO_GL(glUseProgramStages(pipeline, GL_VERTEX_SHADER_BIT, ID));
   } else if (shader_type == GL_FRAGMENT_SHADER) {
     KIVO_GL(glUseProgramStages(pipeline, GL_FRAGMENT_SHADER_BIT, ID));
+#endif
   }
   return *this;
 }

@@ -1,5 +1,5 @@
 #pragma once
-#include <GL/glew.h>
+#include "Engine/OpenGL/GLApi.h"
 
 #include <functional>
 #include <memory>

@@ -5,7 +5,7 @@
 #include <limits>
 #include <typeinfo>
 
-#include <GL/glew.h>
+#include "Engine/OpenGL/GLApi.h"
 
 #include "Engine/DebugPrinter.h"
 #include "Engine/OpenGL/GLCheck.h"

@@ -3,8 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#ifdef __EMSCRIPTEN__
+#include <vector>
 
-#include <GL/glew.h>
+#include "Engine/DebugPrinter.h"
+#endif
+
+#include "Engine/OpenGL/GLApi.h"
 
 #include "Engine/OpenGL/GLCheck.h"
 #include "Engine/OpenGL/GLShader.h"
@@ -145,8 +150,12 @@ bool GLSpriteRenderer::init() {
   // Where the context has it, a draw starts at its first slot by itself;
   // pointing eight attributes elsewhere makes the driver check the arrays
   // again, which costs more than a short draw.
+#ifdef __EMSCRIPTEN__
+  has_base_instance = false; // not in OpenGL ES 3.0
+#else
   has_base_instance =
       (GLEW_VERSION_4_2 || GLEW_ARB_base_instance) && glDrawArraysInstancedBaseInstance != nullptr;
+#endif
   use_base_instance = has_base_instance;
 
   KIVO_GL(glGenBuffers(1, &vertex_buffer));
@@ -247,11 +256,14 @@ void GLSpriteRenderer::flush(const RenderBatch& range) {
 
   // The vertex array stays bound for the next draw (rebinding it makes the
   // driver check the arrays again); the frame's end unbinds it.
+#ifndef __EMSCRIPTEN__
   if (use_base_instance) {
     pointAttributesAt(0);
     KIVO_GL(glDrawArraysInstancedBaseInstance(GL_TRIANGLES, 0, 6, range.count,
                                               static_cast<GLuint>(range.start_idx)));
-  } else {
+  } else
+#endif
+  {
     pointAttributesAt(range.start_idx);
     KIVO_GL(glDrawArraysInstanced(GL_TRIANGLES, 0, 6, range.count));
   }
@@ -431,6 +443,46 @@ void GLSpriteRenderer::emptyBuffers() {
   }
 }
 
+#ifdef __EMSCRIPTEN__
+// OpenGL ES reads a texture back only through a framebuffer, and as RGBA;
+// the texture's own channels are picked out of that.
+std::unique_ptr<unsigned char[]> GLSpriteRenderer::getPixelData(GLTexture* texture) {
+  if (texture == nullptr || texture->id == 0) {
+    return nullptr;
+  }
+  const size_t width = texture->getWidth();
+  const size_t height = texture->getHeight();
+  const size_t channels = static_cast<size_t>(texture->getFormat());
+  GLint old_framebuffer = 0;
+  KIVO_GL(glGetIntegerv(GL_FRAMEBUFFER_BINDING, &old_framebuffer));
+  GLuint reader = 0;
+  KIVO_GL(glGenFramebuffers(1, &reader));
+  KIVO_GL(glBindFramebuffer(GL_FRAMEBUFFER, reader));
+  KIVO_GL(glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture->id, 0));
+  std::unique_ptr<unsigned char[]> pixels;
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+    std::vector<unsigned char> rgba(width * height * 4);
+    GLint old_alignment = 4;
+    KIVO_GL(glGetIntegerv(GL_PACK_ALIGNMENT, &old_alignment));
+    KIVO_GL(glPixelStorei(GL_PACK_ALIGNMENT, 1));
+    KIVO_GL(glReadPixels(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height), GL_RGBA,
+                         GL_UNSIGNED_BYTE, rgba.data()));
+    KIVO_GL(glPixelStorei(GL_PACK_ALIGNMENT, old_alignment));
+    pixels = std::make_unique<unsigned char[]>(width * height * channels);
+    for (size_t texel = 0; texel < width * height; ++texel) {
+      for (size_t channel = 0; channel < channels; ++channel) {
+        pixels[texel * channels + channel] = rgba[texel * 4 + channel];
+      }
+    }
+  } else {
+    DebugPrinter() << "KIVO RENDERER error: getPixelData: the browser cannot read this texture back"
+                   << std::endl;
+  }
+  KIVO_GL(glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(old_framebuffer)));
+  KIVO_GL(glDeleteFramebuffers(1, &reader));
+  return pixels;
+}
+#else
 std::unique_ptr<unsigned char[]> GLSpriteRenderer::getPixelData(GLTexture* texture) {
   if (texture == nullptr || texture->id == 0) {
     return nullptr;
@@ -454,5 +506,6 @@ std::unique_ptr<unsigned char[]> GLSpriteRenderer::getPixelData(GLTexture* textu
   KIVO_GL(glPixelStorei(GL_PACK_ALIGNMENT, old_alignment));
   return pixels;
 }
+#endif
 
 } // namespace KIVO

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include <GL/glew.h>
+#include "Engine/OpenGL/GLApi.h"
 
 #include "Engine/DebugPrinter.h"
 #include "Engine/HotReloadWatch.h"

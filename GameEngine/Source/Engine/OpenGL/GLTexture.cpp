@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include <GL/glew.h>
+#include "Engine/OpenGL/GLApi.h"
 
 #include "Engine/OpenGL/GLCheck.h"
 #include "Engine/OpenGL/ScopedTextureBinding.h"
@@ -67,7 +67,13 @@ void GLTexture::upload(int width, int height, Format pixel_format, const void* p
   KIVO_GL(glBindTexture(GL_TEXTURE_2D, id));
   // Rows are tightly packed whatever their width.
   KIVO_GL(glPixelStorei(GL_UNPACK_ALIGNMENT, 1));
+#ifdef __EMSCRIPTEN__
+  // OpenGL ES wants the internal format that matches the pixels' layout.
+  const GLint sized[] = {GL_R8, GL_RG8, GL_RGB8, GL_RGBA8};
+  const GLint internal_format = sized[static_cast<int>(pixel_format) - 1];
+#else
   const GLint internal_format = pixel_format == MONOCHROME ? GL_RED : GL_RGBA;
+#endif
   KIVO_GL(glTexImage2D(GL_TEXTURE_2D, 0, internal_format, width, height, 0, GLFormat(pixel_format),
                        GL_UNSIGNED_BYTE, pixels));
   // One- and two-channel data is spread over RGB by the sampler; alpha comes
@@ -77,8 +83,17 @@ void GLTexture::upload(int width, int height, Format pixel_format, const void* p
   const GLint alpha = pixel_format == MONOCHROME ? GL_ONE : GL_GREEN;
   const GLint grey_swizzle[] = {GL_RED, GL_RED, GL_RED, alpha};
   const GLint colour_swizzle[] = {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA};
+#ifdef __EMSCRIPTEN__
+  // WebGL 2 has no swizzles: a one- or two-channel texture is sampled as
+  // red (and green) there. Text reads the red channel only; a grey picture
+  // drawn as a sprite shows red. FIXME: expand grey pictures to RGBA on upload.
+  (void)grey_swizzle;
+  (void)colour_swizzle;
+  (void)grey;
+#else
   KIVO_GL(glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA,
                            grey ? grey_swizzle : colour_swizzle));
+#endif
   KIVO_GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE));
   KIVO_GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE));
   linear_uses_mipmaps = mipmaps;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <fstream>
 
-#include <GL/glew.h>
+#include "Engine/OpenGL/GLApi.h"
 
 #include "Engine/DebugPrinter.h"
 #include "Engine/FileIO.h"

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include <GL/glew.h>
+#include "Engine/OpenGL/GLApi.h"
 #include <GLFW/glfw3.h>
 
 #include "Engine/DebugPrinter.h"

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include <GL/glew.h>
+#include "Engine/OpenGL/GLApi.h"
 
 #include "Engine/OpenGL/GLCheck.h"
 #include "Engine/OpenGL/GLShader.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include <GL/glew.h>
+#include "Engine/OpenGL/GLApi.h"
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 

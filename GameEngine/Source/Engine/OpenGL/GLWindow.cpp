@@ -3,12 +3,18 @@
 #include <string>
 #include <utility>
 
-#include <GL/glew.h>
+#include "Engine/OpenGL/GLApi.h"
 #include <GLFW/glfw3.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "Engine/DebugPrinter.h"
 #include "Engine/OpenGL/GLContextCheck.h"
 #include "Engine/OpenGL/GLVersionProbe.h"
+#ifdef __EMSCRIPTEN__
+#include "Engine/Web/BrowserPage.h"
+#endif
 
 namespace KIVO {
 
@@ -20,6 +26,64 @@ void reportGlfwError(int code, const char* description) {
                  << (description != nullptr ? description : "") << std::endl;
 }
 } // namespace
+
+#ifdef __EMSCRIPTEN__
+// In the browser the window is the page's canvas: it fills the page in every
+// mode, has no monitor of its own and no title bar, and the page decides the
+// size. Full screen needs a click of the player's own, which a game's call is not.
+bool GLWindow::open(int width, int height, Renderer::WindowMode mode, bool) {
+  glfwSetErrorCallback(reportGlfwError);
+  glfw_started = glfwInit() == GLFW_TRUE;
+  if (!glfw_started) {
+    DebugPrinter() << "KIVO RENDERER error: init: cannot start the window system" << std::endl;
+    return false;
+  }
+  if (mode != Renderer::WINDOWED) {
+    DebugPrinter() << "KIVO RENDERER error: init: refused full screen: in a browser the game "
+                      "fills the page instead"
+                   << std::endl;
+  }
+  int page_w = 0;
+  int page_h = 0;
+  pageSize(page_w, page_h);
+  desktop_res[0] = static_cast<unsigned int>(page_w > 0 ? page_w : width);
+  desktop_res[1] = static_cast<unsigned int>(page_h > 0 ? page_h : height);
+  window = glfwCreateWindow(width, height, "KIVO", nullptr, nullptr);
+  if (window == nullptr) {
+    DebugPrinter() << "KIVO RENDERER error: init: the browser gives no WebGL 2 context"
+                   << std::endl;
+    return false;
+  }
+  makeContextCurrent(window);
+  glfwSetWindowUserPointer(window, this);
+  glfwSetWindowSizeCallback(window, sizeCallback);
+  glfwSetFramebufferSizeCallback(window, sizeCallback);
+  fillPage([this](int, int) {
+    if (resize_handler) {
+      resize_handler();
+    }
+  });
+  return true;
+}
+
+bool GLWindow::setMode(Renderer::WindowMode mode, int, int) {
+  if (mode == Renderer::WINDOWED) {
+    return true;
+  }
+  DebugPrinter() << "KIVO RENDERER error: setWindowedMode: refused: in a browser the game fills "
+                    "the page instead"
+                 << std::endl;
+  return false;
+}
+
+void GLWindow::setTitle(const char* title) {
+  if (window != nullptr && title != nullptr) {
+    emscripten_set_window_title(title);
+  }
+}
+
+void GLWindow::setResizable(bool) {}
+#endif
 
 GLWindow::~GLWindow() {
   close();
@@ -39,6 +103,7 @@ void GLWindow::sizeCallback(GLFWwindow* window, int, int) {
   }
 }
 
+#ifndef __EMSCRIPTEN__
 bool GLWindow::open(int width, int height, Renderer::WindowMode mode, bool resizable) {
   glfwSetErrorCallback(reportGlfwError);
   glfw_started = glfwInit() == GLFW_TRUE;
@@ -96,6 +161,7 @@ bool GLWindow::open(int width, int height, Renderer::WindowMode mode, bool resiz
   glfwSetFramebufferSizeCallback(window, sizeCallback);
   return true;
 }
+#endif
 
 bool GLWindow::openHeadless(int width, int height) {
   if (!off_screen.open(width, height)) {
@@ -118,6 +184,9 @@ void GLWindow::close() {
   input = nullptr;
   off_screen.close();
   if (window != nullptr) {
+#ifdef __EMSCRIPTEN__
+    stopFillingPage();
+#endif
     glfwDestroyWindow(window);
     forgetCurrentContext();
     window = nullptr;
@@ -128,6 +197,7 @@ void GLWindow::onResize(std::function<void()> handler) {
   resize_handler = std::move(handler);
 }
 
+#ifndef __EMSCRIPTEN__
 bool GLWindow::setMode(Renderer::WindowMode mode, int width, int height) {
   if (window == nullptr) {
     return false;
@@ -159,6 +229,7 @@ void GLWindow::setResizable(bool on) {
     glfwSetWindowAttrib(window, GLFW_RESIZABLE, on ? GLFW_TRUE : GLFW_FALSE);
   }
 }
+#endif
 
 void GLWindow::setSwapInterval(int frames) {
   if (window != nullptr) {

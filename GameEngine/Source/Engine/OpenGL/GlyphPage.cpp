@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include <GL/glew.h>
+#include "Engine/OpenGL/GLApi.h"
 
 #include "Engine/OpenGL/GLCheck.h"
 #include "Engine/OpenGL/ScopedTextureBinding.h"

@@ -1,6 +1,6 @@
 #include "Engine/OpenGL/ScopedTextureBinding.h"
 
-#include <GL/glew.h>
+#include "Engine/OpenGL/GLApi.h"
 
 #include "Engine/OpenGL/GLCheck.h"
 
