@@ -282,7 +282,10 @@ kivo_private_session() {
   kivo_start_xvfb || exit 1
   kivo_headless_env
   export HOME="$work/home"
-  mkdir -p "$HOME"
+  # The write directory follows XDG_DATA_HOME first, which the suite sets for
+  # all its tests: scripts running side by side would share it.
+  export XDG_DATA_HOME="$HOME/.local/share"
+  mkdir -p "$HOME" "$XDG_DATA_HOME"
 }
 
 kivo_end_private_session() {
