@@ -437,7 +437,9 @@ TEST_F(TileMapFiles, ASheetsRegionsStandForATilesetsTiles) {
   for (const auto& [tileset, used] :
        {std::pair<const char*, const KIVO::SpriteSheet*>{"none", &sheet},
         std::pair<const char*, const KIVO::SpriteSheet*>{"props", &tiny}}) {
-    log = logOf([&] { EXPECT_FALSE(map.useSheet(tileset, *used)); });
+    // Structured bindings are named again: a lambda may not capture them in C++17.
+    log =
+        logOf([&, tileset = tileset, used = used] { EXPECT_FALSE(map.useSheet(tileset, *used)); });
     EXPECT_EQ(log.rfind("KIVO TILEMAP error: useSheet: ", 0), 0u) << log;
     EXPECT_EQ(log.find('\n'), log.size() - 1) << log;
   }
@@ -569,6 +571,9 @@ struct Refusal {
   const char* name;
   std::string text;
   const char* says;
+  // For the large ones: made by the test that uses it, not by every process
+  // of the suite when the cases are listed.
+  std::string (*make)() = nullptr;
 };
 
 std::string jsonWith(const std::string& from, const std::string& to) {
@@ -626,7 +631,6 @@ const std::vector<Refusal>& refusals() {
 std::vector<Refusal> makeRefusals() {
   const std::vector<std::uint32_t> short_cells(11, 1u);
   const std::vector<std::uint32_t> long_cells(13, 1u);
-  const std::vector<std::uint32_t> huge_zstd(1u << 20, 1u);
   return {
       {"NotJson", "{\"orientation\": ", "not JSON"},
       {"NotXml", "<map orientation=\"orthogonal\"", "not XML"},
@@ -667,7 +671,7 @@ std::vector<Refusal> makeRefusals() {
        xmlWith("tilewidth=\"16\" tileheight=\"16\" infinite",
                "tilewidth=\"wide\" tileheight=\"16\" infinite"),
        "tilewidth=\"wide\" is not a whole number"},
-      {"TooManyCellsInAll",
+      {"TooManyCellsInAll", "", "cells in all",
        [] {
          std::string layers;
          const std::vector<std::uint32_t> none(static_cast<std::size_t>(4096) * 4096, 0u);
@@ -681,8 +685,7 @@ std::vector<Refusal> makeRefusals() {
          return R"({"orientation": "orthogonal", "width": 4096, "height": 4096, "tilewidth": 8,
            "tileheight": 8, "layers": [)" +
                 layers + "]}";
-       }(),
-       "cells in all"},
+       }},
       {"GidPastTheTilesets", jsonWith("[1,2147483650,3,4", "[1,2147483650,3,99"),
        "holds tile 99, which no tileset has"},
       {"GidInACollectionsGap", jsonWith("[1,2147483650,3,4", "[1,2147483650,3,11"),
@@ -691,8 +694,9 @@ std::vector<Refusal> makeRefusals() {
        "holds tile 500"},
       {"DataShort", packedLayer(short_cells, ""), "44 bytes, not the 48"},
       {"DataLong", packedLayer(long_cells, "gzip"), "expands past the 48 bytes"},
-      {"ZlibBomb", zlibBomb(), "expands past the 48 bytes"},
-      {"ZstdBomb", packedLayer(huge_zstd, "zstd"), "expands past the 48 bytes"},
+      {"ZlibBomb", "", "expands past the 48 bytes", zlibBomb},
+      {"ZstdBomb", "", "expands past the 48 bytes",
+       [] { return packedLayer(std::vector<std::uint32_t>(1u << 20, 1u), "zstd"); }},
       {"ZstdShort", packedLayer(short_cells, "zstd"), "gives 44 bytes, not the 48"},
       {"CompressionUnknown", packedLayer(GROUND, "lzma"), "\"lzma\" is none of zlib, gzip, zstd"},
       {"XmlCompressionUnknown", xmlWith("compression=\"zlib\"", "compression=\"lzma\"", "zlib"),
@@ -785,9 +789,10 @@ class TileMapRefusalTest : public TileMapFiles, public testing::WithParamInterfa
 TEST_P(TileMapRefusalTest, AHostileOrBrokenMapIsRefusedWithOneLineAndChangesNothing) {
   ASSERT_TRUE(folder.writeFile("maps/notes.txt", "not a picture at all"));
   const Refusal& refusal = refusals()[GetParam()];
+  const std::string text = refusal.make != nullptr ? refusal.make() : refusal.text;
   TileMap map;
   ASSERT_TRUE(map.loadText(jsonMap("csv", false), "data/maps"));
-  const std::string log = logOf([&] { EXPECT_FALSE(map.loadText(refusal.text, "data/maps")); });
+  const std::string log = logOf([&] { EXPECT_FALSE(map.loadText(text, "data/maps")); });
   EXPECT_EQ(log.rfind("KIVO TILEMAP error: loadText: ", 0), 0u) << log;
   EXPECT_NE(log.find(refusal.says), std::string::npos) << refusal.name << ": " << log;
   EXPECT_EQ(log.find('\n'), log.size() - 1) << "one line: " << log;

@@ -123,6 +123,13 @@ bool GLHeadless::available(std::string& reason, const char* egl_library) {
 }
 
 bool GLHeadless::start(int width, int height, const char* egl_library, std::string& reason) {
+#ifdef __EMSCRIPTEN__
+  // A page draws only into its canvas; there is no display to draw without.
+  (void)width;
+  (void)height;
+  (void)egl_library;
+  return fail(reason, "not available in a browser");
+#else
   close();
   if (width <= 0 || height <= 0) {
     return fail(reason, "no framebuffer of " + std::to_string(width) + " x " +
@@ -206,6 +213,7 @@ bool GLHeadless::start(int width, int height, const char* egl_library, std::stri
   buffer_width = width;
   buffer_height = height;
   return true;
+#endif
 }
 
 bool GLHeadless::makeCurrent() {
