@@ -41,7 +41,8 @@ in_background() {
 
 # The tests need no debugger information: without it the same optimised
 # code compiles in about a fifth less time. The sanitizer build keeps line
-# tables (-g1), all its reports need.
+# tables (-g1), all its reports need; clang, the fuzzers' compiler, builds it
+# unoptimised with the sanitizers in about two thirds of gcc's time.
 timed "release build" scripts/build.sh build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG" \
   "${build_options[@]}"
@@ -74,6 +75,7 @@ source scripts/test-env.sh
 
 status=0
 in_background "sanitizer build" build/asan.build.log scripts/build.sh build/asan \
+  -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
   -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 \
   -DKIVO_SANITIZE=ON -DKIVO_BUILD_ASSETS=OFF -DKIVO_BUILD_EXAMPLES=OFF \
   -DKIVO_BUILD_BENCHMARKS=OFF "${build_options[@]}"
