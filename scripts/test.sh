@@ -16,13 +16,16 @@ scripts/deps.sh
 mkdir -p build/times
 rm -f build/times/*
 # A compiler cache kept in the build folder: the next run compiles only what
-# changed (unless CCACHE_DIR names another cache).
+# changed (unless CCACHE_DIR names another cache). Sources keep their full
+# paths (no CCACHE_BASEDIR here): Ninja compiles from the top of the build
+# tree, and a path made relative to it would not lead a test from bin/ to the
+# fixtures it finds beside its own source (__FILE__).
 export CCACHE_DIR="${CCACHE_DIR:-$root/build/ccache}"
-export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
 # The test programs precompile the test framework's header; the cache takes
 # such files only with this sloppiness.
 export CCACHE_SLOPPINESS="pch_defines,time_macros${CCACHE_SLOPPINESS:+,$CCACHE_SLOPPINESS}"
-build_options=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DKIVO_TEST_PCH=ON)
+build_options=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DKIVO_TEST_PCH=ON
+  -DKIVO_UNITY_ENGINE=ON)
 
 # timed <stage> <command...>: runs the command and keeps its times.
 timed() {
