@@ -40,7 +40,7 @@ if [ ! -f "$build/CMakeCache.txt" ] && [ -z "${CMAKE_GENERATOR:-}" ] && command 
 fi
 cmake -S "$root" -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DKIVO_FUZZ=ON \
-  -DKIVO_BUILD_TESTS=OFF -DKIVO_BUILD_ASSETS=OFF -DKIVO_UNITY_ENGINE=ON "${launcher[@]}" \
+  -DKIVO_BUILD_TESTS=OFF -DKIVO_BUILD_ASSETS=OFF "${launcher[@]}" \
   > "$build.configure.log" 2>&1 || { cat "$build.configure.log"; exit 1; }
 cmake --build "$build" --target kivo_fuzzers --parallel "$(nproc)"
 bin="$build/bin"

@@ -24,8 +24,7 @@ export CCACHE_DIR="${CCACHE_DIR:-$root/build/ccache}"
 # The test programs precompile the test framework's header; the cache takes
 # such files only with this sloppiness.
 export CCACHE_SLOPPINESS="pch_defines,time_macros${CCACHE_SLOPPINESS:+,$CCACHE_SLOPPINESS}"
-build_options=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DKIVO_TEST_PCH=ON
-  -DKIVO_UNITY_ENGINE=ON)
+build_options=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DKIVO_TEST_PCH=ON)
 
 # timed <stage> <command...>: runs the command and keeps its times.
 timed() {
