@@ -15,8 +15,7 @@ PACKAGES=(
   fonts-dejavu-core fonts-lohit-deva
   xvfb xauth xdotool imagemagick x11-utils x11-xserver-utils time
   clang-14 libclang-rt-14-dev
-  file lintian ccache doxygen
-  emscripten chromium dpkg-dev
+  file lintian ccache doxygen ninja-build
 )
 
 missing=()

@@ -33,7 +33,12 @@ launcher=()
 if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+# A new tree is made for Ninja where it is installed, as scripts/build.sh does.
+generator=()
+if [ ! -f "$build/CMakeCache.txt" ] && [ -z "${CMAKE_GENERATOR:-}" ] && command -v ninja >/dev/null; then
+  generator=(-G Ninja)
+fi
+cmake -S "$root" -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DKIVO_FUZZ=ON \
   -DKIVO_BUILD_TESTS=OFF -DKIVO_BUILD_ASSETS=OFF "${launcher[@]}" \
   > "$build.configure.log" 2>&1 || { cat "$build.configure.log"; exit 1; }

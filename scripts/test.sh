@@ -16,9 +16,11 @@ scripts/deps.sh
 mkdir -p build/times
 rm -f build/times/*
 # A compiler cache kept in the build folder: the next run compiles only what
-# changed (unless CCACHE_DIR names another cache).
+# changed (unless CCACHE_DIR names another cache). Sources keep their full
+# paths (no CCACHE_BASEDIR here): Ninja compiles from the top of the build
+# tree, and a path made relative to it would not lead a test from bin/ to the
+# fixtures it finds beside its own source (__FILE__).
 export CCACHE_DIR="${CCACHE_DIR:-$root/build/ccache}"
-export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
 # The test programs precompile the test framework's header; the cache takes
 # such files only with this sloppiness.
 export CCACHE_SLOPPINESS="pch_defines,time_macros${CCACHE_SLOPPINESS:+,$CCACHE_SLOPPINESS}"
@@ -41,7 +43,8 @@ in_background() {
 
 # The tests need no debugger information: without it the same optimised
 # code compiles in about a fifth less time. The sanitizer build keeps line
-# tables (-g1), all its reports need.
+# tables (-g1), all its reports need; clang, the fuzzers' compiler, builds it
+# unoptimised with the sanitizers in about two thirds of gcc's time.
 timed "release build" scripts/build.sh build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG" \
   "${build_options[@]}"
@@ -74,6 +77,7 @@ source scripts/test-env.sh
 
 status=0
 in_background "sanitizer build" build/asan.build.log scripts/build.sh build/asan \
+  -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
   -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 \
   -DKIVO_SANITIZE=ON -DKIVO_BUILD_ASSETS=OFF -DKIVO_BUILD_EXAMPLES=OFF \
   -DKIVO_BUILD_BENCHMARKS=OFF "${build_options[@]}"
