@@ -24,7 +24,7 @@ export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
 # The source packages, by the binary package that names them, and the folder
 # each unpacks into (its upstream name).
 LIBRARIES=(zlib1g-dev libfreetype-dev libphysfs-dev libsdl2-dev libsdl2-mixer-dev
-           libfribidi-dev libharfbuzz-dev libunistring-dev)
+           libfribidi-dev libharfbuzz-dev libunistring-dev libtinyxml2-dev libzstd-dev)
 
 install_tools() {
   local missing=()
@@ -164,6 +164,11 @@ build_library() {
         -DHB_BUILD_SUBSET=OFF -DHB_BUILD_UTILS=OFF -DHB_HAVE_GOBJECT=OFF ;;
     libfribidi-dev) autotools_build "$src" --disable-docs ;;
     libunistring-dev) autotools_build "$src" --disable-threads ;;
+    libtinyxml2-dev) emcmake_build "$src" -Dtinyxml2_BUILD_TESTING=OFF -DBUILD_TESTING=OFF ;;
+    libzstd-dev)
+      # Its CMake project lives below the Makefile build.
+      emcmake_build "$src/build/cmake" -DZSTD_BUILD_PROGRAMS=OFF -DZSTD_BUILD_SHARED=OFF \
+        -DZSTD_BUILD_STATIC=ON -DZSTD_BUILD_TESTS=OFF -DZSTD_MULTITHREAD_SUPPORT=OFF ;;
   esac
   touch "$stamp"
   say "$(basename "$src"): done in $((SECONDS - started)) s"
