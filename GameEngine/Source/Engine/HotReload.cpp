@@ -42,6 +42,26 @@ struct State {
   alignas(inotify_event) char events[64 * (sizeof(inotify_event) + NAME_MAX + 1)];
 };
 
+#ifdef __EMSCRIPTEN__
+// A page's files are its preloaded data: nothing on disk changes them, and
+// the browser has no way to watch files.
+int startNotifier() {
+  errno = ENOSYS;
+  return -1;
+}
+int notifyOn(int, const char*, uint32_t) {
+  errno = ENOSYS;
+  return -1;
+}
+#else
+int startNotifier() {
+  return inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+}
+int notifyOn(int fd, const char* folder, uint32_t events) {
+  return inotify_add_watch(fd, folder, events);
+}
+#endif
+
 bool environmentSaysOn() {
   const char* value = std::getenv(ENVIRONMENT);
   return value != nullptr && std::strcmp(value, "1") == 0;
@@ -49,7 +69,7 @@ bool environmentSaysOn() {
 
 bool startWatching(State& s) {
   ++s.system_calls;
-  s.fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  s.fd = startNotifier();
   if (s.fd < 0) {
     DebugPrinter() << "KIVO HOTRELOAD error: enable: cannot watch files: " << std::strerror(errno)
                    << "; hot reload stays off" << std::endl;
@@ -119,7 +139,7 @@ int folderWatch(State& s, const std::string& folder) {
     return known->second;
   }
   ++s.system_calls;
-  const int wd = inotify_add_watch(s.fd, folder.c_str(), EVENTS);
+  const int wd = notifyOn(s.fd, folder.c_str(), EVENTS);
   if (wd < 0) {
     DebugPrinter() << "KIVO HOTRELOAD error: watch: cannot watch " << printable(folder) << ": "
                    << std::strerror(errno) << std::endl;
