@@ -19,8 +19,9 @@ namespace SHADER_LIB {
 class Shader;
 }
 
-/// How the sprite batch groups and orders what it is given.
-enum SpriteSortMode {
+/// How the sprite batch groups and orders what it is given. Its type is fixed
+/// so that a value from outside (a file, a cast) can be checked and refused.
+enum SpriteSortMode : int {
   IMMEDIATE = 0,     ///< every request is drawn at once
   DEFERRED = 1,      ///< batched in call order (the start-up mode)
   TEXTURE = 2,       ///< held until the next flush, ordered by texture

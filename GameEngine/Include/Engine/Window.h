@@ -33,8 +33,9 @@ public:
     BORDERLESS = 2, ///< a window without decorations covering the monitor
   };
 
-  /// How the game area fills a window whose size differs from the game's.
-  enum ScaleMode {
+  /// How the game area fills a window whose size differs from the game's. Its
+  /// type is fixed so that a value from outside can be checked and refused.
+  enum ScaleMode : int {
     LETTERBOX = 0, ///< as large as fits with its aspect ratio kept; black bars around
     STRETCH = 1,   ///< the whole window, aspect ratio not kept
   };
