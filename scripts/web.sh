@@ -233,6 +233,8 @@ make_pages() {
     name="$(basename "$program" .js)"
     name="${name#kivo_example_}"
     data="$host/examples-data/$name/data"
+    # An example whose data is committed beside it brings its own folder.
+    [ -d "$data" ] || data="$root/examples/$name/data"
     [ -d "$data" ] || data="-"
     local files=()
     # The text example opens its font by the font package's path.

@@ -297,7 +297,8 @@ CHECKS = {"first_sprite": check_first_sprite, "game": check_game_menu,
           "game-without-data": check_failed_start, "input": check_input,
           "window_calls": check_window_calls}
 for example in ("text", "sort_modes", "sound", "breakout", "camera", "render_target",
-                "marbles", "shaders", "name_entry", "particles", "animation"):
+                "marbles", "shaders", "name_entry", "particles", "animation",
+                "atlas", "tile_walk", "meshes"):
     CHECKS[example] = check_started(example)
 
 
