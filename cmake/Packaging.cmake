@@ -10,7 +10,7 @@ configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/KIVOConfig.cmake.in
 write_basic_package_version_file(${CMAKE_BINARY_DIR}/KIVOConfigVersion.cmake
   COMPATIBILITY SameMinorVersion)
 install(FILES ${CMAKE_BINARY_DIR}/KIVOConfig.cmake ${CMAKE_BINARY_DIR}/KIVOConfigVersion.cmake
-              ${CMAKE_CURRENT_LIST_DIR}/KIVOData.cmake
+              ${CMAKE_CURRENT_LIST_DIR}/KIVOData.cmake ${CMAKE_CURRENT_LIST_DIR}/KIVOGameTest.cmake
         DESTINATION ${KIVO_CMAKE_DIR} COMPONENT dev)
 
 # The guide and the examples (sources and CMake files) go with the
