@@ -345,11 +345,10 @@ int run(const Options& options) {
                 << frame << "\n  golden " << golden << "\n";
       ++failed;
     } else if (difference.pixels > 0) {
-      std::cout << "frame " << number << ": " << difference.pixels
-                << " pixels differ by more than " << options.tolerance << " (largest "
-                << difference.largest << ")\n  frame      " << frame << "\n  golden     "
-                << golden_copy << " (a copy of " << golden << ")\n  difference "
-                << difference_path << "\n";
+      std::cout << "frame " << number << ": " << difference.pixels << " pixels differ by more than "
+                << options.tolerance << " (largest " << difference.largest << ")\n  frame      "
+                << frame << "\n  golden     " << golden_copy << " (a copy of " << golden
+                << ")\n  difference " << difference_path << "\n";
       copyFile(golden, golden_copy);
       ++failed;
     } else {
@@ -398,8 +397,8 @@ int main(int argc, char** argv) {
       std::cout << "the pictures' sizes differ\n";
       return EXIT_DIFFERENT;
     }
-    std::cout << difference.pixels << " pixels differ by more than " << tolerance
-              << " (largest " << difference.largest << ")\n";
+    std::cout << difference.pixels << " pixels differ by more than " << tolerance << " (largest "
+              << difference.largest << ")\n";
     return difference.pixels > 0 ? EXIT_DIFFERENT : 0;
   }
   if (command != "run") {
