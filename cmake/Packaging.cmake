@@ -10,7 +10,7 @@ configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/KIVOConfig.cmake.in
 write_basic_package_version_file(${CMAKE_BINARY_DIR}/KIVOConfigVersion.cmake
   COMPATIBILITY SameMinorVersion)
 install(FILES ${CMAKE_BINARY_DIR}/KIVOConfig.cmake ${CMAKE_BINARY_DIR}/KIVOConfigVersion.cmake
-              ${CMAKE_CURRENT_LIST_DIR}/KIVOData.cmake
+              ${CMAKE_CURRENT_LIST_DIR}/KIVOData.cmake ${CMAKE_CURRENT_LIST_DIR}/KIVOGameTest.cmake
         DESTINATION ${KIVO_CMAKE_DIR} COMPONENT dev)
 
 # The guide and the examples (sources and CMake files) go with the
@@ -124,6 +124,8 @@ The game is built on the KIVO 2-D engine and needs OpenGL 4.1.")
 
 set(CPACK_DEBIAN_DEV_PACKAGE_NAME libkivo-dev)
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
+# kivo-gametest is a program: its libraries are found as the game's are.
+set(CPACK_DEBIAN_DEV_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS
     "libglfw3-dev, libglew-dev, libgl-dev, libfreetype-dev, libharfbuzz-dev, libfribidi-dev, libphysfs-dev, libsdl2-dev, libsdl2-mixer-dev, zlib1g-dev, libtinyxml2-dev, libzstd-dev, libunistring-dev, libjs-jquery, pkgconf | pkg-config")
 # The text example loads a font file from there (and says so when it is missing).
@@ -136,7 +138,9 @@ mouse and gamepad events to callbacks, plays sounds and streamed music,
 and reads assets through a virtual file system.
 
 This package holds the headers, the static library, the files that
-find_package(KIVO) and pkg-config use, and the API reference in HTML.")
+find_package(KIVO) and pkg-config use, the API reference in HTML, and
+kivo-gametest, which replays a game's recorded session headless and
+compares its frames with golden pictures.")
 
 # Every package carries its copyright (crediting the embedded font) and a
 # compressed changelog in its doc folder.

@@ -1,6 +1,10 @@
 #include "Engine/OpenGL/GLScreenshot.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <iomanip>
 #include <ios>
 
 #include "Engine/OpenGL/GLApi.h"
@@ -10,6 +14,34 @@
 #include "Engine/ScreenshotWriter.h"
 
 namespace KIVO {
+
+namespace {
+// KIVO_SCREENSHOT_HASH=1: a screenshot logs its pixels' hash instead of
+// writing a file, so a replay can be checked frame by frame at full speed.
+bool hashOnly() {
+  static const bool on = [] {
+    const char* value = std::getenv("KIVO_SCREENSHOT_HASH");
+    return value != nullptr && std::strcmp(value, "1") == 0;
+  }();
+  return on;
+}
+
+// 64-bit FNV-1a over 8-byte words (a byte at a time is slower than the
+// frame): not for security, only to tell two frames apart.
+std::uint64_t pixelHash(const std::vector<unsigned char>& bytes) {
+  std::uint64_t hash = 14695981039346656037ull;
+  std::size_t i = 0;
+  for (; i + 8 <= bytes.size(); i += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes.data() + i, 8);
+    hash = (hash ^ word) * 1099511628211ull;
+  }
+  for (; i < bytes.size(); ++i) {
+    hash = (hash ^ bytes[i]) * 1099511628211ull;
+  }
+  return hash;
+}
+} // namespace
 
 bool GLScreenshot::save(int width, int height) {
   const size_t row = static_cast<size_t>(width) * 4;
@@ -41,6 +73,12 @@ bool GLScreenshot::save(int width, int height) {
       to[x * 3 + 1] = from[x * 4 + 1];
       to[x * 3 + 2] = from[x * 4 + 2];
     }
+  }
+  if (hashOnly()) {
+    DebugPrinter() << "KIVO RENDERER info: saveScreenshot: hash " << std::hex << std::setw(16)
+                   << std::setfill('0') << pixelHash(rgb) << std::dec << " (" << width << "x"
+                   << height << ")" << std::endl;
+    return true;
   }
   return writeScreenshot(rgb.data(), width, height);
 }
