@@ -9,6 +9,7 @@
 
 #include "Engine/DebugPrinter.h"
 #include "Engine/Input.h"
+#include "Engine/Text/Utf8.h"
 
 #ifndef KIVO_ENGINE_VERSION
 #define KIVO_ENGINE_VERSION "unknown"
@@ -185,33 +186,6 @@ bool plausible(double a, double b) {
   return std::fabs(a) <= MAX_POSITION && std::fabs(b) <= MAX_POSITION; // false for NaN
 }
 
-// One code point as NUL-terminated UTF-8; false for a surrogate or a value
-// past U+10FFFF.
-bool encodeUtf8(std::uint32_t codepoint, char (&utf8)[5]) {
-  std::memset(utf8, 0, sizeof utf8);
-  const auto byte = [](std::uint32_t value) { return static_cast<char>(value & 0xFFu); };
-  if (codepoint < 0x80u) {
-    utf8[0] = byte(codepoint);
-  } else if (codepoint < 0x800u) {
-    utf8[0] = byte(0xC0u | (codepoint >> 6));
-    utf8[1] = byte(0x80u | (codepoint & 0x3Fu));
-  } else if (codepoint >= 0xD800u && codepoint <= 0xDFFFu) {
-    return false;
-  } else if (codepoint < 0x10000u) {
-    utf8[0] = byte(0xE0u | (codepoint >> 12));
-    utf8[1] = byte(0x80u | ((codepoint >> 6) & 0x3Fu));
-    utf8[2] = byte(0x80u | (codepoint & 0x3Fu));
-  } else if (codepoint <= 0x10FFFFu) {
-    utf8[0] = byte(0xF0u | (codepoint >> 18));
-    utf8[1] = byte(0x80u | ((codepoint >> 12) & 0x3Fu));
-    utf8[2] = byte(0x80u | ((codepoint >> 6) & 0x3Fu));
-    utf8[3] = byte(0x80u | (codepoint & 0x3Fu));
-  } else {
-    return false;
-  }
-  return true;
-}
-
 void putPad(std::vector<unsigned char>& out, const RecordedPad& pad) {
   putU8(out, pad.connected ? 1 : 0);
   putU8(out, static_cast<unsigned>(pad.axis_count));
@@ -355,7 +329,7 @@ bool readFields(Reader& in, unsigned kind, std::uint64_t* seed, double* delta,
   case K_TEXT: {
     std::uint32_t codepoint = 0;
     char utf8[5];
-    return in.u32(codepoint) && encodeUtf8(codepoint, utf8);
+    return in.u32(codepoint) && TEXT::encodeCharacter(codepoint, utf8);
   }
   case K_PAD: {
     RecordedPad pad;
@@ -704,7 +678,7 @@ void Recording::apply(unsigned char kind, std::size_t at, Input* input) const {
     std::uint32_t codepoint = 0;
     in.u32(codepoint);
     event->codepoint = codepoint;
-    encodeUtf8(codepoint, event->utf8);
+    TEXT::encodeCharacter(codepoint, event->utf8);
     input->sendEvent(E_TEXT, event);
     break;
   }

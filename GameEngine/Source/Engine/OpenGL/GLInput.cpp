@@ -8,6 +8,7 @@
 
 #include "Engine/GameArea.h"
 #include "Engine/OpenGL/GLWindow.h"
+#include "Engine/Text/Utf8.h"
 
 namespace KIVO {
 
@@ -201,28 +202,7 @@ void GLInput::unProjectCursor(double& xpos, double& ypos) const {
 }
 
 bool GLInput::encodeUtf8(unsigned int codepoint, char (&utf8)[5]) {
-  utf8[0] = utf8[1] = utf8[2] = utf8[3] = utf8[4] = '\0';
-  const auto byte = [](unsigned int value) { return static_cast<char>(value & 0xFFu); };
-  if (codepoint < 0x80u) {
-    utf8[0] = byte(codepoint);
-  } else if (codepoint < 0x800u) {
-    utf8[0] = byte(0xC0u | (codepoint >> 6));
-    utf8[1] = byte(0x80u | (codepoint & 0x3Fu));
-  } else if (codepoint >= 0xD800u && codepoint <= 0xDFFFu) {
-    return false;
-  } else if (codepoint < 0x10000u) {
-    utf8[0] = byte(0xE0u | (codepoint >> 12));
-    utf8[1] = byte(0x80u | ((codepoint >> 6) & 0x3Fu));
-    utf8[2] = byte(0x80u | (codepoint & 0x3Fu));
-  } else if (codepoint <= 0x10FFFFu) {
-    utf8[0] = byte(0xF0u | (codepoint >> 18));
-    utf8[1] = byte(0x80u | ((codepoint >> 12) & 0x3Fu));
-    utf8[2] = byte(0x80u | ((codepoint >> 6) & 0x3Fu));
-    utf8[3] = byte(0x80u | (codepoint & 0x3Fu));
-  } else {
-    return false;
-  }
-  return true;
+  return TEXT::encodeCharacter(codepoint, utf8);
 }
 
 bool GLInput::readPadButtons(PadButtons& buttons) const {

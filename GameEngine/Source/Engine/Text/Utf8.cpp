@@ -1,5 +1,7 @@
 #include "Engine/Text/Utf8.h"
 
+#include <cstring>
+
 namespace KIVO::TEXT {
 
 namespace {
@@ -95,6 +97,16 @@ size_t encodeUtf8(char32_t code, char (&out)[4]) {
   out[2] = byte(0x80u | ((code >> 6) & 0x3Fu));
   out[3] = byte(0x80u | (code & 0x3Fu));
   return 4;
+}
+
+bool encodeCharacter(char32_t code, char (&out)[5]) {
+  std::memset(out, 0, sizeof out);
+  if (code > 0x10FFFFu || (code >= 0xD800u && code <= 0xDFFFu)) {
+    return false;
+  }
+  char bytes[4] = {};
+  std::memcpy(out, bytes, encodeUtf8(code, bytes));
+  return true;
 }
 
 } // namespace KIVO::TEXT

@@ -22,4 +22,8 @@ size_t codePointCount(const char* text, size_t size);
 // a surrogate or a value past U+10FFFF writes the replacement character.
 size_t encodeUtf8(char32_t code, char (&out)[4]);
 
+// A typed character as input events carry it: NUL-terminated UTF-8 in out.
+// False, with out empty, for a surrogate or a value past U+10FFFF.
+bool encodeCharacter(char32_t code, char (&out)[5]);
+
 } // namespace KIVO::TEXT
