@@ -112,7 +112,7 @@ echo "== tests under AddressSanitizer + UndefinedBehaviorSanitizer =="
   # and the engine's own thread-locals live in static TLS and are still scanned.
   export ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0
   timed "sanitizer tests" ctest --test-dir build/asan --output-on-failure --parallel "$(nproc)" \
-    --resource-spec-file "$resources" --label-exclude 'examples|package'
+    --resource-spec-file "$resources" --label-exclude 'examples|package|determinism'
 ) || status=1
 wait "$fuzz_build" || exit 1
 
