@@ -82,7 +82,7 @@ std::size_t MapBuilder::cellCount() const {
   return static_cast<std::size_t>(content.width) * static_cast<std::size_t>(content.height);
 }
 
-bool MapBuilder::externalTileset(const std::string& source, TilesetSpec& spec) {
+bool MapBuilder::externalTileset(const std::string& source, TilesetDescription& described) {
   std::string path;
   std::string why;
   if (!resolvePath(map_folder, source, path, why)) {
@@ -92,12 +92,12 @@ bool MapBuilder::externalTileset(const std::string& source, TilesetSpec& spec) {
   if (!readText(path, TileMap::MAX_FILE_BYTES, text, why)) {
     return fail("tileset " + why);
   }
-  const long long first_gid = spec.first_gid;
-  spec = TilesetSpec();
-  spec.first_gid = first_gid;
-  spec.folder = folderOf(path);
-  const bool read =
-      looksLikeXml(text) ? readXmlTileset(text, spec, why) : readJsonTileset(text, spec, why);
+  const long long first_gid = described.first_gid;
+  described = TilesetDescription();
+  described.first_gid = first_gid;
+  described.folder = folderOf(path);
+  const bool read = looksLikeXml(text) ? readXmlTileset(text, described, why)
+                                       : readJsonTileset(text, described, why);
   if (!read) {
     return fail("tileset " + printable(path) + ": " + why);
   }
@@ -122,60 +122,63 @@ int MapBuilder::pictureIndex(const std::string& path, long long width, long long
   return static_cast<int>(content.pictures.size() - 1);
 }
 
-bool MapBuilder::addTileset(const TilesetSpec& spec) {
-  const std::string what = "tileset \"" + printable(spec.name) + "\"";
+bool MapBuilder::addTileset(const TilesetDescription& described) {
+  const std::string what = "tileset \"" + printable(described.name) + "\"";
   if (content.tilesets.size() >= static_cast<std::size_t>(TileMap::MAX_TILESETS)) {
     return fail("more than " + std::to_string(TileMap::MAX_TILESETS) + " tilesets");
   }
-  if (spec.first_gid < 1 || spec.first_gid > LARGEST_GID) {
-    return fail(what + ": the first tile number " + std::to_string(spec.first_gid) +
+  if (described.first_gid < 1 || described.first_gid > LARGEST_GID) {
+    return fail(what + ": the first tile number " + std::to_string(described.first_gid) +
                 " is not 1 to " + std::to_string(LARGEST_GID));
   }
-  if (spec.tile_width <= 0 || spec.tile_height <= 0 || spec.tile_width > TileMap::MAX_TILE_SIDE ||
-      spec.tile_height > TileMap::MAX_TILE_SIDE) {
-    return fail(what + ": the tile size " + sizeText(spec.tile_width, spec.tile_height) +
+  if (described.tile_width <= 0 || described.tile_height <= 0 ||
+      described.tile_width > TileMap::MAX_TILE_SIDE ||
+      described.tile_height > TileMap::MAX_TILE_SIDE) {
+    return fail(what + ": the tile size " + sizeText(described.tile_width, described.tile_height) +
                 " is not 1 to " + std::to_string(TileMap::MAX_TILE_SIDE) + " pixels a side");
   }
-  if (spec.margin < 0 || spec.spacing < 0 || spec.margin > (1 << 20) || spec.spacing > (1 << 20)) {
+  if (described.margin < 0 || described.spacing < 0 || described.margin > (1 << 20) ||
+      described.spacing > (1 << 20)) {
     return fail(what + ": a negative or huge margin or spacing");
   }
-  if (std::llabs(spec.offset_x) > TileMap::MAX_TILE_SIDE ||
-      std::llabs(spec.offset_y) > TileMap::MAX_TILE_SIDE) {
+  if (std::llabs(described.offset_x) > TileMap::MAX_TILE_SIDE ||
+      std::llabs(described.offset_y) > TileMap::MAX_TILE_SIDE) {
     return fail(what + ": a tile offset past " + std::to_string(TileMap::MAX_TILE_SIDE) +
                 " pixels");
   }
   Tileset made;
-  made.name = spec.name;
-  made.first_gid = static_cast<std::uint32_t>(spec.first_gid);
-  made.tile_width = static_cast<int>(spec.tile_width);
-  made.tile_height = static_cast<int>(spec.tile_height);
-  made.offset_x = static_cast<int>(spec.offset_x);
-  made.offset_y = static_cast<int>(spec.offset_y);
+  made.name = described.name;
+  made.first_gid = static_cast<std::uint32_t>(described.first_gid);
+  made.tile_width = static_cast<int>(described.tile_width);
+  made.tile_height = static_cast<int>(described.tile_height);
+  made.offset_x = static_cast<int>(described.offset_x);
+  made.offset_y = static_cast<int>(described.offset_y);
   const long long room = TileMap::MAX_TILES - tiles_taken;
   std::string why;
-  if (!spec.image.empty()) {
+  if (!described.image.empty()) {
     // Sizes past any picture, so that products of them stay in 64 bits.
     constexpr long long LARGEST_SIDE = 1LL << 30;
-    if (spec.image_width > LARGEST_SIDE || spec.image_height > LARGEST_SIDE ||
-        spec.columns > LARGEST_SIDE || spec.tile_count > LARGEST_SIDE) {
+    if (described.image_width > LARGEST_SIDE || described.image_height > LARGEST_SIDE ||
+        described.columns > LARGEST_SIDE || described.tile_count > LARGEST_SIDE) {
       return fail(what + ": a picture size, column or tile count past " +
                   std::to_string(LARGEST_SIDE));
     }
-    long long columns = spec.columns;
+    long long columns = described.columns;
     if (columns < 0) {
-      if (spec.image_width <= 0) {
+      if (described.image_width <= 0) {
         return fail(what + ": neither its columns nor its picture's width are given");
       }
-      columns = std::max(0LL, (spec.image_width - spec.margin + spec.spacing) /
-                                  (spec.tile_width + spec.spacing));
+      columns = std::max(0LL, (described.image_width - described.margin + described.spacing) /
+                                  (described.tile_width + described.spacing));
     }
-    long long count = spec.tile_count;
+    long long count = described.tile_count;
     if (count < 0) {
-      if (spec.image_height <= 0) {
+      if (described.image_height <= 0) {
         return fail(what + ": neither its tile count nor its picture's height are given");
       }
-      const long long rows = std::max(0LL, (spec.image_height - spec.margin + spec.spacing) /
-                                               (spec.tile_height + spec.spacing));
+      const long long rows =
+          std::max(0LL, (described.image_height - described.margin + described.spacing) /
+                            (described.tile_height + described.spacing));
       count = columns * rows;
     }
     if (columns <= 0 || count <= 0) {
@@ -186,10 +189,10 @@ bool MapBuilder::addTileset(const TilesetSpec& spec) {
                   std::to_string(TileMap::MAX_TILES) + " a map may have");
     }
     std::string path;
-    if (!resolvePath(spec.folder, spec.image, path, why)) {
+    if (!resolvePath(described.folder, described.image, path, why)) {
       return fail(what + ": " + why);
     }
-    const int picture = pictureIndex(path, spec.image_width, spec.image_height);
+    const int picture = pictureIndex(path, described.image_width, described.image_height);
     if (picture < 0) {
       return false;
     }
@@ -199,8 +202,10 @@ bool MapBuilder::addTileset(const TilesetSpec& spec) {
       tile.picture = picture;
       // At most MAX_TILES x (side + spacing): well inside 64 bits, checked against
       // the picture when it is probed.
-      const long long x = spec.margin + (id % columns) * (spec.tile_width + spec.spacing);
-      const long long y = spec.margin + (id / columns) * (spec.tile_height + spec.spacing);
+      const long long x =
+          described.margin + (id % columns) * (described.tile_width + described.spacing);
+      const long long y =
+          described.margin + (id / columns) * (described.tile_height + described.spacing);
       if (x > (1LL << 30) || y > (1LL << 30)) {
         return fail(what + ": tile " + std::to_string(id) + " lies past any picture");
       }
@@ -211,7 +216,7 @@ bool MapBuilder::addTileset(const TilesetSpec& spec) {
     }
   } else {
     long long largest = -1;
-    for (const TilesetSpec::Single& single : spec.singles) {
+    for (const TilesetDescription::Single& single : described.singles) {
       if (single.id < 0 || single.id >= room) {
         return fail(what + ": the tile id " + std::to_string(single.id) + " is not 0 to " +
                     std::to_string(room - 1));
@@ -222,7 +227,7 @@ bool MapBuilder::addTileset(const TilesetSpec& spec) {
       return fail(what + ": it has neither a picture nor tiles with pictures");
     }
     made.tiles.resize(static_cast<std::size_t>(largest + 1));
-    for (const TilesetSpec::Single& single : spec.singles) {
+    for (const TilesetDescription::Single& single : described.singles) {
       TileSource& tile = made.tiles[static_cast<std::size_t>(single.id)];
       if (tile.picture >= 0) {
         return fail(what + ": the tile id " + std::to_string(single.id) + " is given twice");
@@ -231,7 +236,7 @@ bool MapBuilder::addTileset(const TilesetSpec& spec) {
         return fail(what + ": tile " + std::to_string(single.id) + " has no picture");
       }
       std::string path;
-      if (!resolvePath(spec.folder, single.image, path, why)) {
+      if (!resolvePath(described.folder, single.image, path, why)) {
         return fail(what + ": " + why);
       }
       const int picture = pictureIndex(path, single.width, single.height);

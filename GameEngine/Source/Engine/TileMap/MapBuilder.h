@@ -12,7 +12,7 @@
 namespace KIVO::TILEMAP {
 
 // A tileset as its file describes it, before it is checked.
-struct TilesetSpec {
+struct TilesetDescription {
   // One tile of a tileset made of a picture per tile.
   struct Single {
     long long id = 0;
@@ -67,8 +67,8 @@ public:
   std::vector<MapProperty>& mapProperties() { return content.properties; }
 
   // Reads a tileset file (either format) that a map names as `source`.
-  bool externalTileset(const std::string& source, TilesetSpec& spec);
-  bool addTileset(const TilesetSpec& spec);
+  bool externalTileset(const std::string& source, TilesetDescription& described);
+  bool addTileset(const TilesetDescription& described);
 
   // Counts one more layer of any kind against the limit.
   bool countLayer();
@@ -105,8 +105,8 @@ private:
 // Each form's reader (MapJson.cpp, MapXml.cpp).
 bool readJsonMap(const std::string& text, MapBuilder& builder);
 bool readXmlMap(const std::string& text, MapBuilder& builder);
-bool readJsonTileset(const std::string& text, TilesetSpec& spec, std::string& why);
-bool readXmlTileset(const std::string& text, TilesetSpec& spec, std::string& why);
+bool readJsonTileset(const std::string& text, TilesetDescription& described, std::string& why);
+bool readXmlTileset(const std::string& text, TilesetDescription& described, std::string& why);
 
 // XML when the first character that is not white space is '<'.
 bool looksLikeXml(const std::string& text);

@@ -215,18 +215,19 @@ bool readProperties(const Json& owner, const std::string& where, std::vector<Map
   return true;
 }
 
-bool readTilesetFields(const Json& node, TilesetSpec& spec, const std::string& where,
+bool readTilesetFields(const Json& node, TilesetDescription& described, const std::string& where,
                        std::string& why) {
   Fields fields(node, where, why);
-  if (!fields.text("name", spec.name, false) ||
-      !fields.integer("tilewidth", spec.tile_width, true) ||
-      !fields.integer("tileheight", spec.tile_height, true) ||
-      !fields.integer("margin", spec.margin, false) ||
-      !fields.integer("spacing", spec.spacing, false) ||
-      !fields.integer("tilecount", spec.tile_count, false) ||
-      !fields.integer("columns", spec.columns, false) || !fields.text("image", spec.image, false) ||
-      !fields.integer("imagewidth", spec.image_width, false) ||
-      !fields.integer("imageheight", spec.image_height, false)) {
+  if (!fields.text("name", described.name, false) ||
+      !fields.integer("tilewidth", described.tile_width, true) ||
+      !fields.integer("tileheight", described.tile_height, true) ||
+      !fields.integer("margin", described.margin, false) ||
+      !fields.integer("spacing", described.spacing, false) ||
+      !fields.integer("tilecount", described.tile_count, false) ||
+      !fields.integer("columns", described.columns, false) ||
+      !fields.text("image", described.image, false) ||
+      !fields.integer("imagewidth", described.image_width, false) ||
+      !fields.integer("imageheight", described.image_height, false)) {
     return false;
   }
   const auto offset = node.find("tileoffset");
@@ -236,16 +237,17 @@ bool readTilesetFields(const Json& node, TilesetSpec& spec, const std::string& w
       return false;
     }
     Fields shift(*offset, where + ".tileoffset", why);
-    if (!shift.integer("x", spec.offset_x, false) || !shift.integer("y", spec.offset_y, false)) {
+    if (!shift.integer("x", described.offset_x, false) ||
+        !shift.integer("y", described.offset_y, false)) {
       return false;
     }
   }
-  if (!spec.image.empty()) {
+  if (!described.image.empty()) {
     // A grid picture's tiles may carry properties; their pictures are its own.
     return true;
   }
   // A picture per tile: the tiles list names them.
-  spec.columns = -1;
+  described.columns = -1;
   bool ok = true;
   const Json* tiles = fields.array("tiles", false, ok);
   if (!ok || tiles == nullptr) {
@@ -256,13 +258,13 @@ bool readTilesetFields(const Json& node, TilesetSpec& spec, const std::string& w
     return false;
   }
   for (const Json& tile : *tiles) {
-    const std::string place = where + ".tiles[" + std::to_string(spec.singles.size()) + "]";
+    const std::string place = where + ".tiles[" + std::to_string(described.singles.size()) + "]";
     if (!tile.is_object()) {
       why = place + " is not an object";
       return false;
     }
     Fields one(tile, place, why);
-    TilesetSpec::Single single;
+    TilesetDescription::Single single;
     if (!one.integer("id", single.id, true) || !one.text("image", single.image, true) ||
         !one.integer("imagewidth", single.width, false) ||
         !one.integer("imageheight", single.height, false) ||
@@ -271,7 +273,7 @@ bool readTilesetFields(const Json& node, TilesetSpec& spec, const std::string& w
         !one.integer("height", single.part_height, false)) {
       return false;
     }
-    spec.singles.push_back(std::move(single));
+    described.singles.push_back(std::move(single));
   }
   return true;
 }
@@ -330,21 +332,21 @@ private:
       return build.fail(where + " is not an object");
     }
     Fields fields(node, where, why);
-    TilesetSpec spec;
-    spec.folder = build.folder();
+    TilesetDescription described;
+    described.folder = build.folder();
     std::string source;
-    if (!fields.integer("firstgid", spec.first_gid, true) ||
+    if (!fields.integer("firstgid", described.first_gid, true) ||
         !fields.text("source", source, false)) {
       return build.fail(why);
     }
     if (!source.empty()) {
-      if (!build.externalTileset(source, spec)) {
+      if (!build.externalTileset(source, described)) {
         return false;
       }
-    } else if (!readTilesetFields(node, spec, where, why)) {
+    } else if (!readTilesetFields(node, described, where, why)) {
       return build.fail(why);
     }
-    return build.addTileset(spec);
+    return build.addTileset(described);
   }
 
   bool readLayers(const Json& layers, const std::string& where, const Inherited& outer) {
@@ -562,12 +564,12 @@ bool readJsonMap(const std::string& text, MapBuilder& builder) {
   return reader.read(text);
 }
 
-bool readJsonTileset(const std::string& text, TilesetSpec& spec, std::string& why) {
+bool readJsonTileset(const std::string& text, TilesetDescription& described, std::string& why) {
   Json tree;
   if (!parse(text, tree, why)) {
     return false;
   }
-  return readTilesetFields(tree, spec, "the tileset", why);
+  return readTilesetFields(tree, described, "the tileset", why);
 }
 
 } // namespace KIVO::TILEMAP

@@ -193,31 +193,32 @@ bool readProperties(const XMLElement& owner, const std::string& where,
   return true;
 }
 
-bool readTilesetElement(const XMLElement& node, TilesetSpec& spec, const std::string& where,
-                        std::string& why) {
+bool readTilesetElement(const XMLElement& node, TilesetDescription& described,
+                        const std::string& where, std::string& why) {
   Attributes attributes(node, where, why);
-  if (!attributes.text("name", spec.name, false) ||
-      !attributes.integer("tilewidth", spec.tile_width, true) ||
-      !attributes.integer("tileheight", spec.tile_height, true) ||
-      !attributes.integer("margin", spec.margin, false) ||
-      !attributes.integer("spacing", spec.spacing, false) ||
-      !attributes.integer("tilecount", spec.tile_count, false) ||
-      !attributes.integer("columns", spec.columns, false)) {
+  if (!attributes.text("name", described.name, false) ||
+      !attributes.integer("tilewidth", described.tile_width, true) ||
+      !attributes.integer("tileheight", described.tile_height, true) ||
+      !attributes.integer("margin", described.margin, false) ||
+      !attributes.integer("spacing", described.spacing, false) ||
+      !attributes.integer("tilecount", described.tile_count, false) ||
+      !attributes.integer("columns", described.columns, false)) {
     return false;
   }
   if (const XMLElement* offset = node.FirstChildElement("tileoffset")) {
     Attributes shift(*offset, where + " <tileoffset>", why);
-    if (!shift.integer("x", spec.offset_x, false) || !shift.integer("y", spec.offset_y, false)) {
+    if (!shift.integer("x", described.offset_x, false) ||
+        !shift.integer("y", described.offset_y, false)) {
       return false;
     }
   }
   if (const XMLElement* image = node.FirstChildElement("image")) {
     Attributes picture(*image, where + " <image>", why);
-    return picture.text("source", spec.image, true) &&
-           picture.integer("width", spec.image_width, false) &&
-           picture.integer("height", spec.image_height, false);
+    return picture.text("source", described.image, true) &&
+           picture.integer("width", described.image_width, false) &&
+           picture.integer("height", described.image_height, false);
   }
-  spec.columns = -1;
+  described.columns = -1;
   std::size_t index = 0;
   for (const XMLElement* tile = node.FirstChildElement("tile"); tile != nullptr;
        tile = tile->NextSiblingElement("tile")) {
@@ -227,7 +228,7 @@ bool readTilesetElement(const XMLElement& node, TilesetSpec& spec, const std::st
       return false;
     }
     Attributes one(*tile, place, why);
-    TilesetSpec::Single single;
+    TilesetDescription::Single single;
     if (!one.integer("id", single.id, true) || !one.integer("x", single.part_x, false) ||
         !one.integer("y", single.part_y, false) ||
         !one.integer("width", single.part_width, false) ||
@@ -244,7 +245,7 @@ bool readTilesetElement(const XMLElement& node, TilesetSpec& spec, const std::st
         !picture.integer("height", single.height, false)) {
       return false;
     }
-    spec.singles.push_back(std::move(single));
+    described.singles.push_back(std::move(single));
   }
   return true;
 }
@@ -292,21 +293,21 @@ public:
 private:
   bool readTileset(const XMLElement& node, const std::string& where) {
     Attributes attributes(node, where, why);
-    TilesetSpec spec;
-    spec.folder = build.folder();
+    TilesetDescription described;
+    described.folder = build.folder();
     std::string source;
-    if (!attributes.integer("firstgid", spec.first_gid, true) ||
+    if (!attributes.integer("firstgid", described.first_gid, true) ||
         !attributes.text("source", source, false)) {
       return build.fail(why);
     }
     if (!source.empty()) {
-      if (!build.externalTileset(source, spec)) {
+      if (!build.externalTileset(source, described)) {
         return false;
       }
-    } else if (!readTilesetElement(node, spec, where, why)) {
+    } else if (!readTilesetElement(node, described, where, why)) {
       return build.fail(why);
     }
-    return build.addTileset(spec);
+    return build.addTileset(described);
   }
 
   bool readLayers(const XMLElement& parent, const Inherited& outer) {
@@ -536,12 +537,12 @@ bool readXmlMap(const std::string& text, MapBuilder& builder) {
   return reader.read(text);
 }
 
-bool readXmlTileset(const std::string& text, TilesetSpec& spec, std::string& why) {
+bool readXmlTileset(const std::string& text, TilesetDescription& described, std::string& why) {
   XMLDocument document;
   if (!parse(text, document, "tileset", why)) {
     return false;
   }
-  return readTilesetElement(*document.RootElement(), spec, "<tileset>", why);
+  return readTilesetElement(*document.RootElement(), described, "<tileset>", why);
 }
 
 } // namespace KIVO::TILEMAP
