@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Engine/DebugPrinter.h"
+#include "Engine/JsonWalk.h"
 
 namespace KIVO::SHEET_FILE {
 
@@ -21,47 +22,19 @@ constexpr double MILLISECONDS = 1000.0;
 
 // Counts the members of the top-level "frames" object as written, repeats
 // included: the parser keeps one member of a name given twice.
-class FrameNameCounter : public nlohmann::json_sax<Json> {
+class FrameNameCounter : public JsonWalk<Json> {
 public:
-  bool null() override { return true; }
-  bool boolean(bool) override { return true; }
-  bool number_integer(number_integer_t) override { return true; }
-  bool number_unsigned(number_unsigned_t) override { return true; }
-  bool number_float(number_float_t, const string_t&) override { return true; }
-  bool string(string_t&) override { return true; }
-  bool binary(binary_t&) override { return true; }
-  bool start_object(std::size_t) override {
-    ++depth;
-    return true;
-  }
-  bool end_object() override {
-    --depth;
-    return true;
-  }
-  bool start_array(std::size_t) override {
-    ++depth;
-    return true;
-  }
-  bool end_array() override {
-    --depth;
-    return true;
-  }
-  bool key(string_t& name) override {
-    if (depth == 1) {
+  size_t count = 0;
+
+private:
+  bool named(const string_t& name, int level) override {
+    if (level == 1) {
       in_frames = name == "frames";
-    } else if (depth == 2 && in_frames) {
+    } else if (level == 2 && in_frames) {
       ++count;
     }
     return true;
   }
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
-    return false;
-  }
-
-  size_t count = 0;
-
-private:
-  int depth = 0;
   bool in_frames = false;
 };
 

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Engine/DebugPrinter.h"
+#include "Engine/JsonWalk.h"
 #include "Engine/TileMap/MapBuilder.h"
 #include "Engine/TileMap/TileData.h"
 
@@ -16,41 +17,15 @@ using Json = nlohmann::json;
 constexpr float DEGREES_TO_RADIANS = 3.14159265358979323846f / 180.0f;
 
 // Refuses nesting past TileMap::MAX_NESTING before a tree is built.
-class DepthCheck : public nlohmann::json_sax<Json> {
+class DepthCheck : public JsonWalk<Json> {
 public:
-  bool null() override { return true; }
-  bool boolean(bool) override { return true; }
-  bool number_integer(number_integer_t) override { return true; }
-  bool number_unsigned(number_unsigned_t) override { return true; }
-  bool number_float(number_float_t, const string_t&) override { return true; }
-  bool string(string_t&) override { return true; }
-  bool binary(binary_t&) override { return true; }
-  bool start_object(std::size_t) override { return enter(); }
-  bool end_object() override { return leave(); }
-  bool start_array(std::size_t) override { return enter(); }
-  bool end_array() override { return leave(); }
-  bool key(string_t&) override { return true; }
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
-    error = e.what();
-    return false;
-  }
-
   bool too_deep = false;
-  std::string error;
 
 private:
-  bool enter() {
-    if (++depth > TileMap::MAX_NESTING) {
-      too_deep = true;
-      return false;
-    }
-    return true;
+  bool enter(int level) override {
+    too_deep = level > TileMap::MAX_NESTING;
+    return !too_deep;
   }
-  bool leave() {
-    --depth;
-    return true;
-  }
-  int depth = 0;
 };
 
 bool parse(const std::string& text, Json& tree, std::string& why) {
