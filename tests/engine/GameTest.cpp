@@ -14,11 +14,9 @@
 
 #include "Engine/DebugPrinter.h"
 #include "Engine/FileIO.h"
-#include "Engine/OGLGame.h"
 #include "PhysFS/PhysFS.h"
 #include "support/FakeInput.h"
-#include "support/ScopedEnvironment.h"
-#include "support/TempDir.h"
+#include "support/ScopedDataHome.h"
 #include "support/TestRenderer.h"
 #include "support/ZipWriter.h"
 
@@ -260,27 +258,7 @@ TEST(GameLoop, DestructionStopsFilesThenInputThenRenderer) {
   EXPECT_FALSE(PhysFS::isInititalised());
 }
 
-// Points the per-user data folder (XDG_DATA_HOME, which PhysFS reads each
-// time it is asked for a game's folder) at a temporary one while it lives.
-class ScopedDataHome {
-public:
-  // Where a game of this name writes on Linux: PhysFS leaves the
-  // organisation out of the path there.
-  std::string folderOf(const std::string& name) const { return home.base() + name + "/"; }
-  std::vector<std::string> folders() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(home.path())) {
-      names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
-  kivotest::TempDir home;
-
-private:
-  kivotest::ScopedEnvironment data_home{"XDG_DATA_HOME", home.path().string()};
-};
+using kivotest::ScopedDataHome;
 
 bool writeFile(const std::string& path, const std::string& contents) {
   KIVO::FILEIO::File file;
@@ -563,39 +541,6 @@ TEST(GameFileSystem, FileCallsAfterTheGameIsGoneAreRefusedWithALine) {
   const std::string out =
       captured([&] { EXPECT_FALSE(file.open("save.txt", KIVO::FILEIO::File::READ)); });
   EXPECT_EQ(out, "KIVO FILEIO error: File::open: save.txt: the file system is not started\n");
-}
-
-// A game that saves a picture of its first frame from init, before any
-// other file call and before its loop, as a tool drawing one picture would.
-class ShotGame : public KIVO::OGLGame {
-public:
-  bool init() override {
-    game_width = 64;
-    game_height = 48;
-    game_name = "KIVO shot";
-    if (!initAPI(KIVO::Renderer::WINDOWED)) {
-      return false;
-    }
-    renderer->preRender();
-    return renderer->saveScreenshot();
-  }
-  void update(const KIVO::GameTime&) override {}
-  void render(const KIVO::GameTime&) override {}
-};
-
-TEST(GameFileSystem, AScreenshotBeforeTheLoopGoesToTheGamesFolder) {
-  ScopedDataHome data;
-  {
-    ShotGame game;
-    ASSERT_TRUE(game.init());
-  }
-  ASSERT_EQ(data.folders(), std::vector<std::string>{"KIVO shot"});
-  std::vector<std::string> shots;
-  for (const auto& entry : std::filesystem::directory_iterator(data.folderOf("KIVO shot"))) {
-    shots.push_back(entry.path().filename().string());
-  }
-  ASSERT_EQ(shots.size(), 1u);
-  EXPECT_EQ(shots[0].rfind("screenshot-", 0), 0u) << shots[0];
 }
 
 // Checked in a fresh process: the frame counters live for the whole process.

@@ -149,7 +149,7 @@ void GLRenderTest::SetUp() {
   ASSERT_TRUE(data->mount()) << "cannot mount a temporary data folder";
   renderer = std::make_unique<KIVO::GLRenderer>();
   ASSERT_TRUE(renderer->init(WIDTH, HEIGHT, KIVO::Renderer::WINDOWED))
-      << "no OpenGL 4.1 window (is DISPLAY set? source scripts/test-env.sh)";
+      << "no OpenGL 4.1 window nor headless context (is DISPLAY set? source scripts/test-env.sh)";
   renderer->setClearColour(KIVO::Colour(0.0f, 0.0f, 0.0f));
 }
 

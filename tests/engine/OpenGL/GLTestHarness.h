@@ -60,8 +60,9 @@ std::string str(Rgba c);
 // and returns what it logged.
 std::string logOnWorker(const std::function<void()>& call);
 
-// A real window (Xvfb under the test scripts) with the OpenGL renderer at
-// WIDTH x HEIGHT logical pixels, and a temporary data folder mounted at /data.
+// The OpenGL renderer at WIDTH x HEIGHT logical pixels, in a real window
+// (Xvfb under the test scripts) or headless where the program runs so
+// (KIVO_HEADLESS=1), and a temporary data folder mounted at /data.
 class GLRenderTest : public ::testing::Test {
 protected:
   static constexpr int WIDTH = 160;

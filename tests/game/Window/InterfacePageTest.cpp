@@ -1,5 +1,5 @@
-// The HUD's and the shop's pictures on one packed page, drawn in a real
-// window: each screen's pictures cost one draw call, and the HUD shows the
+// The HUD's and the shop's pictures on one packed page, drawn by the OpenGL
+// renderer: each screen's pictures cost one draw call, and the HUD shows the
 // same pixels as when every picture had a texture of its own.
 #include <GL/glew.h>
 
@@ -46,7 +46,7 @@ protected:
     ASSERT_TRUE(kivotest::mountGameData()) << "build the kivo_assets target first";
     renderer = std::make_unique<KIVO::GLRenderer>();
     ASSERT_TRUE(renderer->init(GAME_WIDTH, GAME_HEIGHT, KIVO::Renderer::WINDOWED))
-        << "no OpenGL 4.1 window (is DISPLAY set? source scripts/test-env.sh)";
+        << "no OpenGL 4.1 window nor headless context (is DISPLAY set? source scripts/test-env.sh)";
     renderer->setClearColour(KIVO::Colour(KIVO::COLOURS::BLACK));
     scenes = std::make_unique<SceneManager>();
     ASSERT_TRUE(scenes->init(nullptr, renderer.get(), GAME_WIDTH, GAME_HEIGHT));

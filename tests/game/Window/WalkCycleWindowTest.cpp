@@ -1,4 +1,4 @@
-// A walking actor drawn in a real window: facing left, the axe psycho shows
+// A walking actor drawn by the OpenGL renderer: facing left, the axe psycho shows
 // the frame it is at, mirrored, and no other frame of its sheet.
 #include <GL/glew.h>
 
@@ -39,7 +39,7 @@ protected:
     ASSERT_TRUE(kivotest::mountGameData()) << "build the kivo_assets target first";
     renderer = std::make_unique<KIVO::GLRenderer>();
     ASSERT_TRUE(renderer->init(GAME_WIDTH, GAME_HEIGHT, KIVO::Renderer::WINDOWED))
-        << "no OpenGL 4.1 window (is DISPLAY set? source scripts/test-env.sh)";
+        << "no OpenGL 4.1 window nor headless context (is DISPLAY set? source scripts/test-env.sh)";
     renderer->setClearColour(KIVO::Colour(KIVO::COLOURS::BLACK));
   }
   void TearDown() override {
