@@ -282,10 +282,6 @@ private:
     steer(0.0f, 0.0f);
     steer(walk_x, walk_y);
     next_shot = frameNumber() + SHOT_FRAMES;
-    ++shots;
-    if (shots == 4 && fight_frame == 0) {
-      fight_frame = frameNumber() + 6; // the shots on their way
-    }
   }
 
   // A frame of the floor: fight while the room holds enemies, else walk on
@@ -341,12 +337,18 @@ private:
     } else if (std::fabs(dx) > 300.0f) {
       move_x = sign(dx, 0.0f);
     }
+    const std::uint32_t shot_before = next_shot;
     if (std::fabs(dy) < 22.0f) {
       shoot(sign(dx, 0.0f), 0.0f);
     } else if (std::fabs(dx) < 22.0f) {
       shoot(0.0f, sign(dy, 0.0f));
     } else if (std::fabs(std::fabs(dx) - std::fabs(dy)) < 20.0f) {
       shoot(sign(dx, 0.0f), sign(dy, 0.0f));
+    }
+    // The picture of a fight: the second shot at an enemy on its way, the
+    // first still in flight, with the enemies well alive.
+    if (next_shot != shot_before && ++shots_at_enemies == 2 && fight_frame == 0) {
+      fight_frame = frameNumber() + 6;
     }
   }
 
@@ -477,7 +479,7 @@ private:
   float held_x = 0.0f;
   float held_y = 0.0f;
   std::uint32_t next_shot = 0;
-  int shots = 0;
+  int shots_at_enemies = 0;
   float last_x = 0.0f;
   float last_y = 0.0f;
   int stuck_frames = 0;

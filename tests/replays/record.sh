@@ -30,11 +30,24 @@ record_game() {
   local try
   [ -x "$bin/floor_run" ] || { echo "no $bin/floor_run: build the suite first"; return 1; }
   for try in $(seq "$TRIES"); do
-    (cd "$bin" && exec env -u DISPLAY -u WAYLAND_DISPLAY ./floor_run "$work/game.kivorec" \
-      "$work/game.frames" "$FRAME_LIMIT") >"$work/game-$try.log" 2>&1
+    (cd "$bin" && exec env -u DISPLAY -u WAYLAND_DISPLAY KIVO_SCREENSHOT_EVERY=1 \
+      KIVO_SCREENSHOT_HASH=1 ./floor_run "$work/game.kivorec" "$work/game.frames" \
+      "$FRAME_LIMIT") >"$work/game-$try.log" 2>&1
     local status=$?
     echo "game, run $try: $(grep -m1 '^floor_run: ' "$work/game-$try.log" || echo "status $status")"
     if [ "$status" = 0 ]; then
+      # The unchanged game must replay the run to the very frames it drew.
+      (cd "$bin" && exec env -u DISPLAY -u WAYLAND_DISPLAY KIVO_HEADLESS=1 \
+        KIVO_REPLAY="$work/game.kivorec" KIVO_SCREENSHOT_EVERY=1 KIVO_SCREENSHOT_HASH=1 \
+        ./KIVOGame) >"$work/game-replay.log" 2>&1
+      local hashes='s/^KIVO RENDERER info: saveScreenshot: hash \([0-9a-f]*\) .*$/\1/p'
+      sed -n "$hashes" "$work/game-$try.log" >"$work/game-run.hashes"
+      sed -n "$hashes" "$work/game-replay.log" >"$work/game-replay.hashes"
+      if [ ! -s "$work/game-run.hashes" ] || ! cmp -s "$work/game-run.hashes" "$work/game-replay.hashes"; then
+        echo "the game's replay of run $try drew other frames than the run; nothing kept"
+        return 1
+      fi
+      echo "game: the replay drew all $(wc -l <"$work/game-run.hashes") frames of the run"
       rm -f "$here/game/"frame-*.png
       cp "$work/game.kivorec" "$here/game/run.kivorec"
       {
