@@ -18,11 +18,9 @@
 // saying). 1: the run did not get there (died, stuck, over
 // the limit, could not start); the recording is of no use. The floors come
 // from a fresh seed each time: tests/replays/record.sh tries a few runs.
-#include <unistd.h>
-
 #include <cmath>
+#include <cstdint>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <fstream>
@@ -31,12 +29,10 @@
 #include <string>
 #include <vector>
 
-#include <Engine/DebugPrinter.h>
 #include <Engine/InputEvents.h>
 #include <Engine/Keys.h>
 #include <Engine/Mouse.h>
 
-#include "Components/ShootingComponent.h"
 #include "Components/SpriteComponent.h"
 #include "SceneObjects/InteractableObjects.h"
 #include "SceneObjects/Item.h"
