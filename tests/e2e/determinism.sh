@@ -55,9 +55,10 @@ session() {
   check "$label: the second headless replay ends with status 0" [ "$KIVO_STATUS" = 0 ]
   replay "$program" "$recording" "$label-window"
   check "$label: the window replay ends with status 0" [ "$KIVO_STATUS" = 0 ]
-  # The recording's length, as the replay's last line gives it.
+  # The recording's length, as the replay's last line gives it
+  # (the game asked for a frame past it, or quit on it).
   recorded="$(sed -n -e 's/^KIVO REPLAY info: beginFrame: .*: the recording ends after frame \([0-9]*\)$/\1/p' \
-    -e "s/^KIVO REPLAY warning: run: .*: the game ended at frame [0-9]* of the recording's \([0-9]*\)$/\1/p" \
+    -e "s/^KIVO REPLAY info: run: .*: the game ended on the recording's last frame, \([0-9]*\)$/\1/p" \
     "$work/$label-headless-1.log")"
   frames="$(wc -l <"$work/$label-headless-1.hashes")"
   check "$label: every frame of the recording hashed ($frames of ${recorded:-?})" \

@@ -47,8 +47,9 @@ check "the game test passes on the committed goldens" [ "$status" = 0 ] ||
 cp "$app/replay/frame-300.png" "$work/kept.png"
 check "kivo-gametest compare finds a picture equal to itself" \
   "$work/prefix/bin/kivo-gametest" compare "$work/kept.png" "$work/kept.png" "$work/none.png"
-# Spoil one golden: another frame of the run in its place.
-cp "$app/replay/frame-1048.png" "$app/replay/frame-300.png"
+# Spoil one golden: another frame of the run (its last) in its place.
+last="$("$work/prefix/bin/kivo-gametest" frames "$app/replay/run.kivorec")"
+cp "$app/replay/frame-$last.png" "$app/replay/frame-300.png"
 check "kivo-gametest compare tells two frames apart" bash -c \
   "! '$work/prefix/bin/kivo-gametest' compare '$work/kept.png' '$app/replay/frame-300.png' '$work/d.png'"
 (cd "$app/build" && ctest --output-on-failure) >"$work/spoiled.log" 2>&1

@@ -91,6 +91,22 @@ public:
   /// The number of the frame being run, from 1; 0 before the first.
   std::uint32_t frameNumber() const { return frame_number; }
 
+  ///@{
+  /// Steady frames, asked before run: every frame is handed exactly
+  /// 1 / `frames_per_second` seconds as its delta, and elapsed and
+  /// frame_time advance by as much, whatever the clock says; a recording
+  /// then holds the same time for every frame and its replay runs as many
+  /// frames as the game's time needs, however fast the machine. In a window
+  /// the loop waits out what is left of each frame, so the game keeps its
+  /// real speed (a slower frame is still handed the same time: the game
+  /// slows down); headless, frames follow each other at once. A replay's
+  /// recorded times win over it. 0, the default, hands out the clock's
+  /// times. False, with one line, for anything but 0 or 1 to 1000 frames a
+  /// second; nothing changes then. Without a call, KIVO_FRAME_RATE sets it.
+  bool steadyFrameRate(double frames_per_second);
+  double steadyFrameRate() const { return steady_rate; }
+  ///@}
+
 protected:
   /// Mounts the data folder and archives beside the program and logs the tree
   /// (unless constructed with QUIET_STARTUP). The write directory waits for
@@ -119,6 +135,8 @@ protected:
 private:
   /// The session the environment asks for, once, unless a call chose first.
   void chooseSession();
+  /// The steady frame rate KIVO_FRAME_RATE asks for, once, unless a call chose.
+  void chooseSteadyFrames();
   void readScreenshotFrames();
   void endSession();
   /// The clock's time since start, or the frame's own while a session runs.
@@ -129,6 +147,8 @@ private:
   bool session_chosen = false;
   bool session_refused = false; // KIVO_REPLAY named a file that cannot be replayed
   std::uint32_t frame_number = 0;
+  double steady_rate = 0.0;                     // frames a second; 0: the clock's times
+  bool steady_chosen = false;                   // a call chose; KIVO_FRAME_RATE is not read
   std::vector<std::uint32_t> screenshot_frames; // sorted
   std::uint32_t screenshot_every = 0;           // frames; 0: none
 };

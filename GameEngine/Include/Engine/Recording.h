@@ -104,7 +104,8 @@ public:
   bool recording() const { return session_mode == RECORDING; } ///< mode() is RECORDING
   bool replaying() const { return session_mode == REPLAYING; } ///< mode() is REPLAYING
   /// True once a replay has fed its last frame and the run asked for one
-  /// more, or stopped because the run parted from it (see seed).
+  /// more or ended there (see runEnded), or stopped because the run parted
+  /// from it (see seed).
   bool finished() const { return replay_finished; }
   /// The file the last record or replay named ("" before any).
   const std::string& path() const { return file_path; }
@@ -126,6 +127,13 @@ public:
   /// recorded time into `time`; false (with one line) when the recording
   /// holds no further frame: the run is to end. `input` may be null.
   bool beginFrame(GameTime& time, Input* input);
+
+  /// The run has ended (the frame loop says so before close). Replaying: a
+  /// run that ended on the recording's last frame played it whole, as the
+  /// recorded run did: finished() is then true, with one info line. A run
+  /// that ended before it parted from it: one warning line names the
+  /// frame. True when the replay is finished; false for any other session.
+  bool runEnded();
 
   /// An event a device reported. Recording: written down, true. Replaying:
   /// false, the event is not to be delivered. OFF: true.

@@ -7,6 +7,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "Engine/DebugPrinter.h"
 #include "Engine/FileIO.h"
@@ -34,6 +35,29 @@ bool fps_started = false;
 constexpr float FPS_COLOUR[3] = {1.0f, 0.2f, 0.5f};
 constexpr float FPS_DEPTH = 5.0f;
 constexpr long long FPS_PERIOD_MS = 1000;
+
+// The steady frame rates a game may ask for, frames a second (0: off).
+constexpr double MIN_STEADY_RATE = 1.0;
+constexpr double MAX_STEADY_RATE = 1000.0;
+
+bool steadyRateValid(double frames_per_second) {
+  return frames_per_second == 0.0 ||
+         (frames_per_second >= MIN_STEADY_RATE && frames_per_second <= MAX_STEADY_RATE);
+}
+
+// Sleeps until `due` + `period`, the start of the next steady frame. A loop
+// that fell behind by more than a frame starts counting again from now
+// instead of racing to catch up.
+void waitForNextFrame(std::chrono::steady_clock::time_point& due,
+                      std::chrono::steady_clock::duration period) {
+  due += period;
+  const auto now = std::chrono::steady_clock::now();
+  if (due > now) {
+    std::this_thread::sleep_until(due);
+  } else if (now - due > period) {
+    due = now;
+  }
+}
 } // namespace
 
 Game::Game() : Game(VERBOSE_STARTUP) {}
@@ -64,17 +88,42 @@ int Game::run() {
     return 0; // the refusal is logged; no live run stands in for the replay asked for
   }
   readScreenshotFrames();
+  chooseSteadyFrames();
   const bool in_session = session.mode() != Recording::OFF;
   attachSession();
   renderer->setWindowTitle(game_name.c_str());
   Clock::time_point last_frame_time = Clock::now();
+  // Steady frames: the n-th frame of the run begins n frame times after the
+  // start, on the game's clock; a replay brings its own times instead.
+  const bool steady = steady_rate > 0.0 && !session.replaying();
+  const double steady_ms = steady ? 1000.0 / steady_rate : 0.0;
+  const Clock::duration steady_period = std::chrono::duration_cast<Clock::duration>(
+      std::chrono::duration<double, std::milli>(steady_ms));
+#ifdef __EMSCRIPTEN__
+  const bool pace = false; // the browser calls for each frame at its own pace
+#else
+  const bool pace = steady && !renderer->headless();
+#endif
+  const std::chrono::milliseconds steady_origin = getGameTime();
+  const Clock::time_point steady_start = last_frame_time;
+  Clock::time_point next_due = steady_start;
+  std::uint64_t steady_frames = 0;
   // One frame; false ends the loop.
   const auto frame = [&] {
     HOTRELOAD::poll();
-    epoch.frame_time = Clock::now();
-    epoch.delta = epoch.frame_time - last_frame_time;
-    epoch.elapsed = getGameTime();
-    const Clock::time_point frame_start = epoch.frame_time; // the clock's, whatever a replay says
+    const Clock::time_point frame_start = Clock::now(); // the clock's, whatever a replay says
+    if (steady) {
+      ++steady_frames;
+      const std::chrono::duration<double, std::milli> at(steady_ms *
+                                                         static_cast<double>(steady_frames));
+      epoch.delta = std::chrono::duration<double, std::milli>(steady_ms);
+      epoch.elapsed = steady_origin + std::chrono::duration_cast<std::chrono::milliseconds>(at);
+      epoch.frame_time = steady_start + std::chrono::duration_cast<Clock::duration>(at);
+    } else {
+      epoch.frame_time = frame_start;
+      epoch.delta = epoch.frame_time - last_frame_time;
+      epoch.elapsed = getGameTime();
+    }
     // A replay puts its recorded time here and sends the events recorded
     // before this frame; at its end the loop ends.
     if (in_session && !session.beginFrame(epoch, inputs.get())) {
@@ -92,6 +141,9 @@ int Game::run() {
     endFrame();
 
     last_frame_time = frame_start;
+    if (pace) {
+      waitForNextFrame(next_due, steady_period);
+    }
     return true;
   };
 #ifdef __EMSCRIPTEN__
@@ -148,6 +200,38 @@ std::uint64_t Game::randomSeed() {
   return session.seed(freshSeed());
 }
 
+bool Game::steadyFrameRate(double frames_per_second) {
+  if (!steadyRateValid(frames_per_second)) { // NaN too
+    DebugPrinter() << "KIVO GAME error: steadyFrameRate: " << frames_per_second
+                   << " is no frame rate (0, or 1 to 1000 frames a second); unchanged" << std::endl;
+    return false;
+  }
+  steady_rate = frames_per_second;
+  steady_chosen = true;
+  return true;
+}
+
+void Game::chooseSteadyFrames() {
+  if (steady_chosen) {
+    return;
+  }
+  steady_chosen = true;
+  const char* value = environment("KIVO_FRAME_RATE");
+  if (value == nullptr) {
+    return;
+  }
+  char* end = nullptr;
+  errno = 0;
+  const double rate = std::strtod(value, &end);
+  if (*end != '\0' || errno != 0 || !steadyRateValid(rate)) {
+    DebugPrinter() << "KIVO GAME error: KIVO_FRAME_RATE: " << printable(value)
+                   << " is no frame rate (0, or 1 to 1000 frames a second); the clock's times"
+                   << " are used" << std::endl;
+    return;
+  }
+  steady_rate = rate;
+}
+
 void Game::chooseSession() {
   if (session_chosen) {
     return;
@@ -175,10 +259,8 @@ void Game::endSession() {
   if (session.recording()) {
     DebugPrinter() << "KIVO RECORD info: run: " << printable(session.path()) << ": "
                    << session.frame() << " frames recorded" << std::endl;
-  } else if (session.replaying() && !session.finished()) {
-    DebugPrinter() << "KIVO REPLAY warning: run: " << printable(session.path())
-                   << ": the game ended at frame " << session.frame() << " of the recording's "
-                   << session.frameCount() << std::endl;
+  } else {
+    session.runEnded();
   }
   session.close();
 }

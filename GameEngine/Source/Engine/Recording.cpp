@@ -619,6 +619,20 @@ bool Recording::beginFrame(GameTime& time, Input* input) {
   return false;
 }
 
+bool Recording::runEnded() {
+  if (!replaying()) {
+    return false;
+  }
+  if (!replay_finished && frames_begun == frame_total) {
+    finish("run", "the game ended on the recording's last frame, " + std::to_string(frame_total));
+  } else if (!replay_finished) {
+    DebugPrinter() << "KIVO REPLAY warning: run: " << printable(file_path)
+                   << ": the game ended at frame " << frames_begun << " of the recording's "
+                   << frame_total << std::endl;
+  }
+  return replay_finished;
+}
+
 void Recording::finish(const char* call, const std::string& why) {
   replay_finished = true;
   DebugPrinter() << "KIVO REPLAY info: " << call << ": " << printable(file_path)

@@ -97,4 +97,25 @@ bool writeScreenshot(const unsigned char* rgb, int width, int height) {
   DebugPrinter() << "KIVO RENDERER info: saveScreenshot: saved " << shown << std::endl;
   return true;
 }
+std::uint64_t screenshotHash(const unsigned char* bytes, std::size_t size) {
+  constexpr std::uint64_t OFFSET_BASIS = 14695981039346656037ull;
+  constexpr std::uint64_t PRIME = 1099511628211ull;
+  std::uint64_t hash = OFFSET_BASIS;
+  std::size_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    std::uint64_t word = 0;
+    for (int b = 7; b >= 0; --b) {
+      word = (word << 8) | bytes[i + static_cast<std::size_t>(b)];
+    }
+    hash = (hash ^ word) * PRIME;
+    // The product's top bit depends on the word's top bit alone: folding the
+    // high half down keeps two such changes in two words from cancelling.
+    hash ^= hash >> 32;
+  }
+  for (; i < size; ++i) {
+    hash = (hash ^ bytes[i]) * PRIME;
+  }
+  return hash;
+}
+
 } // namespace KIVO

@@ -147,6 +147,9 @@ public:
     return true;
   }
   void update(const KIVO::GameTime& time) override {
+    if (frameNumber() == quit_at_frame) {
+      signalExit(); // as a game quitting on its own, not on an event
+    }
     step.beginFrame(time);
     const double direction =
         (input->keyDown(KEY_RIGHT) ? 1.0 : 0.0) - (input->keyDown(KEY_LEFT) ? 1.0 : 0.0);
@@ -214,6 +217,7 @@ public:
   SessionInput* input = nullptr;
   std::function<void(SessionInput&, int)> devices; // what the devices report after present n
   std::vector<std::string> frames;
+  std::uint32_t quit_at_frame = 0; // the frame whose update signals exit; 0: none
 
 private:
   KIVO::FixedStep step;
@@ -412,6 +416,181 @@ TEST(RecordAndReplay, AGameEndingEarlyIsNamedWithItsFrame) {
   EXPECT_FALSE(replayed.replayFinished());
   EXPECT_EQ(log, "KIVO REPLAY warning: run: " + file +
                      ": the game ended at frame 4 of the recording's 6\n");
+}
+
+// A game that quits in its own update ends its replay on the same frame as
+// its recorded run: the replay is whole, not parted from the run.
+TEST(RecordAndReplay, AGameEndingOnTheLastRecordedFrameFinishesTheReplay) {
+  kivotest::TempDir dir;
+  const std::string file = (dir.path() / "whole.kivorec").string();
+  ScriptedGame recorded;
+  recorded.quit_at_frame = 7;
+  ASSERT_TRUE(recorded.record(file));
+  ASSERT_TRUE(recorded.init());
+  capture([&] { recorded.run(); });
+  ASSERT_EQ(recorded.frames.size(), 7u);
+
+  ScriptedGame replayed;
+  replayed.quit_at_frame = 7;
+  ASSERT_TRUE(replayed.replay(file));
+  ASSERT_TRUE(replayed.init());
+  const std::string log = capture([&] { replayed.run(); });
+  EXPECT_EQ(replayed.frames, recorded.frames);
+  EXPECT_TRUE(replayed.replayFinished());
+  EXPECT_EQ(log, "KIVO REPLAY info: run: " + file +
+                     ": replay finished: the game ended on the recording's last frame, 7\n");
+}
+
+// The same through the session alone, as a loop of one's own drives it.
+TEST(RecordAndReplay, ARunEndedOnTheLastFrameIsWholeAndOneEndedBeforeItParted) {
+  struct Case {
+    int frames_run;
+    bool finished;
+    const char* line;
+  };
+  const std::vector<unsigned char> three = [] {
+    kivotest::TempDir dir;
+    const std::string file = (dir.path() / "three.kivorec").string();
+    KIVO::Recording recording;
+    EXPECT_TRUE(recording.record(file, GAME_NAME));
+    KIVO::GameTime time;
+    for (int i = 0; i < 3; ++i) {
+      recording.beginFrame(time, nullptr);
+    }
+    recording.close();
+    std::ifstream in(file, std::ios::binary);
+    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
+  }();
+  for (const Case& c : {Case{3, true,
+                             "KIVO REPLAY info: run: three: replay finished: the game ended on the "
+                             "recording's last frame, 3\n"},
+                        Case{2, false,
+                             "KIVO REPLAY warning: run: three: the game ended at frame 2 of the "
+                             "recording's 3\n"},
+                        Case{0, false,
+                             "KIVO REPLAY warning: run: three: the game ended at frame 0 of the "
+                             "recording's 3\n"}}) {
+    KIVO::Recording replay;
+    ASSERT_TRUE(replay.replayBytes(three, "three", GAME_NAME));
+    KIVO::GameTime time;
+    for (int i = 0; i < c.frames_run; ++i) {
+      ASSERT_TRUE(replay.beginFrame(time, nullptr));
+    }
+    bool finished = !c.finished;
+    const std::string log = capture([&] { finished = replay.runEnded(); });
+    EXPECT_EQ(finished, c.finished) << c.frames_run << " frames run";
+    EXPECT_EQ(replay.finished(), c.finished) << c.frames_run << " frames run";
+    EXPECT_EQ(log, c.line);
+  }
+  // A recording and a session that is neither end nothing of a replay.
+  KIVO::Recording off;
+  EXPECT_FALSE(off.runEnded());
+}
+
+// The delta each recorded frame was handed, as ScriptedGame wrote it down.
+std::string deltaOf(const std::string& frame_state) {
+  const size_t at = frame_state.find(" delta ");
+  const size_t end = frame_state.find(" elapsed ");
+  return at == std::string::npos || end == std::string::npos
+             ? ""
+             : frame_state.substr(at + 7, end - at - 7);
+}
+
+long long elapsedOf(const std::string& frame_state) {
+  const size_t at = frame_state.find(" elapsed ");
+  return at == std::string::npos ? -1 : std::stoll(frame_state.substr(at + 9));
+}
+
+// Steady frames: every frame is handed the same time, whatever the machine
+// did (the session sleeps in every third frame), and a recording holds it;
+// in a window the loop waits out each frame, so the run lasts its frames.
+TEST(SteadyFrames, EveryFrameIsHandedTheSameTimeAndTheRecordingHoldsIt) {
+  kivotest::TempDir dir;
+  const std::string file = (dir.path() / "steady.kivorec").string();
+  ScriptedGame recorded;
+  recorded.devices = playSession;
+  EXPECT_EQ(recorded.steadyFrameRate(), 0.0);
+  ASSERT_TRUE(recorded.steadyFrameRate(50.0));
+  EXPECT_EQ(recorded.steadyFrameRate(), 50.0);
+  ASSERT_TRUE(recorded.record(file));
+  ASSERT_TRUE(recorded.init());
+  const auto start = std::chrono::steady_clock::now();
+  capture([&] { recorded.run(); });
+  const auto took = std::chrono::steady_clock::now() - start;
+  ASSERT_EQ(recorded.frames.size(), 12u);
+  long long previous = -1;
+  for (const std::string& frame : recorded.frames) {
+    EXPECT_EQ(deltaOf(frame), bits(20.0)) << frame;
+    const long long elapsed = elapsedOf(frame);
+    if (previous >= 0) {
+      EXPECT_EQ(elapsed - previous, 20) << frame;
+    }
+    previous = elapsed;
+  }
+  // Eleven waits of 20 ms at least between the twelve frames.
+  EXPECT_GE(took, std::chrono::milliseconds(11 * 20));
+
+  // The replay is handed the recorded times, whatever rate it asks for.
+  ScriptedGame replayed;
+  ASSERT_TRUE(replayed.steadyFrameRate(30.0));
+  ASSERT_TRUE(replayed.replay(file));
+  ASSERT_TRUE(replayed.init());
+  capture([&] { replayed.run(); });
+  EXPECT_EQ(replayed.frames, recorded.frames);
+}
+
+TEST(SteadyFrames, TheEnvironmentAsksForThemAndANonsenseRateIsRefused) {
+  struct Case {
+    const char* value;
+    const char* delta; // the bits every frame is handed; "" for the clock's
+    bool refused;
+  };
+  const std::string forty = bits(40.0);
+  for (const Case& c : {Case{"25", forty.c_str(), false}, Case{"0", "", false},
+                        Case{"fast", "", true}, Case{"25fps", "", true}, Case{"5000", "", true},
+                        Case{"-60", "", true}, Case{"nan", "", true}}) {
+    kivotest::ScopedEnvironment rate("KIVO_FRAME_RATE", c.value);
+    ScriptedGame game;
+    game.quit_at_frame = 4;
+    ASSERT_TRUE(game.init());
+    // Headless: no waiting between the frames.
+    game.screen->headless(true);
+    const std::string log = capture([&] { game.run(); });
+    ASSERT_EQ(game.frames.size(), 4u) << c.value;
+    if (c.refused) {
+      EXPECT_EQ(log, std::string("KIVO GAME error: KIVO_FRAME_RATE: ") + c.value +
+                         " is no frame rate (0, or 1 to 1000 frames a second); the clock's "
+                         "times are used\n");
+    } else {
+      EXPECT_EQ(log, "") << c.value;
+    }
+    for (const std::string& frame : game.frames) {
+      if (*c.delta != '\0') {
+        EXPECT_EQ(deltaOf(frame), c.delta) << c.value;
+      } else {
+        EXPECT_NE(deltaOf(frame), forty) << c.value;
+      }
+    }
+  }
+}
+
+TEST(SteadyFrames, ACallRefusesARateOutsideOneToAThousand) {
+  for (double rate : {-1.0, 0.5, 1000.5, std::numeric_limits<double>::infinity(),
+                      std::numeric_limits<double>::quiet_NaN()}) {
+    ScriptedGame game;
+    ASSERT_TRUE(game.steadyFrameRate(60.0));
+    bool accepted = true;
+    const std::string log = capture([&] { accepted = game.steadyFrameRate(rate); });
+    EXPECT_FALSE(accepted) << rate;
+    EXPECT_EQ(game.steadyFrameRate(), 60.0) << rate;
+    EXPECT_EQ(lineCount(log), 1) << log;
+    EXPECT_EQ(log.rfind("KIVO GAME error: steadyFrameRate: ", 0), 0u) << log;
+  }
+  for (double rate : {0.0, 1.0, 1000.0}) {
+    ScriptedGame game;
+    EXPECT_TRUE(game.steadyFrameRate(rate)) << rate;
+    EXPECT_EQ(game.steadyFrameRate(), rate);
+  }
 }
 
 TEST(RecordAndReplay, TheEnvironmentNamesTheFiles) {

@@ -25,22 +25,6 @@ bool hashOnly() {
   }();
   return on;
 }
-
-// 64-bit FNV-1a over 8-byte words (a byte at a time is slower than the
-// frame): not for security, only to tell two frames apart.
-std::uint64_t pixelHash(const std::vector<unsigned char>& bytes) {
-  std::uint64_t hash = 14695981039346656037ull;
-  std::size_t i = 0;
-  for (; i + 8 <= bytes.size(); i += 8) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, bytes.data() + i, 8);
-    hash = (hash ^ word) * 1099511628211ull;
-  }
-  for (; i < bytes.size(); ++i) {
-    hash = (hash ^ bytes[i]) * 1099511628211ull;
-  }
-  return hash;
-}
 } // namespace
 
 bool GLScreenshot::save(int width, int height) {
@@ -76,8 +60,8 @@ bool GLScreenshot::save(int width, int height) {
   }
   if (hashOnly()) {
     DebugPrinter() << "KIVO RENDERER info: saveScreenshot: hash " << std::hex << std::setw(16)
-                   << std::setfill('0') << pixelHash(rgb) << std::dec << " (" << width << "x"
-                   << height << ")" << std::endl;
+                   << std::setfill('0') << screenshotHash(rgb.data(), rgb.size()) << std::dec
+                   << " (" << width << "x" << height << ")" << std::endl;
     return true;
   }
   return writeScreenshot(rgb.data(), width, height);
