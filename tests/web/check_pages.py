@@ -268,6 +268,123 @@ def check_window_calls(web, data, shots, server):
         b.close()
 
 
+# The stand-in for a pad: navigator.getGamepads answers with one pad whose
+# buttons (by the browser's numbers) in `pressed` are down.
+def stand_in_pad(b, pressed, mapping="standard", axes=(0, 0, 0, 0)):
+    b.evaluate("""(function () {
+        var pressed = %s, buttons = [];
+        for (var i = 0; i < 17; ++i) {
+            var down = pressed.indexOf(i) >= 0;
+            buttons.push({pressed: down, value: down ? 1 : 0, touched: down});
+        }
+        var pad = {index: 0, id: 'stand-in pad', connected: true, mapping: '%s',
+                   axes: %s, buttons: buttons, timestamp: performance.now()};
+        Object.defineProperty(navigator, 'getGamepads', {configurable: true,
+                              value: function () { return [pad]; }});
+        return true; })()""" % (list(pressed), mapping, list(axes)))
+
+
+def no_pad(b):
+    b.evaluate("""Object.defineProperty(navigator, 'getGamepads',
+                  {configurable: true, value: function () { return []; }}), true""")
+
+
+def logged_since(b, start):
+    return (b.evaluate("log") or [])[start:]
+
+
+# The calls a browser answers its own way (tests/web/window_calls/browser_calls.cpp):
+# grey pictures look grey, the pad's buttons reach the key state by their
+# names, and a screenshot arrives as a PNG download.
+def check_browser_calls(web, data, shots, server):
+    b = open_page(web, server, "browser_calls", 640, 480)
+    downloads = os.path.join(shots, "downloads")
+    shutil.rmtree(downloads, ignore_errors=True)
+    os.makedirs(downloads)
+    try:
+        time.sleep(0.5)
+        image = shot(b, shots, "browser_calls.png")
+        # Game (32, 32) and (160, 32), 64 pixels a side, are twice that on the page.
+        for what, region, want in (
+                ("the clear colour", (0, 300, 640, 100), (0, 0, 200)),
+                ("a grey picture is grey", (72, 72, 112, 112), (128, 128, 128)),
+                ("a grey picture with opacity is grey over the clear colour",
+                 (328, 72, 112, 112), (100, 100, 200))):
+            inside = browser.count_where(image, region, lambda r, g, bl: near((r, g, bl), want, 6))
+            x, y, w, h = region
+            check("browser_calls: " + what, inside == w * h,
+                  "%d of %d pixels near %s; one is %s" % (inside, w * h, want, image[2][y + h // 2][x + w // 2]))
+
+        # The browser's standard layout, by the engine's names: A is the
+        # browser's 0, start its 9 (the engine's 7), d-pad right its 15
+        # (the engine's 12).
+        start = len(b.evaluate("log") or [])
+        stand_in_pad(b, [])
+        time.sleep(0.3)
+        stand_in_pad(b, [0, 9, 15])
+        time.sleep(0.3)
+        stand_in_pad(b, [])
+        time.sleep(0.3)
+        lines = logged_since(b, start)
+        check("browser_calls: the pad is seen with its axes and buttons",
+              "browser calls: pad 0 connected, 4 axes, 17 buttons" in lines, str(lines))
+        for button, state in ((0, "pressed"), (7, "pressed"), (12, "pressed"),
+                              (0, "released"), (7, "released"), (12, "released")):
+            line = "browser calls: pad button %d %s" % (button, state)
+            check("browser_calls: logs once: " + line, lines.count(line) == 1, str(lines))
+        stray = [l for l in lines if "pad button" in l and not any(
+            l.startswith("browser calls: pad button %d " % n) for n in (0, 7, 12))]
+        check("browser_calls: no other pad button changes", not stray, str(stray))
+        # A pad the browser does not map has no named buttons, as on the desktop.
+        start = len(b.evaluate("log") or [])
+        stand_in_pad(b, [0], mapping="")
+        time.sleep(0.3)
+        no_pad(b)
+        time.sleep(0.3)
+        lines = logged_since(b, start)
+        check("browser_calls: an unmapped pad's buttons stay up",
+              not [l for l in lines if "pad button" in l], str(lines))
+
+        # A screenshot: the browser is told where downloads go, P asks for one.
+        b.call("Browser.setDownloadBehavior", session=False, behavior="allow",
+               downloadPath=downloads)
+        start = len(b.evaluate("log") or [])
+        b.key("p", "KeyP", 80)
+        arrived = wait_for_file(downloads, ".png", 20)
+        lines = logged_since(b, start)
+        check("browser_calls: a screenshot is handed to the browser",
+              "browser calls: screenshot taken" in lines, str(lines))
+        check("browser_calls: the screenshot arrives as a download named by date and time",
+              arrived is not None and os.path.basename(arrived).startswith("screenshot-"),
+              str(os.listdir(downloads)))
+        if arrived is not None:
+            with open(arrived, "rb") as f:
+                picture = browser.decode_png(f.read())
+            check("browser_calls: the downloaded PNG has the canvas's size",
+                  picture[:2] == (640, 480), "%dx%d" % picture[:2])
+            centre = picture[2][128][128] if picture[:2] == (640, 480) else None
+            check("browser_calls: the downloaded PNG shows the frame",
+                  centre is not None and near(centre, (128, 128, 128), 6), "grey centre %s" % (centre,))
+        check("browser_calls: no error lines on the log", not error_lines(b), str(error_lines(b)[:3]))
+    finally:
+        b.close()
+
+
+def wait_for_file(folder, suffix, timeout):
+    """The first finished file in folder whose name ends with suffix, or None."""
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        done = [n for n in os.listdir(folder) if n.endswith(suffix)]
+        if done:
+            path = os.path.join(folder, sorted(done)[0])
+            size = os.path.getsize(path)
+            time.sleep(0.2)
+            if size > 0 and os.path.getsize(path) == size:
+                return path
+        time.sleep(0.1)
+    return None
+
+
 # The game's page without its data: the start fails, and the page shows the
 # log line that says why instead of a black canvas.
 def check_failed_start(web, data, shots, server):
@@ -295,7 +412,7 @@ def check_failed_start(web, data, shots, server):
 
 CHECKS = {"first_sprite": check_first_sprite, "game": check_game_menu,
           "game-without-data": check_failed_start, "input": check_input,
-          "window_calls": check_window_calls}
+          "window_calls": check_window_calls, "browser_calls": check_browser_calls}
 for example in ("text", "sort_modes", "sound", "breakout", "camera", "render_target",
                 "marbles", "shaders", "name_entry", "particles", "animation",
                 "atlas", "tile_walk", "meshes"):

@@ -4,6 +4,8 @@
 #include <GLFW/glfw3.h>
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+
+#include "Engine/Web/BrowserPad.h"
 #endif
 
 #include "Engine/GameArea.h"
@@ -207,9 +209,10 @@ bool GLInput::encodeUtf8(unsigned int codepoint, char (&utf8)[5]) {
 
 bool GLInput::readPadButtons(PadButtons& buttons) const {
 #ifdef __EMSCRIPTEN__
-  // The browser's window library has no gamepad mapping (GLFW 3.2).
-  (void)buttons;
-  return false;
+  // The browser's window library has no gamepad mapping (GLFW 3.2); the
+  // browser's own standard layout names the buttons instead.
+  return handle() != nullptr &&
+         readBrowserPadButtons(GLFW_JOYSTICK_1, buttons.data(), static_cast<int>(buttons.size()));
 #else
   GLFWgamepadstate state;
   if (handle() == nullptr || glfwGetGamepadState(GLFW_JOYSTICK_1, &state) != GLFW_TRUE) {
@@ -231,7 +234,7 @@ void GLInput::setCursorMode(MOUSE::CursorMode mode) {
   switch (mode) {
   case MOUSE::NORMAL:
 #ifdef __EMSCRIPTEN__
-    EM_ASM({ Module.canvas.style.cursor = ''; });
+    EM_ASM({ Module.canvas.style.cursor = ""; });
 #endif
     glfwSetInputMode(window, GLFW_CURSOR, GLFW_CURSOR_NORMAL);
     break;
