@@ -4,12 +4,15 @@ build/web, started by a real key press, and its canvas checked in a
 screenshot, as the desktop checks do for the programs' windows.
 Usage: check_pages.py WEB_DIR HOST_DATA_DIR SHOTS_DIR [page ...]"""
 
+import base64
 import functools
 import http.server
+import json
 import os
 import shutil
 import subprocess
 import sys
+import tempfile
 import threading
 import time
 
@@ -50,8 +53,22 @@ def serve(folder):
     return server
 
 
-def open_page(web, server, page, width, height):
+# The program's environment (getenv) is the page's ENV object, made by the
+# program's script and read before main: the names are added as it is made.
+ENV_SCRIPT = """(function () {
+  var extra = %s;
+  Object.defineProperty(window, 'ENV', {configurable: true, get: function () { return undefined; },
+    set: function (value) {
+      for (var name in extra) value[name] = extra[name];
+      Object.defineProperty(window, 'ENV', {configurable: true, writable: true, value: value});
+    }});
+})();"""
+
+
+def open_page(web, server, page, width, height, env=None):
     b = browser.Browser(width, height)
+    if env:
+        b.before_page_scripts(ENV_SCRIPT % json.dumps(env))
     started = time.time()
     b.navigate("http://127.0.0.1:%d/%s/" % (server.server_address[1], page))
     ready = b.wait_for("typeof Module !== 'undefined' && ready === true", WAIT)
@@ -75,6 +92,42 @@ def check_audio(b, page):
     later = b.evaluate("Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.currentTime : 0")
     running = bool(state) and state.split()[0] == "running" and later > float(state.split()[1])
     check(page + ": sound plays through Web Audio", running, "audio: %r then %r" % (state, later))
+
+
+# What the mixer hands Web Audio is watched: every block SDL's script node
+# fills is measured after SDL has filled it, so a block counts as heard when
+# the samples that go to the speakers are not silent.
+AUDIO_MONITOR = """(function () {
+  var node = Module.SDL2 && Module.SDL2.audio && Module.SDL2.audio.scriptProcessorNode;
+  if (!node || window.kivoHeard) return !!node;
+  var fill = node.onaudioprocess;
+  window.kivoHeard = {blocks: 0, loud: 0};
+  node.onaudioprocess = function (e) {
+    fill(e);
+    var peak = 0;
+    for (var c = 0; c < e.outputBuffer.numberOfChannels; ++c) {
+      var samples = e.outputBuffer.getChannelData(c);
+      for (var i = 0; i < samples.length; ++i) peak = Math.max(peak, Math.abs(samples[i]));
+    }
+    kivoHeard.blocks += 1;
+    if (peak > 0.01) kivoHeard.loud += 1;
+  };
+  return true;
+})()"""
+
+
+def heard(b):
+    """(blocks filled, blocks not silent) since the monitor was put in."""
+    counts = b.evaluate("window.kivoHeard ? [kivoHeard.blocks, kivoHeard.loud] : [0, 0]")
+    return tuple(counts)
+
+
+def check_heard(b, what, since, seconds=1.0):
+    time.sleep(seconds)
+    blocks, loud = heard(b)
+    check("game: sound is heard " + what, blocks - since[0] >= 3 and loud - since[1] >= 3,
+          "%d blocks, %d not silent" % (blocks - since[0], loud - since[1]))
+    return blocks, loud
 
 
 def shot(b, shots, name):
@@ -102,12 +155,47 @@ def check_first_sprite(web, data, shots, server):
         b.close()
 
 
-def check_game_menu(web, data, shots, server):
-    b = open_page(web, server, "game", 1056, 672)
+# The frames the browser showed while a screenshot was taken: the main
+# loop's count before and after it (a picture of a still screen is one of them).
+def framed_shot(b, shots, name):
+    first = b.evaluate("Browser.mainLoop.currentFrameNumber")
+    data = b.screenshot()
+    last = b.evaluate("Browser.mainLoop.currentFrameNumber")
+    path = os.path.join(shots, name)
+    with open(path, "wb") as f:
+        f.write(data)
+    return (first, last), path, browser.decode_png(data)
+
+
+RECORDING_IN_PAGE = "/tmp/kivo-web-run.kivorec"
+MENU_BUTTONS = {"start": (528, 284), "shop": (528, 359), "exit": (528, 434)}
+SHOP_MENU_BUTTON = (528, 594)  # the way back from the shop
+FIRST_CARD = (138, 358)        # damage, 150 x 195 at (63, 261)
+FIRST_PRICE = (87, 405, 102, 30)  # its price plate, (24, 144) into the card
+
+
+def differing(a, b, region, step=4, tolerance=12):
+    x0, y0, w, h = region
+    return sum(1 for y in range(y0, y0 + h, step) for x in range(x0, x0 + w, step)
+               if not near(a[2][y][x], b[2][y][x], tolerance))
+
+
+# The shipped game played in the page with real key and mouse events: the
+# main menu, the shop (a card too dear for a new player's purse refused),
+# back to the menu, the countdown, the first room, walking and shooting,
+# with its music heard all the while. The run is recorded in the page and
+# replayed by the desktop build, whose pictures of the same frames the
+# page's main menu and first room are compared with.
+def check_game(web, data, shots, server):
+    b = open_page(web, server, "game", 1056, 672, env={"KIVO_RECORD": RECORDING_IN_PAGE})
+    frames = {}
+    recording = None
     try:
         time.sleep(2.0)
         check_audio(b, "game")
-        image = shot(b, shots, "game-main-menu.png")
+        check("game: the mixer's output can be watched", b.evaluate(AUDIO_MONITOR) is True)
+        since = check_heard(b, "in the main menu", (0, 0))
+        frames["menu"], menu_path, image = framed_shot(b, shots, "game-main-menu.png")
         rows = image[2]
         for what, x, y, asset, ax, ay, opacity in (
                 ("title frame", 248, 75, "UI/MenuTitle.png", 20, 18, 1.0),
@@ -117,28 +205,74 @@ def check_game_menu(web, data, shots, server):
             want = asset_pixel(os.path.join(data, asset), ax, ay, opacity)
             got = rows[y][x]
             check("game: main menu: " + what, near(got, want), "screen %s, expected %s" % (got, want))
+
+        # The shop: its title and five cards, each with the price a new
+        # player cannot pay.
+        b.click(*MENU_BUTTONS["shop"])
+        time.sleep(1.0)
+        shop = shot(b, shots, "game-shop.png")
+        want = asset_pixel(os.path.join(data, "UI/ShopTitle.png"), 300, 75)
+        check("game: the shop opens from the main menu", near(shop[2][57 + 75][228 + 300], want),
+              "title centre %s, expected %s" % (shop[2][57 + 75][228 + 300], want))
+        check("game: the shop is not the main menu",
+              differing(shop, image, (0, 0, 1056, 672)) > 1000)
+        since = check_heard(b, "in the shop", since)
+        # A click on a card too dear is refused: its price plate shakes, then rests.
+        b.click(*FIRST_CARD)
+        time.sleep(0.1)
+        refused = shot(b, shots, "game-shop-refused.png")
+        time.sleep(1.5)
+        rested = shot(b, shots, "game-shop-rested.png")
+        moved = differing(refused, shop, FIRST_PRICE, step=1)
+        check("game: a purchase the purse cannot pay is refused (the price shakes)", moved > 100,
+              "%d pixels of the price plate changed" % moved)
+        still = differing(rested, shop, FIRST_PRICE, step=1)
+        check("game: the refused card stays for sale, its price at rest", still < 10,
+              "%d pixels of the price plate differ after the refusal" % still)
+        # The menu button leads back; the main menu looks as it did.
+        b.click(*SHOP_MENU_BUTTON)
+        time.sleep(1.0)
+        back = shot(b, shots, "game-main-menu-again.png")
+        # Only the hovered button may differ (the pointer rests over none of them now).
+        check("game: the shop's menu button leads back to the main menu",
+              differing(back, image, (0, 0, 1056, 672)) < 50 and near(back[2][75][248], rows[75][248]),
+              "%d sample pixels differ from the first menu" % differing(back, image, (0, 0, 1056, 672)))
+
         # A click on start begins the countdown: its full-window picture replaces the menu.
-        b.click(528, 284)
+        b.click(*MENU_BUTTONS["start"])
         time.sleep(1.0)
         after = shot(b, shots, "game-countdown.png")
-        changed = sum(1 for y in range(0, 672, 8) for x in range(0, 1056, 8)
-                      if not near(after[2][y][x], rows[y][x], 12))
+        changed = differing(after, image, (0, 0, 1056, 672), step=8)
         check("game: a click on start leaves the menu", changed > 1000, "%d sample pixels changed" % changed)
         # The countdown runs 8 seconds; then the first room with the player,
         # found by the blue of its shirt, as the desktop check finds it.
         time.sleep(9.0)
-        room = shot(b, shots, "game-room.png")
-        shirt = browser.count_where(room, (228, 150, 600, 320),
+        frames["room"], room_path, room = framed_shot(b, shots, "game-room.png")
+        shirt_pixels = browser.count_where(room, (228, 150, 600, 320),
                                     lambda r, g, bl: abs(r - 35) < 31 and abs(g - 64) < 31 and abs(bl - 143) < 31)
-        check("game: the first room shows the player", shirt >= 40, "%d shirt pixels" % shirt)
-        # Moving right for half a second moves the shirt's pixels right.
-        before = centre_x(room)
-        b.key("ArrowRight", "ArrowRight", 39, hold=0.5)
-        time.sleep(0.3)
-        after_walk = centre_x(shot(b, shots, "game-room-walked.png"))
-        check("game: the right arrow walks the player right",
-              before is not None and after_walk is not None and after_walk > before + 20,
-              "shirt centre %s -> %s" % (before, after_walk))
+        check("game: the first room shows the player", shirt_pixels >= 40, "%d shirt pixels" % shirt_pixels)
+        since = check_heard(b, "in the first room", since)
+        # An arrow held for half a second walks the player that way. Crates
+        # lie where the random numbers put them, one may stand in the way:
+        # the next way is tried then.
+        tried = []
+        way = None
+        where = player_centre(room)
+        for name, key, key_code, (dx, dy) in WAYS:
+            b.key(key, key, key_code, hold=0.5)
+            time.sleep(0.3)
+            walked = shot(b, shots, "game-room-walked.png")
+            now = player_centre(walked)
+            tried.append("%s: %s -> %s" % (name, where, now))
+            if where is not None and now is not None and \
+                    (now[0] - where[0]) * dx + (now[1] - where[1]) * dy > 20:
+                way = (name, key, key_code, (dx, dy))
+                where = now
+                break
+            where = now
+        check("game: an arrow key walks the player its way", way is not None, "; ".join(tried))
+        if way is not None:
+            check_shot(b, way, where)
         check("game: no error lines on the log", not error_lines(b), str(error_lines(b)[:3]))
         check("game: the pointer is hidden over the canvas as in the window",
               b.evaluate("Module.canvas.style.cursor") == "none")
@@ -146,15 +280,244 @@ def check_game_menu(web, data, shots, server):
         b.key("Escape", "Escape", 27)
         ended = b.wait_for("document.getElementById('cover').textContent === 'The game has ended.'", 10)
         check("game: Escape ends the game and the page says so", ended)
+        recording = read_page_file(b, RECORDING_IN_PAGE)
+        check("game: the page recorded the run", recording is not None and len(recording) > 1000,
+              str(error_lines(b)[:3]))
     finally:
         b.close()
+    if recording:
+        path = os.path.join(shots, "game-web.kivorec")
+        with open(path, "wb") as f:
+            f.write(recording)
+        compare_with_desktop(shots, path, data, {"menu": (frames["menu"], menu_path),
+                                                 "room": (frames["room"], room_path)})
 
 
-def centre_x(image):
-    _, _, rows = image
-    xs = [x for row in rows[150:470] for x, (r, g, bl) in enumerate(row)
-          if abs(r - 35) < 31 and abs(g - 64) < 31 and abs(bl - 143) < 31]
-    return sum(xs) / len(xs) if len(xs) >= 40 else None
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+# The desktop build of the game whose pictures the page's are compared with.
+DESKTOP_GAME = os.environ.get("KIVO_DESKTOP_GAME",
+                              os.path.join(ROOT, "build", "release", "bin", "KIVOGame"))
+# How alike the two builds' pictures must be. A pixel's difference is its
+# largest channel difference (0 to 255); the browser's software rasteriser
+# and the desktop's may round and filter a little differently, nothing more.
+MEAN_LIMIT = 2.0      # levels, over every compared pixel
+FAR_LEVELS = 40       # a pixel this far off is a different pixel
+FAR_SHARE_LIMIT = 0.005  # of the compared pixels
+CRATE = "Objects/crate2.png"  # drawn where the C library's random numbers say
+CRATE_PLACES = (100, 100, 450, 250)  # x, y and the spans the room draws them in
+
+
+def raw_rgb(path):
+    """(width, height, bytes of RGB rows) of a picture, through ImageMagick."""
+    size = subprocess.check_output(["identify", "-format", "%w %h", path], text=True).split()
+    data = subprocess.check_output(["convert", path, "-alpha", "off", "-depth", "8", "rgb:-"])
+    return int(size[0]), int(size[1]), data
+
+
+def difference(a, b, width, height, masked=None, step=1):
+    """(mean difference, share of far pixels, pixels compared) of two RGB pictures."""
+    total = far = count = 0
+    for y in range(0, height, step):
+        row = y * width
+        for x in range(0, width, step):
+            if masked is not None and masked[row + x]:
+                continue
+            i = (row + x) * 3
+            d = max(abs(a[i] - b[i]), abs(a[i + 1] - b[i + 1]), abs(a[i + 2] - b[i + 2]))
+            total += d
+            far += d > FAR_LEVELS
+            count += 1
+    return (total / count, far / count, count) if count else (0.0, 0.0, 0)
+
+
+def crate_probes(data):
+    """A few of the crate picture's opaque texels, spread over it: (x, y, (r, g, b))."""
+    width, height, rgba = data
+    texels = [(x, y, tuple(rgba[(y * width + x) * 4:(y * width + x) * 4 + 3]))
+              for y in range(4, height - 4, 7) for x in range(4, width - 4, 7)
+              if rgba[(y * width + x) * 4 + 3] == 255]
+    return texels
+
+
+def find_crates(picture, probes, side):
+    """Top-left corners where the crate lies in the picture: most of its
+    probes match there (the player may stand over part of it)."""
+    width, _, rgb = picture
+    x0, y0, x_span, y_span = CRATE_PLACES
+    allowed = len(probes) // 4
+    found = []
+    for y in range(y0, y0 + y_span):
+        for x in range(x0, x0 + x_span):
+            misses = 0
+            for px, py, want in probes:
+                i = ((y + py) * width + x + px) * 3
+                if max(abs(rgb[i] - want[0]), abs(rgb[i + 1] - want[1]), abs(rgb[i + 2] - want[2])) > 24:
+                    misses += 1
+                    if misses > allowed:
+                        break
+            if misses <= allowed:
+                found.append((x, y))
+    return found
+
+
+# The page's main menu and first room against the desktop build's pictures of
+# the same frames: the desktop game replays the run the page recorded,
+# headless, photographing every frame the page's picture may have been.
+def compare_with_desktop(shots, recording, data, screens):
+    if not os.path.isfile(DESKTOP_GAME):
+        check("game: the desktop build to compare with is there", False,
+              "%s missing (scripts/build.sh build/release builds it; KIVO_DESKTOP_GAME names another)"
+              % DESKTOP_GAME)
+        return
+    wanted = sorted({f for (first, last), _ in screens.values() for f in range(first, last + 1)})
+    home = tempfile.mkdtemp(prefix="kivo-web-desktop-")
+    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+    env.update(HOME=home, KIVO_HEADLESS="1", KIVO_REPLAY=os.path.abspath(recording),
+               KIVO_SCREENSHOT_FRAMES=",".join(str(f) for f in wanted))
+    try:
+        run = subprocess.run([DESKTOP_GAME], cwd=os.path.dirname(DESKTOP_GAME), env=env,
+                             capture_output=True, text=True, timeout=300)
+        saved = [l.split(" saved ", 1)[1] for l in run.stdout.splitlines()
+                 if l.startswith("KIVO RENDERER info: saveScreenshot: saved ")]
+        check("game: the desktop build replays the page's run and photographs its frames",
+              run.returncode == 0 and len(saved) == len(wanted),
+              "status %d, %d of %d pictures; %s" % (run.returncode, len(saved), len(wanted),
+                                                  (run.stdout + run.stderr).strip().splitlines()[-3:]))
+        if len(saved) != len(wanted):
+            return
+        desktop = dict(zip(wanted, saved))
+        crate = raw_rgba(os.path.join(data, CRATE))
+        probes = crate_probes(crate)
+        for screen, ((first, last), page_path) in sorted(screens.items()):
+            page = raw_rgb(page_path)
+            width, height, _ = page
+            candidates = []
+            for frame in range(first, last + 1):
+                picture = raw_rgb(desktop[frame])
+                keep = os.path.join(shots, "game-desktop-%s-%d.png" % (screen, frame))
+                shutil.copy(desktop[frame], keep)
+                candidates.append((frame, keep, picture))
+            compare_screen(shots, screen, page, candidates, probes, crate[0])
+    finally:
+        shutil.rmtree(home, ignore_errors=True)
+
+
+def compare_screen(shots, screen, page, candidates, probes, crate_side):
+    width, height, page_rgb = page
+    masked = None
+    crates = []
+    if screen == "room":
+        # The crates lie where each build's C library's random numbers put
+        # them (the browser's and the desktop's differ): they are found in
+        # each picture and left out, every other pixel is compared.
+        masked = bytearray(width * height)
+        for picture in [page] + [c[2] for c in candidates]:
+            for x, y in find_crates(picture, probes, crate_side):
+                crates.append((x, y))
+                for yy in range(y - 1, min(height, y + crate_side + 1)):
+                    masked[yy * width + x - 1:yy * width + min(width, x + crate_side + 1)] = \
+                        b"\1" * (min(width, x + crate_side + 1) - x + 1)
+    if any(c[2][:2] != (width, height) for c in candidates):
+        check("game: %s: the desktop picture has the page's size" % screen, False,
+              str([c[2][:2] for c in candidates]))
+        return
+    # The frame most like the page's (sampled), then every pixel of it.
+    best = min(candidates, key=lambda c: difference(page_rgb, c[2][2], width, height, masked, step=4)[0])
+    mean, far, count = difference(page_rgb, best[2][2], width, height, masked)
+    print("     game: %s: page against desktop frame %d: mean difference %.2f levels, %.3f%% of %d "
+          "pixels off by more than %d%s" % (screen, best[0], mean, 100 * far, count, FAR_LEVELS,
+                                            ", %d crate places left out" % len(set(crates)) if masked else ""))
+    # Where they differ, for whoever looks into a failure.
+    subprocess.run(["compare", "-metric", "AE", page_path_of(shots, screen), best[1],
+                    os.path.join(shots, "game-%s-difference.png" % screen)],
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    check("game: %s looks like the desktop build's (mean %.2f <= %.1f, far %.3f%% <= %.1f%%)"
+          % (screen, mean, MEAN_LIMIT, 100 * far, 100 * FAR_SHARE_LIMIT),
+          mean <= MEAN_LIMIT and far <= FAR_SHARE_LIMIT and count >= width * height // 2,
+          "desktop picture %s, %d pixels compared" % (best[1], count))
+
+
+def page_path_of(shots, screen):
+    return os.path.join(shots, "game-main-menu.png" if screen == "menu" else "game-room.png")
+
+
+def raw_rgba(path):
+    size = subprocess.check_output(["identify", "-format", "%w %h", path], text=True).split()
+    data = subprocess.check_output(["convert", path, "-depth", "8", "rgba:-"])
+    return int(size[0]), int(size[1]), data
+
+
+def shot_centre(image):
+    """The centre of a picture's pixels of the shots' orange (the aiming
+    arrow is yellow, the floor grey-green), or None for too few of them."""
+    orange = lambda p: p[0] > 200 and 110 < p[1] < 200 and p[2] < 80
+    points = [(x, y) for y, row in enumerate(image[2]) for x, p in enumerate(row) if orange(p)]
+    if len(points) < 10:
+        return None
+    return (sum(p[0] for p in points) / len(points), sum(p[1] for p in points) / len(points))
+
+
+def read_page_file(b, path):
+    data = b.evaluate("""(function () {
+        try { var bytes = FS.readFile('%s'); } catch (e) { return null; }
+        var text = '';
+        for (var i = 0; i < bytes.length; i += 8192)
+            text += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
+        return btoa(text); })()""" % path)
+    return base64.b64decode(data) if data else None
+
+
+# The ways tried in turn: name, key, its legacy code, direction on screen.
+WAYS = (("down", "ArrowDown", 40, (0, 1)), ("right", "ArrowRight", 39, (1, 0)),
+        ("left", "ArrowLeft", 37, (-1, 0)), ("up", "ArrowUp", 38, (0, -1)))
+ROOM_FLOOR = (96, 96, 864, 480)  # inside the room's walls
+PUDDLE = (600, 470, 90, 40)      # the starting room's puddle is blue too
+
+
+def player_centre(image):
+    """The centre of the player's blue shirt on the room's floor, or None."""
+    x0, y0, w, h = ROOM_FLOOR
+    px, py, pw, ph = PUDDLE
+    points = [(x, y) for y in range(y0, y0 + h) for x in range(x0, x0 + w)
+              if not (px <= x < px + pw and py <= y < py + ph)
+              and shirt(image[2][y][x])]
+    if len(points) < 40:
+        return None
+    return (round(sum(p[0] for p in points) / len(points), 1),
+            round(sum(p[1] for p in points) / len(points), 1))
+
+
+def shirt(p):
+    return abs(p[0] - 35) < 31 and abs(p[1] - 64) < 31 and abs(p[2] - 143) < 31
+
+
+# Space shoots where the arrows point: the shot (orange, unlike the yellow
+# aiming arrow) flies that way, 300 pixels in three quarters of a second;
+# its place is taken from pictures of its way while it flies.
+def check_shot(b, way, where):
+    name, key, key_code, (dx, dy) = way
+    b.key_down(key, key, key_code)
+    time.sleep(0.05)
+    b.key("Space", "Space", 32, hold=0.05)
+    b.key_up(key, key, key_code)
+    cx, cy = int(where[0]), int(where[1])
+    reach = 320
+    x0 = cx - 40 if dx == 0 else (cx if dx > 0 else cx - reach)
+    y0 = cy - 40 if dy == 0 else (cy if dy > 0 else cy - reach)
+    x0, y0 = max(0, x0), max(0, y0)
+    w = 80 if dx == 0 else min(reach, 1056 - x0)
+    h = 80 if dy == 0 else min(reach, 672 - y0)
+    along = []
+    deadline = time.time() + 1.5
+    while time.time() < deadline:
+        centre = shot_centre(browser.decode_png(b.screenshot((x0, y0, w, h))))
+        if centre is not None:
+            along.append(round((x0 + centre[0]) * dx + (y0 + centre[1]) * dy, 1))
+        elif along:
+            break
+    check("game: Space shoots the way the arrows point (%s): the shot flies" % name,
+          len(along) >= 2 and along[-1] > along[0] + 10,
+          "the shot's places along the way: %s" % along)
 
 
 def error_lines(b):
@@ -410,7 +773,7 @@ def check_failed_start(web, data, shots, server):
         shutil.rmtree(page, ignore_errors=True)
 
 
-CHECKS = {"first_sprite": check_first_sprite, "game": check_game_menu,
+CHECKS = {"first_sprite": check_first_sprite, "game": check_game,
           "game-without-data": check_failed_start, "input": check_input,
           "window_calls": check_window_calls, "browser_calls": check_browser_calls}
 for example in ("text", "sort_modes", "sound", "breakout", "camera", "render_target",
