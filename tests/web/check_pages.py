@@ -300,9 +300,9 @@ DESKTOP_GAME = os.environ.get("KIVO_DESKTOP_GAME",
 # How alike the two builds' pictures must be. A pixel's difference is its
 # largest channel difference (0 to 255); the browser's software rasteriser
 # and the desktop's may round and filter a little differently, nothing more.
-MEAN_LIMIT = 2.0      # levels, over every compared pixel
-FAR_LEVELS = 40       # a pixel this far off is a different pixel
-FAR_SHARE_LIMIT = 0.005  # of the compared pixels
+MEAN_LIMIT = 1.0          # levels, over every compared pixel
+FAR_LEVELS = 40           # a pixel this far off is a different pixel
+FAR_SHARE_LIMIT = 0.0005  # of the compared pixels (a line of text is more)
 CRATE = "Objects/crate2.png"  # drawn where the C library's random numbers say
 CRATE_PLACES = (100, 100, 450, 250)  # x, y and the spans the room draws them in
 
@@ -397,12 +397,12 @@ def compare_with_desktop(shots, recording, data, screens):
                 keep = os.path.join(shots, "game-desktop-%s-%d.png" % (screen, frame))
                 shutil.copy(desktop[frame], keep)
                 candidates.append((frame, keep, picture))
-            compare_screen(shots, screen, page, candidates, probes, crate[0])
+            compare_screen(shots, screen, page_path, page, candidates, probes, crate[0])
     finally:
         shutil.rmtree(home, ignore_errors=True)
 
 
-def compare_screen(shots, screen, page, candidates, probes, crate_side):
+def compare_screen(shots, screen, page_path, page, candidates, probes, crate_side):
     width, height, page_rgb = page
     masked = None
     crates = []
@@ -411,12 +411,35 @@ def compare_screen(shots, screen, page, candidates, probes, crate_side):
         # them (the browser's and the desktop's differ): they are found in
         # each picture and left out, every other pixel is compared.
         masked = bytearray(width * height)
+
+        def leave_out(x, y, w, h):
+            x, y = max(0, x), max(0, y)
+            w, h = min(w, width - x), min(h, height - y)
+            for row in range(y, y + h):
+                masked[row * width + x:row * width + x + w] = b"\1" * w
+
         for picture in [page] + [c[2] for c in candidates]:
             for x, y in find_crates(picture, probes, crate_side):
                 crates.append((x, y))
-                for yy in range(y - 1, min(height, y + crate_side + 1)):
-                    masked[yy * width + x - 1:yy * width + min(width, x + crate_side + 1)] = \
-                        b"\1" * (min(width, x + crate_side + 1) - x + 1)
+                leave_out(x - 1, y - 1, crate_side + 2, crate_side + 2)
+        # A crate where the player starts pushes the player aside: then the
+        # player and its aiming arrow stand elsewhere in each build, and are
+        # left out too (the arrow by its yellow, wherever it points).
+        pictures = [page] + [c[2] for c in candidates]
+        players = [player_box(p) for p in pictures]
+        if any(box is None or abs(box[0] - players[0][0]) > 2 or abs(box[1] - players[0][1]) > 2
+               for box in players):
+            for box in players:
+                if box is not None:
+                    leave_out(box[0] - PLAYER_MARGIN, box[1] - PLAYER_MARGIN,
+                              box[2] - box[0] + 2 * PLAYER_MARGIN, box[3] - box[1] + 2 * PLAYER_MARGIN)
+            x0, y0, w, h = ROOM_FLOOR
+            for _, _, rgb in pictures:
+                for y in range(y0, y0 + h):
+                    for x in range(x0, x0 + w):
+                        i = (y * width + x) * 3
+                        if rgb[i] > 200 and rgb[i + 1] > 200 and rgb[i + 2] < 150:
+                            leave_out(x - 1, y - 1, 3, 3)
     if any(c[2][:2] != (width, height) for c in candidates):
         check("game: %s: the desktop picture has the page's size" % screen, False,
               str([c[2][:2] for c in candidates]))
@@ -428,17 +451,34 @@ def compare_screen(shots, screen, page, candidates, probes, crate_side):
           "pixels off by more than %d%s" % (screen, best[0], mean, 100 * far, count, FAR_LEVELS,
                                             ", %d crate places left out" % len(set(crates)) if masked else ""))
     # Where they differ, for whoever looks into a failure.
-    subprocess.run(["compare", "-metric", "AE", page_path_of(shots, screen), best[1],
+    subprocess.run(["compare", "-metric", "AE", page_path, best[1],
                     os.path.join(shots, "game-%s-difference.png" % screen)],
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    check("game: %s looks like the desktop build's (mean %.2f <= %.1f, far %.3f%% <= %.1f%%)"
+    check("game: %s looks like the desktop build's (mean %.2f <= %.1f, far %.3f%% <= %.2f%%)"
           % (screen, mean, MEAN_LIMIT, 100 * far, 100 * FAR_SHARE_LIMIT),
           mean <= MEAN_LIMIT and far <= FAR_SHARE_LIMIT and count >= width * height // 2,
           "desktop picture %s, %d pixels compared" % (best[1], count))
 
 
-def page_path_of(shots, screen):
-    return os.path.join(shots, "game-main-menu.png" if screen == "menu" else "game-room.png")
+PLAYER_MARGIN = 24  # pixels of the player's picture around its shirt
+
+
+def player_box(picture):
+    """(left, top, right, bottom) of the player's shirt on the room's floor in
+    an RGB picture, or None."""
+    width, _, rgb = picture
+    x0, y0, w, h = ROOM_FLOOR
+    px, py, pw, ph = PUDDLE
+    xs, ys = [], []
+    for y in range(y0, y0 + h):
+        for x in range(x0, x0 + w):
+            i = (y * width + x) * 3
+            if shirt(rgb[i:i + 3]) and not (px <= x < px + pw and py <= y < py + ph):
+                xs.append(x)
+                ys.append(y)
+    if len(xs) < 40:
+        return None
+    return (min(xs), min(ys), max(xs) + 1, max(ys) + 1)
 
 
 def raw_rgba(path):

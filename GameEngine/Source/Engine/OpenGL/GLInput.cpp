@@ -5,6 +5,7 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 
+#include "Engine/DebugPrinter.h"
 #include "Engine/Web/BrowserPad.h"
 #endif
 
@@ -183,7 +184,17 @@ void GLInput::askWindowSize(int window_w, int window_h) {
   int now_h = 0;
   glfwGetWindowSize(window, &now_w, &now_h);
   if (now_w != window_w || now_h != window_h) {
+#ifdef __EMSCRIPTEN__
+    // The page sizes the canvas; a replay's sizes are not followed (said once).
+    static bool said = false;
+    if (!said) {
+      said = true;
+      DebugPrinter() << "KIVO INPUT error: askWindowSize: refused " << window_w << "x" << window_h
+                     << ": in a browser the page sizes the canvas" << std::endl;
+    }
+#else
     glfwSetWindowSize(window, window_w, window_h);
+#endif
   }
 }
 
