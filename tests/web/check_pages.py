@@ -291,6 +291,37 @@ def check_game(web, data, shots, server):
             f.write(recording)
         compare_with_desktop(shots, path, data, {"menu": (frames["menu"], menu_path),
                                                  "room": (frames["room"], room_path)})
+        check_replay_in_page(web, server, recording)
+
+
+# The run replayed in a page of another size: the recorded window size is
+# refused with one line, the canvas keeps filling the page, the game plays on.
+def check_replay_in_page(web, server, recording):
+    replay = "/tmp/kivo-web-replay.kivorec"
+    b = browser.Browser(800, 512)
+    try:
+        b.before_page_scripts(ENV_SCRIPT % json.dumps({"KIVO_REPLAY": replay}))
+        b.navigate("http://127.0.0.1:%d/game/" % server.server_address[1])
+        b.wait_for("typeof Module !== 'undefined' && ready === true", WAIT)
+        b.evaluate("""(function () {
+            var text = atob('%s'), bytes = new Uint8Array(text.length);
+            for (var i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
+            FS.writeFile('%s', bytes); return true; })()"""
+                   % (base64.b64encode(recording).decode(), replay))
+        b.key("Shift", "ShiftLeft", 16)
+        b.wait_for("Module.kivoLoopStarted === true", WAIT)
+        b.wait_for("Browser.mainLoop.currentFrameNumber > 120", WAIT)
+        log = b.evaluate("log") or []
+        line = "KIVO INPUT error: askWindowSize: refused 1056x672: in a browser the page sizes the canvas"
+        check("game replayed in a smaller page: the recorded window size is refused once",
+              log.count(line) == 1, str([l for l in log if "KIVO" in l][-5:]))
+        size = b.evaluate("[Module.canvas.width, Module.canvas.height]")
+        check("game replayed in a smaller page: the canvas keeps the page's size", size == [800, 512],
+              str(size))
+        check("game replayed in a smaller page: no other error lines",
+              [l for l in error_lines(b) if l != line] == [], str(error_lines(b)[:3]))
+    finally:
+        b.close()
 
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
