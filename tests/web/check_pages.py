@@ -606,8 +606,6 @@ def check_started(page):
             drawn = browser.count_where(image, (0, 0, image[0], image[1]),
                                         lambda r, g, bl: not near((r, g, bl), first, 8))
             check(page + ": draws", drawn >= 200, "%d pixels differ from the corner" % drawn)
-            if page == "sound":
-                check_audio(b, page)
             check(page + ": no error lines on the log", not error_lines(b), str(error_lines(b)[:3]))
         finally:
             b.close()
@@ -698,6 +696,45 @@ def check_window_calls(web, data, shots, server):
                      "the page instead",
                      "window calls: mode 1"):
             check("window_calls: logs once: " + line, log.count(line) == 1, str(log[-6:]))
+    finally:
+        b.close()
+
+
+# The sound example in the page: its music is heard, silence when it is
+# paused, and an effect on a key is heard over the silence.
+def check_sound(web, data, shots, server):
+    b = open_page(web, server, "sound", 480, 320)
+    try:
+        time.sleep(1.0)
+        image = shot(b, shots, "sound.png")
+        first = image[2][0][0]
+        drawn = browser.count_where(image, (0, 0, image[0], image[1]),
+                                    lambda r, g, bl: not near((r, g, bl), first, 8))
+        check("sound: draws", drawn >= 200, "%d pixels differ from the corner" % drawn)
+        check_audio(b, "sound")
+        check("sound: the mixer's output can be watched", b.evaluate(AUDIO_MONITOR) is True)
+        time.sleep(1.0)
+        blocks, loud = heard(b)
+        check("sound: the music is heard", blocks >= 3 and loud >= blocks - 1,
+              "%d blocks, %d not silent" % (blocks, loud))
+        b.key("p", "KeyP", 80)
+        time.sleep(0.5)  # what the mixer had queued plays out
+        quiet_from = heard(b)
+        time.sleep(1.0)
+        quiet_to = heard(b)
+        check("sound: paused, the music is silent",
+              quiet_to[0] - quiet_from[0] >= 3 and quiet_to[1] == quiet_from[1],
+              "%d blocks, %d not silent" % (quiet_to[0] - quiet_from[0], quiet_to[1] - quiet_from[1]))
+        start = len(b.evaluate("log") or [])
+        b.key("1", "Digit1", 49)
+        time.sleep(0.5)
+        effect = heard(b)
+        lines = logged_since(b, start)
+        check("sound: the first effect starts on its key",
+              any(l.startswith("sound: ") and " started, " in l for l in lines), str(lines))
+        check("sound: the effect is heard over the paused music", effect[1] - quiet_to[1] >= 2,
+              "%d blocks not silent" % (effect[1] - quiet_to[1]))
+        check("sound: no error lines on the log", not error_lines(b), str(error_lines(b)[:3]))
     finally:
         b.close()
 
@@ -846,8 +883,9 @@ def check_failed_start(web, data, shots, server):
 
 CHECKS = {"first_sprite": check_first_sprite, "game": check_game,
           "game-without-data": check_failed_start, "input": check_input,
-          "window_calls": check_window_calls, "browser_calls": check_browser_calls}
-for example in ("text", "sort_modes", "sound", "breakout", "camera", "render_target",
+          "window_calls": check_window_calls, "browser_calls": check_browser_calls,
+          "sound": check_sound}
+for example in ("text", "sort_modes", "breakout", "camera", "render_target",
                 "marbles", "shaders", "name_entry", "particles", "animation",
                 "atlas", "tile_walk", "meshes"):
     CHECKS[example] = check_started(example)
