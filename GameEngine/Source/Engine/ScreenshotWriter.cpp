@@ -93,8 +93,8 @@ bool writeScreenshot(const unsigned char* rgb, int width, int height) {
                    << " to the browser: " << printable(why) << std::endl;
     return false;
   }
-  DebugPrinter() << "KIVO RENDERER info: saveScreenshot: " << name << " (" << width << "x"
-                 << height << ") handed to the browser as a download" << std::endl;
+  DebugPrinter() << "KIVO RENDERER info: saveScreenshot: " << name << " (" << width << "x" << height
+                 << ") handed to the browser as a download" << std::endl;
   return true;
 }
 #else

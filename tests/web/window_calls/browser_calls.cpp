@@ -13,7 +13,7 @@
 namespace {
 constexpr int WIDTH = 320; // game pixels; the page makes them larger
 constexpr int HEIGHT = 240;
-constexpr float SIDE = 64; // the pictures' size, game pixels
+constexpr float SIDE = 64;                            // the pictures' size, game pixels
 const char* const GREY = "data/grey.png";             // one channel, 128
 const char* const GREY_ALPHA = "data/grey_alpha.png"; // two: 200 at half opacity
 } // namespace
@@ -50,8 +50,7 @@ public:
         KIVO::DebugPrinter{} << "browser calls: pad button " << button << " pressed" << std::endl;
       }
       if (inputs->padButtonReleased(button)) {
-        KIVO::DebugPrinter{} << "browser calls: pad button " << button << " released"
-                             << std::endl;
+        KIVO::DebugPrinter{} << "browser calls: pad button " << button << " released" << std::endl;
       }
     }
     const KIVO::GamePadData pad = inputs->getGamePad(0);

@@ -458,7 +458,8 @@ std::unique_ptr<unsigned char[]> GLSpriteRenderer::getPixelData(GLTexture* textu
   GLuint reader = 0;
   KIVO_GL(glGenFramebuffers(1, &reader));
   KIVO_GL(glBindFramebuffer(GL_FRAMEBUFFER, reader));
-  KIVO_GL(glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture->id, 0));
+  KIVO_GL(
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture->id, 0));
   std::unique_ptr<unsigned char[]> pixels;
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
     std::vector<unsigned char> rgba(width * height * 4);

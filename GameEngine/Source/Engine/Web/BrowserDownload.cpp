@@ -19,15 +19,20 @@ bool offerDownload(const std::string& name, const char* mime_type, const void* b
       {
         try {
           var data = HEAPU8.slice($2, $2 + $3);
-          var url = URL.createObjectURL(new Blob([data], {type : UTF8ToString($1)}));
-          var link = document.createElement('a');
+          var options = {};
+          options.type = UTF8ToString($1);
+          var url = URL.createObjectURL(new Blob([data], options));
+          var link = document.createElement("a");
           link.href = url;
           link.download = UTF8ToString($0);
-          link.style.display = 'none';
+          link.style.display = "none";
           document.body.appendChild(link);
           link.click();
           document.body.removeChild(link);
-          setTimeout(function() { URL.revokeObjectURL(url); }, 60000);
+          var revoke = function() {
+            URL.revokeObjectURL(url);
+          };
+          setTimeout(revoke, 60000);
           return 1;
         } catch (e) {
           stringToUTF8(String(e && e.message ? e.message : e), $4, $5);
