@@ -18,6 +18,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import browser  # noqa: E402
+import desktop_pictures as pictures  # noqa: E402
 
 WAIT = float(os.environ.get("KIVO_WAIT", "60"))  # seconds a page may take to start
 failures = []
@@ -328,69 +329,6 @@ ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 # The desktop build of the game whose pictures the page's are compared with.
 DESKTOP_GAME = os.environ.get("KIVO_DESKTOP_GAME",
                               os.path.join(ROOT, "build", "release", "bin", "KIVOGame"))
-# How alike the two builds' pictures must be. A pixel's difference is its
-# largest channel difference (0 to 255); the browser's software rasteriser
-# and the desktop's may round and filter a little differently, nothing more.
-MEAN_LIMIT = 1.0          # levels, over every compared pixel
-FAR_LEVELS = 40           # a pixel this far off is a different pixel
-FAR_SHARE_LIMIT = 0.0005  # of the compared pixels (a line of text is more)
-CRATE = "Objects/crate2.png"  # drawn where the C library's random numbers say
-CRATE_PLACES = (100, 100, 450, 250)  # x, y and the spans the room draws them in
-
-
-def raw_rgb(path):
-    """(width, height, bytes of RGB rows) of a picture, through ImageMagick."""
-    size = subprocess.check_output(["identify", "-format", "%w %h", path], text=True).split()
-    data = subprocess.check_output(["convert", path, "-alpha", "off", "-depth", "8", "rgb:-"])
-    return int(size[0]), int(size[1]), data
-
-
-def difference(a, b, width, height, masked=None, step=1):
-    """(mean difference, share of far pixels, pixels compared) of two RGB pictures."""
-    total = far = count = 0
-    for y in range(0, height, step):
-        row = y * width
-        for x in range(0, width, step):
-            if masked is not None and masked[row + x]:
-                continue
-            i = (row + x) * 3
-            d = max(abs(a[i] - b[i]), abs(a[i + 1] - b[i + 1]), abs(a[i + 2] - b[i + 2]))
-            total += d
-            far += d > FAR_LEVELS
-            count += 1
-    return (total / count, far / count, count) if count else (0.0, 0.0, 0)
-
-
-def crate_probes(data):
-    """A few of the crate picture's opaque texels, spread over it: (x, y, (r, g, b))."""
-    width, height, rgba = data
-    texels = [(x, y, tuple(rgba[(y * width + x) * 4:(y * width + x) * 4 + 3]))
-              for y in range(4, height - 4, 7) for x in range(4, width - 4, 7)
-              if rgba[(y * width + x) * 4 + 3] == 255]
-    return texels
-
-
-def find_crates(picture, probes, side):
-    """Top-left corners where the crate lies in the picture: most of its
-    probes match there (the player may stand over part of it)."""
-    width, _, rgb = picture
-    x0, y0, x_span, y_span = CRATE_PLACES
-    allowed = len(probes) // 4
-    found = []
-    for y in range(y0, y0 + y_span):
-        for x in range(x0, x0 + x_span):
-            misses = 0
-            for px, py, want in probes:
-                i = ((y + py) * width + x + px) * 3
-                if max(abs(rgb[i] - want[0]), abs(rgb[i + 1] - want[1]), abs(rgb[i + 2] - want[2])) > 24:
-                    misses += 1
-                    if misses > allowed:
-                        break
-            if misses <= allowed:
-                found.append((x, y))
-    return found
-
-
 # The page's main menu and first room against the desktop build's pictures of
 # the same frames: the desktop game replays the run the page recorded,
 # headless, photographing every frame the page's picture may have been.
@@ -417,14 +355,14 @@ def compare_with_desktop(shots, recording, data, screens):
         if len(saved) != len(wanted):
             return
         desktop = dict(zip(wanted, saved))
-        crate = raw_rgba(os.path.join(data, CRATE))
-        probes = crate_probes(crate)
+        crate = pictures.raw_rgba(os.path.join(data, pictures.CRATE))
+        probes = pictures.crate_probes(crate)
         for screen, ((first, last), page_path) in sorted(screens.items()):
-            page = raw_rgb(page_path)
+            page = pictures.raw_rgb(page_path)
             width, height, _ = page
             candidates = []
             for frame in range(first, last + 1):
-                picture = raw_rgb(desktop[frame])
+                picture = pictures.raw_rgb(desktop[frame])
                 keep = os.path.join(shots, "game-desktop-%s-%d.png" % (screen, frame))
                 shutil.copy(desktop[frame], keep)
                 candidates.append((frame, keep, picture))
@@ -435,87 +373,31 @@ def compare_with_desktop(shots, recording, data, screens):
 
 def compare_screen(shots, screen, page_path, page, candidates, probes, crate_side):
     width, height, page_rgb = page
-    masked = None
-    crates = []
+    masked, crates = None, []
     if screen == "room":
-        # The crates lie where each build's C library's random numbers put
-        # them (the browser's and the desktop's differ): they are found in
-        # each picture and left out, every other pixel is compared.
-        masked = bytearray(width * height)
-
-        def leave_out(x, y, w, h):
-            x, y = max(0, x), max(0, y)
-            w, h = min(w, width - x), min(h, height - y)
-            for row in range(y, y + h):
-                masked[row * width + x:row * width + x + w] = b"\1" * w
-
-        for picture in [page] + [c[2] for c in candidates]:
-            for x, y in find_crates(picture, probes, crate_side):
-                crates.append((x, y))
-                leave_out(x - 1, y - 1, crate_side + 2, crate_side + 2)
-        # A crate where the player starts pushes the player aside: then the
-        # player and its aiming arrow stand elsewhere in each build, and are
-        # left out too (the arrow by its yellow, wherever it points).
-        pictures = [page] + [c[2] for c in candidates]
-        players = [player_box(p) for p in pictures]
-        if any(box is None or abs(box[0] - players[0][0]) > 2 or abs(box[1] - players[0][1]) > 2
-               for box in players):
-            for box in players:
-                if box is not None:
-                    leave_out(box[0] - PLAYER_MARGIN, box[1] - PLAYER_MARGIN,
-                              box[2] - box[0] + 2 * PLAYER_MARGIN, box[3] - box[1] + 2 * PLAYER_MARGIN)
-            x0, y0, w, h = ROOM_FLOOR
-            for _, _, rgb in pictures:
-                for y in range(y0, y0 + h):
-                    for x in range(x0, x0 + w):
-                        i = (y * width + x) * 3
-                        if rgb[i] > 200 and rgb[i + 1] > 200 and rgb[i + 2] < 150:
-                            leave_out(x - 1, y - 1, 3, 3)
+        # Leaves out what the builds' different random numbers place differently.
+        masked, crates = pictures.room_mask(page, [c[2] for c in candidates], probes, crate_side)
     if any(c[2][:2] != (width, height) for c in candidates):
         check("game: %s: the desktop picture has the page's size" % screen, False,
               str([c[2][:2] for c in candidates]))
         return
     # The frame most like the page's (sampled), then every pixel of it.
-    best = min(candidates, key=lambda c: difference(page_rgb, c[2][2], width, height, masked, step=4)[0])
-    mean, far, count = difference(page_rgb, best[2][2], width, height, masked)
+    best = min(candidates, key=lambda c: pictures.difference(page_rgb, c[2][2], width, height,
+                                                             masked, step=4)[0])
+    mean, far, count = pictures.difference(page_rgb, best[2][2], width, height, masked)
     print("     game: %s: page against desktop frame %d: mean difference %.2f levels, %.3f%% of %d "
-          "pixels off by more than %d%s" % (screen, best[0], mean, 100 * far, count, FAR_LEVELS,
-                                            ", %d crate places left out" % len(set(crates)) if masked else ""))
+          "pixels off by more than %d%s" % (screen, best[0], mean, 100 * far, count,
+                                            pictures.FAR_LEVELS, ", %d crate places left out"
+                                            % len(set(crates)) if masked else ""))
     # Where they differ, for whoever looks into a failure.
     subprocess.run(["compare", "-metric", "AE", page_path, best[1],
                     os.path.join(shots, "game-%s-difference.png" % screen)],
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     check("game: %s looks like the desktop build's (mean %.2f <= %.1f, far %.3f%% <= %.2f%%)"
-          % (screen, mean, MEAN_LIMIT, 100 * far, 100 * FAR_SHARE_LIMIT),
-          mean <= MEAN_LIMIT and far <= FAR_SHARE_LIMIT and count >= width * height // 2,
+          % (screen, mean, pictures.MEAN_LIMIT, 100 * far, 100 * pictures.FAR_SHARE_LIMIT),
+          mean <= pictures.MEAN_LIMIT and far <= pictures.FAR_SHARE_LIMIT
+          and count >= width * height // 2,
           "desktop picture %s, %d pixels compared" % (best[1], count))
-
-
-PLAYER_MARGIN = 24  # pixels of the player's picture around its shirt
-
-
-def player_box(picture):
-    """(left, top, right, bottom) of the player's shirt on the room's floor in
-    an RGB picture, or None."""
-    width, _, rgb = picture
-    x0, y0, w, h = ROOM_FLOOR
-    px, py, pw, ph = PUDDLE
-    xs, ys = [], []
-    for y in range(y0, y0 + h):
-        for x in range(x0, x0 + w):
-            i = (y * width + x) * 3
-            if shirt(rgb[i:i + 3]) and not (px <= x < px + pw and py <= y < py + ph):
-                xs.append(x)
-                ys.append(y)
-    if len(xs) < 40:
-        return None
-    return (min(xs), min(ys), max(xs) + 1, max(ys) + 1)
-
-
-def raw_rgba(path):
-    size = subprocess.check_output(["identify", "-format", "%w %h", path], text=True).split()
-    data = subprocess.check_output(["convert", path, "-depth", "8", "rgba:-"])
-    return int(size[0]), int(size[1]), data
 
 
 def shot_centre(image):
@@ -541,25 +423,17 @@ def read_page_file(b, path):
 # The ways tried in turn: name, key, its legacy code, direction on screen.
 WAYS = (("down", "ArrowDown", 40, (0, 1)), ("right", "ArrowRight", 39, (1, 0)),
         ("left", "ArrowLeft", 37, (-1, 0)), ("up", "ArrowUp", 38, (0, -1)))
-ROOM_FLOOR = (96, 96, 864, 480)  # inside the room's walls
-PUDDLE = (600, 470, 90, 40)      # the starting room's puddle is blue too
-
-
 def player_centre(image):
     """The centre of the player's blue shirt on the room's floor, or None."""
-    x0, y0, w, h = ROOM_FLOOR
-    px, py, pw, ph = PUDDLE
+    x0, y0, w, h = pictures.ROOM_FLOOR
+    px, py, pw, ph = pictures.PUDDLE
     points = [(x, y) for y in range(y0, y0 + h) for x in range(x0, x0 + w)
               if not (px <= x < px + pw and py <= y < py + ph)
-              and shirt(image[2][y][x])]
+              and pictures.shirt(image[2][y][x])]
     if len(points) < 40:
         return None
     return (round(sum(p[0] for p in points) / len(points), 1),
             round(sum(p[1] for p in points) / len(points), 1))
-
-
-def shirt(p):
-    return abs(p[0] - 35) < 31 and abs(p[1] - 64) < 31 and abs(p[2] - 143) < 31
 
 
 # Space shoots where the arrows point: the shot (orange, unlike the yellow
