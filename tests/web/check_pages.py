@@ -249,9 +249,11 @@ def check_game(web, data, shots, server):
         # found by the blue of its shirt, as the desktop check finds it.
         time.sleep(9.0)
         frames["room"], room_path, room = framed_shot(b, shots, "game-room.png")
+        # Above the starting room's puddle, which is blue too.
         shirt_pixels = browser.count_where(room, (228, 150, 600, 320),
-                                    lambda r, g, bl: abs(r - 35) < 31 and abs(g - 64) < 31 and abs(bl - 143) < 31)
-        check("game: the first room shows the player", shirt_pixels >= 40, "%d shirt pixels" % shirt_pixels)
+                                           lambda r, g, bl: pictures.shirt((r, g, bl)))
+        check("game: the first room shows the player", shirt_pixels >= 40,
+              "%d shirt pixels" % shirt_pixels)
         since = check_heard(b, "in the first room", since)
         # An arrow held for half a second walks the player that way. Crates
         # lie where the random numbers put them, one may stand in the way:
@@ -657,8 +659,8 @@ def check_browser_calls(web, data, shots, server):
                  (328, 72, 112, 112), (100, 100, 200))):
             inside = browser.count_where(image, region, lambda r, g, bl: near((r, g, bl), want, 6))
             x, y, w, h = region
-            check("browser_calls: " + what, inside == w * h,
-                  "%d of %d pixels near %s; one is %s" % (inside, w * h, want, image[2][y + h // 2][x + w // 2]))
+            check("browser_calls: " + what, inside == w * h, "%d of %d pixels near %s; one is %s"
+                  % (inside, w * h, want, image[2][y + h // 2][x + w // 2]))
 
         # The browser's standard layout, by the engine's names: A is the
         # browser's 0, start its 9 (the engine's 7), d-pad right its 15
