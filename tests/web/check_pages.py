@@ -175,6 +175,12 @@ FIRST_CARD = (138, 358)        # damage, 150 x 195 at (63, 261)
 FIRST_PRICE = (87, 405, 102, 30)  # its price plate, (24, 144) into the card
 
 
+def part(image, region):
+    """The region (x, y, w, h) of a decoded image, as an image of its own."""
+    x, y, w, h = region
+    return (w, h, [row[x:x + w] for row in image[2][y:y + h]])
+
+
 def differing(a, b, region, step=4, tolerance=12):
     x0, y0, w, h = region
     return sum(1 for y in range(y0, y0 + h, step) for x in range(x0, x0 + w, step)
@@ -219,12 +225,13 @@ def check_game(web, data, shots, server):
               differing(shop, image, (0, 0, 1056, 672)) > 1000)
         since = check_heard(b, "in the shop", since)
         # A click on a card too dear is refused: its price plate shakes, then rests.
+        # The shake lasts 0.4 s: only the plate is photographed, which is quick.
         b.click(*FIRST_CARD)
-        time.sleep(0.1)
-        refused = shot(b, shots, "game-shop-refused.png")
+        time.sleep(0.05)  # a frame or three: the click is seen
+        refused = browser.decode_png(b.screenshot(FIRST_PRICE))
         time.sleep(1.5)
         rested = shot(b, shots, "game-shop-rested.png")
-        moved = differing(refused, shop, FIRST_PRICE, step=1)
+        moved = differing(refused, part(shop, FIRST_PRICE), (0, 0) + FIRST_PRICE[2:], step=1)
         check("game: a purchase the purse cannot pay is refused (the price shakes)", moved > 100,
               "%d pixels of the price plate changed" % moved)
         still = differing(rested, shop, FIRST_PRICE, step=1)
