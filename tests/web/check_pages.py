@@ -16,6 +16,8 @@ import tempfile
 import threading
 import time
 
+# The checks leave nothing behind in the source tree.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import browser  # noqa: E402
 import desktop_pictures as pictures  # noqa: E402
