@@ -24,7 +24,9 @@ export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
       -DKIVO_WEB_DEPS="$root/build/web-deps/prefix" -DCMAKE_FIND_ROOT_PATH="$install" &&
     cmake --build "$own" &&
     "$root/cmake/web/make_page.sh" "$own/window_calls.js" - "$root/build/web/window_calls" \
-      "KIVO: window calls"
+      "KIVO: window calls" &&
+    "$root/cmake/web/make_page.sh" "$own/browser_calls.js" "$root/tests/web/window_calls/data" \
+      "$root/build/web/browser_calls" "KIVO: browser calls"
 } > "$root/build/web-window-calls.log" 2>&1 || { tail -20 "$root/build/web-window-calls.log"; exit 1; }
 python3 "$root/tests/web/check_pages.py" "$root/build/web" "$root/build/web-host/bin/data" \
   "$root/build/web-shots" "$@"

@@ -133,8 +133,26 @@ class Browser:
         self.call("Input.dispatchKeyEvent", type="keyUp", key=key, code=code,
                   windowsVirtualKeyCode=key_code, nativeVirtualKeyCode=key_code)
 
-    def screenshot(self):
-        data = self.call("Page.captureScreenshot", format="png")["data"]
+    # The same, held: down now, up when key_up is called.
+    def key_down(self, key, code, key_code):
+        self.call("Input.dispatchKeyEvent", type="rawKeyDown", key=key, code=code,
+                  windowsVirtualKeyCode=key_code, nativeVirtualKeyCode=key_code)
+
+    def key_up(self, key, code, key_code):
+        self.call("Input.dispatchKeyEvent", type="keyUp", key=key, code=code,
+                  windowsVirtualKeyCode=key_code, nativeVirtualKeyCode=key_code)
+
+    # Runs `source` in every page loaded from now on, before the page's own scripts.
+    def before_page_scripts(self, source):
+        self.call("Page.addScriptToEvaluateOnNewDocument", source=source)
+
+    # A PNG of the page, or of the region (x, y, width, height) of it.
+    def screenshot(self, region=None):
+        params = {"format": "png"}
+        if region is not None:
+            x, y, w, h = region
+            params["clip"] = {"x": x, "y": y, "width": w, "height": h, "scale": 1}
+        data = self.call("Page.captureScreenshot", **params)["data"]
         return base64.b64decode(data)
 
 

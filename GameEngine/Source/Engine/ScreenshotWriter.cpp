@@ -7,6 +7,9 @@
 
 #include "Engine/DebugPrinter.h"
 #include "Engine/FileIO.h"
+#ifdef __EMSCRIPTEN__
+#include "Engine/Web/BrowserDownload.h"
+#endif
 
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -17,6 +20,7 @@
 #pragma GCC diagnostic pop
 
 namespace KIVO {
+#ifndef __EMSCRIPTEN__
 namespace {
 // Names tried within one second before giving up.
 constexpr int NAME_ATTEMPTS = 100;
@@ -40,6 +44,7 @@ std::string freeName(const std::string& write_dir) {
   return {};
 }
 } // namespace
+#endif
 
 std::string screenshotName(std::time_t when, int attempt) {
   std::tm local = {};
@@ -53,6 +58,46 @@ std::string screenshotName(std::time_t when, int attempt) {
   return name + ".png";
 }
 
+namespace {
+// Encodes the picture as a PNG into `png`; false when the encoder fails.
+bool encodePng(const unsigned char* rgb, int width, int height, FILEIO::IOBuffer& png) {
+  const int encoded = stbi_write_png_to_func(
+      [](void* context, void* data, int size) {
+        static_cast<FILEIO::IOBuffer*>(context)->append(static_cast<const char*>(data),
+                                                        static_cast<size_t>(size));
+      },
+      &png, width, height, 3, rgb, width * 3);
+  return encoded != 0 && png.length != 0;
+}
+} // namespace
+
+#ifdef __EMSCRIPTEN__
+// A page's write directory is memory that goes with the page: the picture
+// goes to the player as a download instead, named as it would be on disk.
+bool writeScreenshot(const unsigned char* rgb, int width, int height) {
+  static std::time_t last_second = 0;
+  static int in_second = 0;
+  const std::time_t now = std::time(nullptr);
+  in_second = now == last_second ? in_second + 1 : 1;
+  last_second = now;
+  const std::string name = screenshotName(now, in_second);
+  FILEIO::IOBuffer png;
+  if (!encodePng(rgb, width, height, png)) {
+    DebugPrinter() << "KIVO RENDERER error: saveScreenshot: cannot save " << name
+                   << ": PNG encoding failed" << std::endl;
+    return false;
+  }
+  std::string why;
+  if (!offerDownload(name, "image/png", png.data.get(), png.length, why)) {
+    DebugPrinter() << "KIVO RENDERER error: saveScreenshot: cannot hand " << name
+                   << " to the browser: " << printable(why) << std::endl;
+    return false;
+  }
+  DebugPrinter() << "KIVO RENDERER info: saveScreenshot: " << name << " (" << width << "x" << height
+                 << ") handed to the browser as a download" << std::endl;
+  return true;
+}
+#else
 bool writeScreenshot(const unsigned char* rgb, int width, int height) {
   const char* write_dir = !FILEIO::writeDir().empty() ? PHYSFS_getWriteDir() : nullptr;
   if (write_dir == nullptr) {
@@ -67,13 +112,7 @@ bool writeScreenshot(const unsigned char* rgb, int width, int height) {
     return false;
   }
   FILEIO::IOBuffer png;
-  const int encoded = stbi_write_png_to_func(
-      [](void* context, void* data, int size) {
-        static_cast<FILEIO::IOBuffer*>(context)->append(static_cast<const char*>(data),
-                                                        static_cast<size_t>(size));
-      },
-      &png, width, height, 3, rgb, width * 3);
-  if (encoded == 0 || png.length == 0) {
+  if (!encodePng(rgb, width, height, png)) {
     DebugPrinter() << "KIVO RENDERER error: saveScreenshot: cannot save " << shown
                    << ": PNG encoding failed" << std::endl;
     return false;
@@ -97,6 +136,8 @@ bool writeScreenshot(const unsigned char* rgb, int width, int height) {
   DebugPrinter() << "KIVO RENDERER info: saveScreenshot: saved " << shown << std::endl;
   return true;
 }
+#endif
+
 std::uint64_t screenshotHash(const unsigned char* bytes, std::size_t size) {
   constexpr std::uint64_t OFFSET_BASIS = 14695981039346656037ull;
   constexpr std::uint64_t PRIME = 1099511628211ull;

@@ -131,6 +131,14 @@ bool FontTextureAtlas::generate_font_glyphs(FontFace& face) {
       row_height = 0;
       x = 0;
     }
+#ifdef __EMSCRIPTEN__
+    // The browser stores grey spread over RGBA; the texture spreads the glyph.
+    if (glyph_width > 0 && glyph_rows > 0 &&
+        !texture.update(static_cast<int>(x), static_cast<int>(y), static_cast<int>(glyph_width),
+                        static_cast<int>(glyph_rows), pixels.data())) {
+      return false;
+    }
+#else
     if (glyph_width > 0 && glyph_rows > 0 &&
         !KIVO_GL_OK(glTexSubImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(x), static_cast<GLint>(y),
                                     static_cast<GLsizei>(glyph_width),
@@ -138,6 +146,7 @@ bool FontTextureAtlas::generate_font_glyphs(FontFace& face) {
                                     pixels.data()))) {
       return false;
     }
+#endif
     Character& ch = characters[code];
     ch.Advance[0] = glyph.advance_x;
     ch.Advance[1] = glyph.advance_y;

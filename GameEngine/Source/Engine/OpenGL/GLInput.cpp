@@ -4,6 +4,9 @@
 #include <GLFW/glfw3.h>
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+
+#include "Engine/DebugPrinter.h"
+#include "Engine/Web/BrowserPad.h"
 #endif
 
 #include "Engine/GameArea.h"
@@ -181,7 +184,17 @@ void GLInput::askWindowSize(int window_w, int window_h) {
   int now_h = 0;
   glfwGetWindowSize(window, &now_w, &now_h);
   if (now_w != window_w || now_h != window_h) {
+#ifdef __EMSCRIPTEN__
+    // The page sizes the canvas; a replay's sizes are not followed (said once).
+    static bool said = false;
+    if (!said) {
+      said = true;
+      DebugPrinter() << "KIVO INPUT error: askWindowSize: refused " << window_w << "x" << window_h
+                     << ": in a browser the page sizes the canvas" << std::endl;
+    }
+#else
     glfwSetWindowSize(window, window_w, window_h);
+#endif
   }
 }
 
@@ -207,9 +220,10 @@ bool GLInput::encodeUtf8(unsigned int codepoint, char (&utf8)[5]) {
 
 bool GLInput::readPadButtons(PadButtons& buttons) const {
 #ifdef __EMSCRIPTEN__
-  // The browser's window library has no gamepad mapping (GLFW 3.2).
-  (void)buttons;
-  return false;
+  // The browser's window library has no gamepad mapping (GLFW 3.2); the
+  // browser's own standard layout names the buttons instead.
+  return handle() != nullptr &&
+         readBrowserPadButtons(GLFW_JOYSTICK_1, buttons.data(), static_cast<int>(buttons.size()));
 #else
   GLFWgamepadstate state;
   if (handle() == nullptr || glfwGetGamepadState(GLFW_JOYSTICK_1, &state) != GLFW_TRUE) {
@@ -231,7 +245,7 @@ void GLInput::setCursorMode(MOUSE::CursorMode mode) {
   switch (mode) {
   case MOUSE::NORMAL:
 #ifdef __EMSCRIPTEN__
-    EM_ASM({ Module.canvas.style.cursor = ''; });
+    EM_ASM({ Module.canvas.style.cursor = ""; });
 #endif
     glfwSetInputMode(window, GLFW_CURSOR, GLFW_CURSOR_NORMAL);
     break;

@@ -458,7 +458,8 @@ std::unique_ptr<unsigned char[]> GLSpriteRenderer::getPixelData(GLTexture* textu
   GLuint reader = 0;
   KIVO_GL(glGenFramebuffers(1, &reader));
   KIVO_GL(glBindFramebuffer(GL_FRAMEBUFFER, reader));
-  KIVO_GL(glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture->id, 0));
+  KIVO_GL(
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture->id, 0));
   std::unique_ptr<unsigned char[]> pixels;
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
     std::vector<unsigned char> rgba(width * height * 4);
@@ -469,9 +470,12 @@ std::unique_ptr<unsigned char[]> GLSpriteRenderer::getPixelData(GLTexture* textu
                          GL_UNSIGNED_BYTE, rgba.data()));
     KIVO_GL(glPixelStorei(GL_PACK_ALIGNMENT, old_alignment));
     pixels = std::make_unique<unsigned char[]>(width * height * channels);
+    // Grey is stored spread over RGBA (GreyPixels.h): grey from red, opacity from alpha.
+    const size_t grey_alpha[] = {0, 3};
     for (size_t texel = 0; texel < width * height; ++texel) {
       for (size_t channel = 0; channel < channels; ++channel) {
-        pixels[texel * channels + channel] = rgba[texel * 4 + channel];
+        const size_t from = channels == 2 ? grey_alpha[channel] : channel;
+        pixels[texel * channels + channel] = rgba[texel * 4 + from];
       }
     }
   } else {

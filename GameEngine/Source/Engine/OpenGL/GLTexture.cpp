@@ -7,6 +7,9 @@
 
 #include "Engine/OpenGL/GLCheck.h"
 #include "Engine/OpenGL/ScopedTextureBinding.h"
+#ifdef __EMSCRIPTEN__
+#include "Engine/Web/GreyPixels.h"
+#endif
 
 namespace KIVO {
 
@@ -68,14 +71,22 @@ void GLTexture::upload(int width, int height, Format pixel_format, const void* p
   // Rows are tightly packed whatever their width.
   KIVO_GL(glPixelStorei(GL_UNPACK_ALIGNMENT, 1));
 #ifdef __EMSCRIPTEN__
-  // OpenGL ES wants the internal format that matches the pixels' layout.
-  const GLint sized[] = {GL_R8, GL_RG8, GL_RGB8, GL_RGBA8};
+  // WebGL 2 has no swizzles: grey pixels are spread over RGBA here, as the
+  // desktop's sampler spreads them, and stored as RGBA.
+  const GLint sized[] = {GL_RGBA8, GL_RGBA8, GL_RGB8, GL_RGBA8};
   const GLint internal_format = sized[static_cast<int>(pixel_format) - 1];
+  const bool spread = pixel_format == MONOCHROME || pixel_format == MONOCHROME_ALPHA;
+  const void* texels = spread && pixels != nullptr
+                           ? spreadGrey(static_cast<const unsigned char*>(pixels), width, height,
+                                        static_cast<int>(pixel_format))
+                           : pixels;
+  KIVO_GL(glTexImage2D(GL_TEXTURE_2D, 0, internal_format, width, height, 0,
+                       spread ? GL_RGBA : GLFormat(pixel_format), GL_UNSIGNED_BYTE, texels));
 #else
   const GLint internal_format = pixel_format == MONOCHROME ? GL_RED : GL_RGBA;
-#endif
   KIVO_GL(glTexImage2D(GL_TEXTURE_2D, 0, internal_format, width, height, 0, GLFormat(pixel_format),
                        GL_UNSIGNED_BYTE, pixels));
+#endif
   // One- and two-channel data is spread over RGB by the sampler; alpha comes
   // from the second channel, or is opaque. Set every time: a re-specified
   // texture may have held another layout.
@@ -84,9 +95,7 @@ void GLTexture::upload(int width, int height, Format pixel_format, const void* p
   const GLint grey_swizzle[] = {GL_RED, GL_RED, GL_RED, alpha};
   const GLint colour_swizzle[] = {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA};
 #ifdef __EMSCRIPTEN__
-  // WebGL 2 has no swizzles: a one- or two-channel texture is sampled as
-  // red (and green) there. Text reads the red channel only; a grey picture
-  // drawn as a sprite shows red. FIXME: expand grey pictures to RGBA on upload.
+  // Spread on upload instead (above).
   (void)grey_swizzle;
   (void)colour_swizzle;
   (void)grey;
@@ -113,8 +122,19 @@ bool GLTexture::update(int x, int y, int width, int height, const void* pixels) 
   ScopedTextureBinding keep_binding;
   KIVO_GL(glBindTexture(GL_TEXTURE_2D, id));
   KIVO_GL(glPixelStorei(GL_UNPACK_ALIGNMENT, 1));
+#ifdef __EMSCRIPTEN__
+  if (format == MONOCHROME || format == MONOCHROME_ALPHA) {
+    KIVO_GL(glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE,
+                            spreadGrey(static_cast<const unsigned char*>(pixels), width, height,
+                                       static_cast<int>(format))));
+  } else {
+    KIVO_GL(glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GLFormat(format),
+                            GL_UNSIGNED_BYTE, pixels));
+  }
+#else
   KIVO_GL(glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GLFormat(format), GL_UNSIGNED_BYTE,
                           pixels));
+#endif
   if (linear_uses_mipmaps) {
     KIVO_GL(glGenerateMipmap(GL_TEXTURE_2D));
   }
