@@ -11,4 +11,6 @@ if(KIVO_WEB_KIT)
   endif()
   install(DIRECTORY "${KIVO_WEB_KIT}/" DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/kivo/web
           COMPONENT dev USE_SOURCE_PERMISSIONS)
+  install(FILES ${CMAKE_SOURCE_DIR}/packaging/libkivo-dev.lintian-overrides
+          DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME libkivo-dev COMPONENT dev)
 endif()
