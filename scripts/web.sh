@@ -200,6 +200,7 @@ build_dependencies
 # program of this machine's: a small desktop build makes them.
 host="$root/build/web-host"
 build_data() {
+  local started=$SECONDS
   say "generating the game's and the examples' data in $host"
   if [ ! -f "$host/CMakeCache.txt" ]; then
     cmake -S "$root" -B "$host" -DCMAKE_BUILD_TYPE=Release -DKIVO_BUILD_TESTS=OFF \
@@ -208,10 +209,12 @@ build_data() {
   fi
   cmake --build "$host" --parallel "$jobs" --target kivo_assets kivo_example_data > "$host.build.log" 2>&1 ||
     { tail -30 "$host.build.log"; exit 1; }
+  say "data ready ($((SECONDS - started)) s)"
 }
 
 cmake_dir="$root/build/web-cmake"
 build_programs() {
+  local started=$SECONDS
   say "building the engine, the game and the examples with emscripten in $cmake_dir"
   if [ ! -f "$cmake_dir/CMakeCache.txt" ]; then
     cmake -S "$root" -B "$cmake_dir" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/web/Toolchain.cmake" \
@@ -224,6 +227,7 @@ build_programs() {
   [ "$what" = kit ] && targets=(--target kivo_engine)
   cmake --build "$cmake_dir" --parallel "$jobs" "${targets[@]}" > "$cmake_dir.build.log" 2>&1 ||
     { grep -E 'error|Error' "$cmake_dir.build.log" | head -30; exit 1; }
+  say "programs built ($((SECONDS - started)) s)"
 }
 
 # What libkivo-dev carries for the web (/usr/share/kivo/web): the engine's
