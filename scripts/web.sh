@@ -217,13 +217,14 @@ build_programs() {
   local started=$SECONDS
   say "building the engine, the game and the examples with emscripten in $cmake_dir"
   if [ ! -f "$cmake_dir/CMakeCache.txt" ]; then
+    # No API reference (the desktop's package has it; OFF stops the search).
     # -O2, as the desktop's tests have it: linking a page with -O3 takes emcc's
     # optimiser twice as long (here 31 s against 16 s a program) for no
     # smaller a page.
     cmake -S "$root" -B "$cmake_dir" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/web/Toolchain.cmake" \
       -DKIVO_WEB_DEPS="$prefix" -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" \
       "-DCMAKE_C_FLAGS_RELEASE=-O2 -DNDEBUG" -DKIVO_BUILD_TESTS=OFF \
-      -DKIVO_BUILD_ASSETS=OFF -DKIVO_DOXYGEN=KIVO_DOXYGEN-NOTFOUND "${launchers[@]}" \
+      -DKIVO_BUILD_ASSETS=OFF -DKIVO_DOXYGEN=OFF "${launchers[@]}" \
       > "$cmake_dir.configure.log" 2>&1 || { cat "$cmake_dir.configure.log"; exit 1; }
   fi
   # The kit needs the engine only; the pages need every program.
@@ -262,7 +263,7 @@ stage_kit() {
   done
   # Two libraries' CMake packages name the library they link by its path;
   # their package's own prefix serves wherever it is.
-  grep -rlF "$prefix" "$kit/lib/cmake" | xargs -r sed -i -e "s|$prefix|\${_IMPORT_PREFIX}|g"
+  { grep -rlF "$prefix" "$kit/lib/cmake" || true; } | xargs -r sed -i -e "s|$prefix|\${_IMPORT_PREFIX}|g"
   cp -r "$root/cmake/web/modules" "$root/cmake/web/Toolchain.cmake" "$root/cmake/web/KIVOWeb.cmake" \
     "$root/cmake/web/make_page.sh" "$root/cmake/web/index.html.in" "$kit/"
   if grep -rlI --exclude='*.a' -e "$prefix" -e "$root/" "$kit" > "$kit.paths"; then
