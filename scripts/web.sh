@@ -216,17 +216,16 @@ cmake_dir="$root/build/web-cmake"
 build_programs() {
   local started=$SECONDS
   say "building the engine, the game and the examples with emscripten in $cmake_dir"
-  if [ ! -f "$cmake_dir/CMakeCache.txt" ]; then
-    # No API reference (the desktop's package has it; OFF stops the search).
-    # -O2, as the desktop's tests have it: linking a page with -O3 takes emcc's
-    # optimiser twice as long (here 31 s against 16 s a program) for no
-    # smaller a page.
-    cmake -S "$root" -B "$cmake_dir" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/web/Toolchain.cmake" \
-      -DKIVO_WEB_DEPS="$prefix" -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" \
-      "-DCMAKE_C_FLAGS_RELEASE=-O2 -DNDEBUG" -DKIVO_BUILD_TESTS=OFF \
-      -DKIVO_BUILD_ASSETS=OFF -DKIVO_DOXYGEN=OFF "${launchers[@]}" \
-      > "$cmake_dir.configure.log" 2>&1 || { cat "$cmake_dir.configure.log"; exit 1; }
-  fi
+  # Configured at every run, so that a tree an earlier version of this
+  # script configured takes these options too. No API reference (the
+  # desktop's package has it; OFF stops the search). -O2, as the desktop's
+  # tests have it: linking a page with -O3 takes emcc's optimiser twice as
+  # long (here 31 s against 16 s a program) for no smaller a page.
+  cmake -S "$root" -B "$cmake_dir" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/web/Toolchain.cmake" \
+    -DKIVO_WEB_DEPS="$prefix" -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" \
+    "-DCMAKE_C_FLAGS_RELEASE=-O2 -DNDEBUG" -DKIVO_BUILD_TESTS=OFF -DKIVO_BUILD_ASSETS=OFF \
+    -DKIVO_BUILD_BENCHMARKS=ON -DKIVO_DOXYGEN=OFF "${launchers[@]}" \
+    > "$cmake_dir.configure.log" 2>&1 || { cat "$cmake_dir.configure.log"; exit 1; }
   # The kit needs the engine only; the pages need every program.
   local targets=()
   [ "$what" = kit ] && targets=(--target kivo_engine)
