@@ -12,6 +12,10 @@ write_basic_package_version_file(${CMAKE_BINARY_DIR}/KIVOConfigVersion.cmake
 install(FILES ${CMAKE_BINARY_DIR}/KIVOConfig.cmake ${CMAKE_BINARY_DIR}/KIVOConfigVersion.cmake
               ${CMAKE_CURRENT_LIST_DIR}/KIVOData.cmake ${CMAKE_CURRENT_LIST_DIR}/KIVOGameTest.cmake
         DESTINATION ${KIVO_CMAKE_DIR} COMPONENT dev)
+# The engine built for the web, when the package build is given it.
+if(NOT EMSCRIPTEN)
+  include(${CMAKE_CURRENT_LIST_DIR}/web/Install.cmake)
+endif()
 
 # The guide and the examples (sources and CMake files) go with the
 # development files, in the package's documentation folder.

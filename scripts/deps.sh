@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the game and the tests need; does
-# nothing when they are all present already.
+# Installs the Debian packages the build, the game and the tests need, the
+# web tool chain included (emscripten, chromium, and the deb-src lines that
+# let apt-get fetch the libraries' sources for the web build); does nothing
+# when they are all present already.
 set -euo pipefail
 
 PACKAGES=(
@@ -16,7 +18,17 @@ PACKAGES=(
   xvfb xauth xdotool imagemagick x11-utils x11-xserver-utils time
   clang-14 libclang-rt-14-dev
   file lintian ccache doxygen ninja-build
+  # The web build: the compiler, the browser the suite checks the pages in,
+  # and apt-get source's unpacker.
+  emscripten chromium dpkg-dev python3
 )
+# emcc runs its JavaScript optimiser with node: whatever node the machine
+# has serves; only a machine without one gets Debian's.
+command -v node >/dev/null || PACKAGES+=(nodejs)
+
+SUDO=""
+[ "$(id -u)" -ne 0 ] && SUDO="sudo"
+export DEBIAN_FRONTEND=noninteractive
 
 missing=()
 for package in "${PACKAGES[@]}"; do
@@ -24,11 +36,30 @@ for package in "${PACKAGES[@]}"; do
     missing+=("$package")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
 
-echo "Installing: ${missing[*]}"
-SUDO=""
-[ "$(id -u)" -ne 0 ] && SUDO="sudo"
-export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# The web build compiles the C libraries from Debian's source packages:
+# apt-get source needs deb-src lines for the machine's own suites.
+if ! apt-get source --print-uris zlib1g-dev >/dev/null 2>&1; then
+  list=/etc/apt/sources.list.d/kivo-web-src.sources
+  suite="$(. /etc/os-release && echo "$VERSION_CODENAME")"
+  echo "Adding deb-src lines for $suite to $list"
+  $SUDO tee "$list" >/dev/null <<SOURCES
+Types: deb-src
+URIs: http://deb.debian.org/debian
+Suites: $suite $suite-updates
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+
+Types: deb-src
+URIs: http://deb.debian.org/debian-security
+Suites: $suite-security
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+SOURCES
+  $SUDO apt-get update -qq
+fi
