@@ -45,16 +45,18 @@ in_background() {
 }
 
 # The tests need no debugger information: without it the same optimised
-# code compiles in about a fifth less time. The sanitizer build keeps line
-# tables (-g1), all its reports need; clang, the fuzzers' compiler, builds it
-# with the sanitizers, and with KIVO_FUZZ=ON the harnesses too, on the
-# libraries the tests use. Those libraries are optimised (KIVO_LIBRARY_FLAGS)
-# for the harnesses' pace, which also makes the tests spending their time in
-# them faster by more than it costs; the tests themselves, most of what
-# compiles, are not.
+# code compiles in about a fifth less time. The test programs' own code is
+# not optimised (KIVO_TEST_FLAGS): that halves their compile time and costs
+# their run a tenth of that; what they check, the engine and the game, is
+# built as it ships. The sanitizer build keeps line tables (-g1), all its
+# reports need; clang, the fuzzers' compiler, builds it with the sanitizers,
+# and with KIVO_FUZZ=ON the harnesses too, on the libraries the tests use.
+# Those libraries are optimised (KIVO_LIBRARY_FLAGS) for the harnesses'
+# pace, which makes the tests that spend their time in them faster by more
+# than it costs; the tests themselves, most of what compiles, are not.
 timed "release build" scripts/build.sh build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG" \
-  "${build_options[@]}"
+  -DKIVO_TEST_FLAGS=-O0 "${build_options[@]}"
 
 # One virtual display per core, so that window tests run side by side
 # (tests/support/with_display.sh); ctest hands them out. The first also
