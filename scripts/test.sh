@@ -99,6 +99,11 @@ wait "$asan_build" || exit 1
 # and the contact sheet drawn with them.
 rm -rf build/asan/bin/data && cp -a build/release/bin/data build/asan/bin/data
 cp build/release/assets-contact-sheet.png build/asan/
+# The sanitizer pass starts its longest tests first, going by the times the
+# same tests took in the normal pass (ctest keeps them in its Testing
+# folder), so that no long one is left to run alone at the end.
+mkdir -p build/asan/Testing/Temporary
+cp build/release/Testing/Temporary/CTestCostData.txt build/asan/Testing/Temporary/ 2>/dev/null || true
 
 echo "== tests under AddressSanitizer + UndefinedBehaviorSanitizer =="
 (
