@@ -6,8 +6,11 @@
 #
 # The test stages leave cores idle (the end-to-end scripts wait for frames,
 # the window tests wait for their displays), so the sanitizer build runs
-# beside the normal tests at a lower priority. Each stage's wall and
-# processor time (user + system) is printed at the end.
+# beside the normal tests at a lower priority. The web pages are built and
+# checked in a browser (scripts/web.sh, scripts/web-test.sh) beside all of
+# that, in folders of their own, also at a lower priority; KIVO_WEB=0 leaves
+# them out (a quicker local run). Each stage's wall and processor time
+# (user + system) is printed at the end.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -43,6 +46,12 @@ in_background() {
   (timed "$stage" nice -n 10 "$@" >"$log" 2>&1 || { cat "$log"; exit 1; }) &
   background_pid=$!
 }
+
+web=""
+if [ "${KIVO_WEB:-1}" != 0 ]; then
+  in_background web build/web-stage.log bash -c 'scripts/web.sh && scripts/web-test.sh'
+  web=$background_pid
+fi
 
 # The tests need no debugger information: without it the same optimised
 # code compiles in about a fifth less time. The test programs' own code is
@@ -130,8 +139,17 @@ echo "== tests under AddressSanitizer + UndefinedBehaviorSanitizer =="
 echo "== fuzzing, 20 s per harness =="
 timed "fuzzing" env KIVO_FUZZ_TREE="$root/build/asan" scripts/fuzz.sh 20 || status=1
 
+if [ -n "$web" ]; then
+  echo "== web pages =="
+  if wait "$web"; then
+    grep '^web: page' build/web-stage.log || true
+  else
+    status=1
+  fi
+fi
+
 echo "== times (wall, user + system) =="
-for stage in "release build" "sanitizer build" "tests" "sanitizer tests" fuzzing; do
+for stage in "release build" "sanitizer build" "tests" "sanitizer tests" fuzzing web; do
   [ -f "build/times/$stage" ] || continue
   # A failed command's times follow a line saying so.
   read -r wall user system < <(tail -n 1 "build/times/$stage")
