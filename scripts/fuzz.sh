@@ -6,6 +6,10 @@
 # core), so that each still has a core of its own for its SECONDS.
 # KIVO_FUZZ_FLAGS adds libFuzzer options (for example -runs=1000000).
 # KIVO_FUZZ_BUILD_ONLY=1 builds the harnesses and the seeds, and stops.
+# KIVO_FUZZ_TREE names a build tree configured with clang and KIVO_FUZZ=ON to
+# take the harnesses from (scripts/test.sh: its sanitizer tree, whose
+# libraries serve the tests and the harnesses alike); without it they are
+# built in build/fuzz, optimised. Seeds, logs and crashes go to build/fuzz.
 # Each starts from seeds made from the generated game data (build/release
 # first, or set KIVO_FUZZ_DATA) and the committed regression inputs in
 # tests/fuzz/regressions. A crash stops the script with the harness's report;
@@ -27,27 +31,33 @@ if [ ! -d "$data/Rooms" ] || [ ! -d "$data/Audio" ]; then
   exit 1
 fi
 
-build="$root/build/fuzz"
-mkdir -p "$build"
-launcher=()
-if command -v ccache >/dev/null; then
-  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+out="$root/build/fuzz"
+build="${KIVO_FUZZ_TREE:-$out}"
+mkdir -p "$out"
+if [ -z "${KIVO_FUZZ_TREE:-}" ]; then
+  launcher=()
+  if command -v ccache >/dev/null; then
+    launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  fi
+  # A new tree is made for Ninja where it is installed, as scripts/build.sh does.
+  generator=()
+  if [ ! -f "$build/CMakeCache.txt" ] && [ -z "${CMAKE_GENERATOR:-}" ] && command -v ninja >/dev/null; then
+    generator=(-G Ninja)
+  fi
+  cmake -S "$root" -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DKIVO_FUZZ=ON \
+    -DKIVO_BUILD_TESTS=OFF -DKIVO_BUILD_ASSETS=OFF "${launcher[@]}" \
+    > "$build.configure.log" 2>&1 || { cat "$build.configure.log"; exit 1; }
+elif ! grep -q '^KIVO_FUZZ:BOOL=ON$' "$build/CMakeCache.txt" 2>/dev/null; then
+  echo "fuzz: $build is no tree configured with KIVO_FUZZ=ON" >&2
+  exit 1
 fi
-# A new tree is made for Ninja where it is installed, as scripts/build.sh does.
-generator=()
-if [ ! -f "$build/CMakeCache.txt" ] && [ -z "${CMAKE_GENERATOR:-}" ] && command -v ninja >/dev/null; then
-  generator=(-G Ninja)
-fi
-cmake -S "$root" -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DKIVO_FUZZ=ON \
-  -DKIVO_BUILD_TESTS=OFF -DKIVO_BUILD_ASSETS=OFF "${launcher[@]}" \
-  > "$build.configure.log" 2>&1 || { cat "$build.configure.log"; exit 1; }
 cmake --build "$build" --target kivo_fuzzers --parallel "$(nproc)"
 bin="$build/bin"
 
 # Seeds: the game's own files for each loader, leaving out the music, whose
 # minute and a half takes seconds to decode under the sanitizers.
-seeds="$build/seeds"
+seeds="$out/seeds"
 rm -rf "$seeds"
 mkdir -p "$seeds"/{fuzz_picture,fuzz_text,fuzz_font,fuzz_archive,fuzz_sound,fuzz_music,fuzz_floor,fuzz_tilemap,fuzz_replay}
 # Room pictures are left out too: the same format as the others, ten times larger.
@@ -84,10 +94,10 @@ export SDL_AUDIODRIVER=dummy
 
 [ "${KIVO_FUZZ_BUILD_ONLY:-0}" = 1 ] && exit 0
 
-mkdir -p "$build/artifacts" "$build/logs"
+mkdir -p "$out/artifacts" "$out/logs"
 # Runs one harness into its log and leaves its exit status beside it.
 run_harness() {
-  local name="$1" corpus="$build/corpus/$1" regressions="$root/tests/fuzz/regressions/$1"
+  local name="$1" corpus="$out/corpus/$1" regressions="$root/tests/fuzz/regressions/$1"
   mkdir -p "$corpus"
   local dirs=("$corpus" "$seeds/$name")
   [ -d "$regressions" ] && dirs+=("$regressions")
@@ -98,9 +108,9 @@ run_harness() {
   [ "$name" = fuzz_sound ] && options+=":fast_unwind_on_malloc=0"
   local status=0
   ASAN_OPTIONS="$options" "$bin/$name" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 \
-    -close_fd_mask=1 -print_final_stats=1 -artifact_prefix="$build/artifacts/$name-" \
-    ${KIVO_FUZZ_FLAGS:-} "${dirs[@]}" >"$build/logs/$name.log" 2>&1 || status=$?
-  echo "$status" >"$build/logs/$name.status"
+    -close_fd_mask=1 -print_final_stats=1 -artifact_prefix="$out/artifacts/$name-" \
+    ${KIVO_FUZZ_FLAGS:-} "${dirs[@]}" >"$out/logs/$name.log" 2>&1 || status=$?
+  echo "$status" >"$out/logs/$name.status"
 }
 
 jobs="${KIVO_FUZZ_JOBS:-$(nproc)}"
@@ -115,7 +125,7 @@ running_harnesses() {
   echo "$count"
 }
 for name in "${harnesses[@]}"; do
-  rm -f "$build/logs/$name.status"
+  rm -f "$out/logs/$name.status"
   while [ "$(running_harnesses)" -ge "$jobs" ]; do
     sleep 0.2
   done
@@ -130,8 +140,8 @@ done
 status=0
 echo "fuzzing: ${#harnesses[@]} harnesses, $seconds s each, $jobs at a time"
 for name in "${harnesses[@]}"; do
-  log="$build/logs/$name.log"
-  if [ "$(cat "$build/logs/$name.status" 2>/dev/null)" = 0 ]; then
+  log="$out/logs/$name.log"
+  if [ "$(cat "$out/logs/$name.status" 2>/dev/null)" = 0 ]; then
     echo "== $name ($seconds s): $(grep -E '^#[0-9]+[[:space:]]+DONE' "$log" | tail -1 || tail -1 "$log")"
     grep -E '^stat::number_of_executed_units' "$log" | tail -1
   else

@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the whole suite twice: a normal
 # build and one under AddressSanitizer + UndefinedBehaviorSanitizer; then a
-# short run of every fuzzer (scripts/fuzz.sh).
+# short run of every fuzzer (scripts/fuzz.sh), built in the sanitizer tree
+# on the same libraries as its tests.
 #
 # The test stages leave cores idle (the end-to-end scripts wait for frames,
-# the window tests wait for their displays), so the next build runs beside
-# each of them at a lower priority: the sanitizer build beside the normal
-# tests, the fuzzers' build beside the sanitizer tests. Each stage's wall
-# and processor time (user + system) is printed at the end.
+# the window tests wait for their displays), so the sanitizer build runs
+# beside the normal tests at a lower priority. The web pages are built and
+# checked in a browser (scripts/web.sh, scripts/web-test.sh) beside all of
+# that, in folders of their own, also at a lower priority; KIVO_WEB=0 leaves
+# them out (a quicker local run). Each stage's wall and processor time
+# (user + system) is printed at the end.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -24,7 +27,10 @@ export CCACHE_DIR="${CCACHE_DIR:-$root/build/ccache}"
 # The test programs precompile the test framework's header; the cache takes
 # such files only with this sloppiness.
 export CCACHE_SLOPPINESS="pch_defines,time_macros${CCACHE_SLOPPINESS:+,$CCACHE_SLOPPINESS}"
-build_options=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DKIVO_TEST_PCH=ON)
+# Both trees compile each target's sources eight at a time (cmake/Unity.cmake):
+# the headers they share are parsed once a batch, not once a file.
+build_options=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DKIVO_TEST_PCH=ON
+  -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=8)
 
 # timed <stage> <command...>: runs the command and keeps its times.
 timed() {
@@ -41,13 +47,25 @@ in_background() {
   background_pid=$!
 }
 
+web=""
+if [ "${KIVO_WEB:-1}" != 0 ]; then
+  in_background web build/web-stage.log bash -c 'scripts/web.sh && scripts/web-test.sh'
+  web=$background_pid
+fi
+
 # The tests need no debugger information: without it the same optimised
-# code compiles in about a fifth less time. The sanitizer build keeps line
-# tables (-g1), all its reports need; clang, the fuzzers' compiler, builds it
-# unoptimised with the sanitizers in about two thirds of gcc's time.
+# code compiles in about a fifth less time. The test programs' own code is
+# not optimised (KIVO_TEST_FLAGS): that halves their compile time and costs
+# their run a tenth of that; what they check, the engine and the game, is
+# built as it ships. The sanitizer build keeps line tables (-g1), all its
+# reports need; clang, the fuzzers' compiler, builds it with the sanitizers,
+# and with KIVO_FUZZ=ON the harnesses too, on the libraries the tests use.
+# Those libraries are optimised (KIVO_LIBRARY_FLAGS) for the harnesses'
+# pace, which makes the tests that spend their time in them faster by more
+# than it costs; the tests themselves, most of what compiles, are not.
 timed "release build" scripts/build.sh build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG" \
-  "${build_options[@]}"
+  -DKIVO_TEST_FLAGS=-O0 "${build_options[@]}"
 
 # One virtual display per core, so that window tests run side by side
 # (tests/support/with_display.sh); ctest hands them out. The first also
@@ -78,8 +96,8 @@ source scripts/test-env.sh
 status=0
 in_background "sanitizer build" build/asan.build.log scripts/build.sh build/asan \
   -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
-  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 \
-  -DKIVO_SANITIZE=ON -DKIVO_BUILD_ASSETS=OFF -DKIVO_BUILD_EXAMPLES=OFF \
+  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 -DKIVO_LIBRARY_FLAGS=-O2 \
+  -DKIVO_SANITIZE=ON -DKIVO_FUZZ=ON -DKIVO_BUILD_ASSETS=OFF -DKIVO_BUILD_EXAMPLES=OFF \
   -DKIVO_BUILD_BENCHMARKS=OFF "${build_options[@]}"
 asan_build=$background_pid
 echo "== tests =="
@@ -90,9 +108,12 @@ wait "$asan_build" || exit 1
 # and the contact sheet drawn with them.
 rm -rf build/asan/bin/data && cp -a build/release/bin/data build/asan/bin/data
 cp build/release/assets-contact-sheet.png build/asan/
+# The sanitizer pass starts its longest tests first, going by the times the
+# same tests took in the normal pass (ctest keeps them in its Testing
+# folder), so that no long one is left to run alone at the end.
+mkdir -p build/asan/Testing/Temporary
+cp build/release/Testing/Temporary/CTestCostData.txt build/asan/Testing/Temporary/ 2>/dev/null || true
 
-in_background "fuzzers' build" build/fuzz.build.log env KIVO_FUZZ_BUILD_ONLY=1 scripts/fuzz.sh
-fuzz_build=$background_pid
 echo "== tests under AddressSanitizer + UndefinedBehaviorSanitizer =="
 (
   # The software GL driver renders on the calling thread here: with its worker
@@ -114,13 +135,21 @@ echo "== tests under AddressSanitizer + UndefinedBehaviorSanitizer =="
   timed "sanitizer tests" ctest --test-dir build/asan --output-on-failure --parallel "$(nproc)" \
     --resource-spec-file "$resources" --label-exclude 'examples|package|determinism'
 ) || status=1
-wait "$fuzz_build" || exit 1
 
 echo "== fuzzing, 20 s per harness =="
-timed "fuzzing" scripts/fuzz.sh 20 || status=1
+timed "fuzzing" env KIVO_FUZZ_TREE="$root/build/asan" scripts/fuzz.sh 20 || status=1
+
+if [ -n "$web" ]; then
+  echo "== web pages =="
+  if wait "$web"; then
+    grep '^web: page' build/web-stage.log || true
+  else
+    status=1
+  fi
+fi
 
 echo "== times (wall, user + system) =="
-for stage in "release build" "sanitizer build" "tests" "fuzzers' build" "sanitizer tests" fuzzing; do
+for stage in "release build" "sanitizer build" "tests" "sanitizer tests" fuzzing web; do
   [ -f "build/times/$stage" ] || continue
   # A failed command's times follow a line saying so.
   read -r wall user system < <(tail -n 1 "build/times/$stage")

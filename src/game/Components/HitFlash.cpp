@@ -4,7 +4,7 @@
 
 namespace {
 // Rounding of many small steps must not stretch a flash by one more step.
-constexpr double TIME_EPSILON = 1e-9; // seconds
+constexpr double FLASH_TIME_EPSILON = 1e-9; // seconds
 } // namespace
 
 void HitFlash::start() {
@@ -22,7 +22,7 @@ void HitFlash::advance(double delta_time) {
     return;
   }
   remaining -= delta_time;
-  if (remaining < TIME_EPSILON) {
+  if (remaining < FLASH_TIME_EPSILON) {
     remaining = 0.0;
   }
 }

@@ -7,7 +7,7 @@
 
 namespace {
 const char* const PUFF_IMAGE = "data/Objects/puff.png";
-constexpr double TIME_EPSILON = 1e-9; // seconds
+constexpr double PUFF_TIME_EPSILON = 1e-9; // seconds
 
 // The motes: specks of the cloud's lilac and pale bone, flung out all round
 // and slowing fast, gone no later than the cloud.
@@ -104,7 +104,7 @@ void PuffComponent::update(double delta_time) {
       continue;
     }
     puff.remaining -= delta_time;
-    if (puff.remaining < TIME_EPSILON) {
+    if (puff.remaining < PUFF_TIME_EPSILON) {
       puff.remaining = 0.0;
     }
     if (puff.motes) {

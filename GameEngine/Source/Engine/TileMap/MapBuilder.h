@@ -11,6 +11,9 @@
 
 namespace KIVO::TILEMAP {
 
+// Both formats write an object's rotation in degrees.
+inline constexpr float DEGREES_TO_RADIANS = 3.14159265358979323846f / 180.0f;
+
 // A tileset as its file describes it, before it is checked.
 struct TilesetDescription {
   // One tile of a tileset made of a picture per tile.

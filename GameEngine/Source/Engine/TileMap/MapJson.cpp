@@ -14,8 +14,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-constexpr float DEGREES_TO_RADIANS = 3.14159265358979323846f / 180.0f;
-
 // Refuses nesting past TileMap::MAX_NESTING before a tree is built.
 class DepthCheck : public JsonWalk<Json> {
 public:

@@ -17,8 +17,6 @@ namespace {
 using tinyxml2::XMLDocument;
 using tinyxml2::XMLElement;
 
-constexpr float DEGREES_TO_RADIANS = 3.14159265358979323846f / 180.0f;
-
 bool nestedWithin(const XMLElement* element, int depth) {
   if (depth > TileMap::MAX_NESTING) {
     return false;
