@@ -49,7 +49,10 @@ in_background() {
 
 web=""
 if [ "${KIVO_WEB:-1}" != 0 ]; then
-  in_background web build/web-stage.log bash -c 'scripts/web.sh && scripts/web-test.sh'
+  # The browser's pictures are compared with the desktop game's: the checks
+  # wait for the release build to end (its times file is written either way).
+  in_background web build/web-stage.log bash -c 'scripts/web.sh &&
+    until [ -f "build/times/release build" ]; do sleep 1; done && scripts/web-test.sh'
   web=$background_pid
 fi
 
