@@ -1,6 +1,5 @@
 #include <cmath>
 #include <cstdlib>
-#include <deque>
 #include <memory>
 #include <random>
 #include <string>
@@ -19,6 +18,7 @@
 #include "WorldTestSupport.h"
 #include "map/Map.h"
 #include "support/GameDataTest.h"
+#include "support/RouteToExit.h"
 
 using namespace kivotest;
 
@@ -181,45 +181,7 @@ private:
     ++shots;
   }
 
-  // The first room on the shortest way to the exit; -1 when already there.
-  int nextRoom() {
-    int exit = -1;
-    for (int id = 0; id < 25; ++id) {
-      if (map.getRoom(id)->getId() != -1 && map.getRoom(id)->getType() == Room::EXIT) {
-        exit = id;
-      }
-    }
-    const int start = map.currentRoomId();
-    if (exit < 0 || exit == start) {
-      return -1;
-    }
-    int previous[25];
-    for (int& p : previous)
-      p = -2;
-    previous[start] = -1;
-    std::deque<int> queue = {start};
-    while (!queue.empty()) {
-      const int id = queue.front();
-      queue.pop_front();
-      Room* room = map.getRoom(id);
-      const int neighbours[4] = {room->getNorth() ? id - 5 : -1, room->getEast() ? id + 1 : -1,
-                                 room->getSouth() ? id + 5 : -1, room->getWest() ? id - 1 : -1};
-      for (int n : neighbours) {
-        if (n >= 0 && n < 25 && previous[n] == -2) {
-          previous[n] = id;
-          queue.push_back(n);
-        }
-      }
-    }
-    if (previous[exit] == -2) {
-      return -1;
-    }
-    int step = exit;
-    while (previous[step] != start) {
-      step = previous[step];
-    }
-    return step;
-  }
+  int nextRoom() { return kivotest::nextRoomToExit(map); }
 
   Map& map;
   Player& player;

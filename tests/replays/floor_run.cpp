@@ -22,7 +22,6 @@
 #include <cstdint>
 #include <csignal>
 #include <cstdlib>
-#include <deque>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -38,6 +37,7 @@
 #include "SceneObjects/Item.h"
 #include "game.h"
 #include "map/Map.h"
+#include "support/RouteToExit.h"
 
 namespace {
 
@@ -45,8 +45,6 @@ using namespace KIVO::KEYS;
 
 constexpr double FRAME_RATE = 60.0;
 constexpr std::uint32_t DEFAULT_FRAME_LIMIT = 4000; // a minute of play and the menus
-constexpr int GRID = 5;
-constexpr int ROOMS = GRID * GRID;
 
 // Screen places, in game pixels (the menus' buttons and cards).
 struct Place {
@@ -363,7 +361,7 @@ private:
       return;
     }
     // Line up with the door gap's middle, then through it.
-    if (next == here - GRID || next == here + GRID) {
+    if (next == here - GRID_SIZE || next == here + GRID_SIZE) {
       move_x = sign(ROOM_CENTRE_X - at.x, 3.0f);
       if (move_x == 0.0f) {
         move_y = next < here ? -1.0f : 1.0f;
@@ -418,47 +416,7 @@ private:
     shoot(dir_x, dir_y);
   }
 
-  // The first room on the shortest way to the exit; -1 when there already.
-  int nextRoom() {
-    Map& map = getMap();
-    int exit = -1;
-    for (int id = 0; id < ROOMS; ++id) {
-      if (map.getRoom(id)->getId() != -1 && map.getRoom(id)->getType() == Room::EXIT) {
-        exit = id;
-      }
-    }
-    const int start = map.currentRoomId();
-    if (exit < 0 || exit == start) {
-      return -1;
-    }
-    int previous[ROOMS];
-    for (int& p : previous) {
-      p = -2;
-    }
-    previous[start] = -1;
-    std::deque<int> queue = {start};
-    while (!queue.empty()) {
-      const int id = queue.front();
-      queue.pop_front();
-      Room* room = map.getRoom(id);
-      const int neighbours[4] = {room->getNorth() ? id - GRID : -1, room->getEast() ? id + 1 : -1,
-                                 room->getSouth() ? id + GRID : -1, room->getWest() ? id - 1 : -1};
-      for (int n : neighbours) {
-        if (n >= 0 && n < ROOMS && previous[n] == -2) {
-          previous[n] = id;
-          queue.push_back(n);
-        }
-      }
-    }
-    if (previous[exit] == -2) {
-      return -1;
-    }
-    int step = exit;
-    while (previous[step] != start) {
-      step = previous[step];
-    }
-    return step;
-  }
+  int nextRoom() { return kivotest::nextRoomToExit(getMap()); }
 
   static constexpr std::uint32_t SHOT_FRAMES = 12; // a fifth of a second between shots
 
