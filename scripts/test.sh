@@ -51,7 +51,9 @@ web=""
 if [ "${KIVO_WEB:-1}" != 0 ]; then
   # The browser's pictures are compared with the desktop game's: the checks
   # wait for the release build to end (its times file is written either way).
-  in_background web build/web-stage.log bash -c 'scripts/web.sh &&
+  # Its pages are linked without the post-link optimiser (KIVO_WEB_LINK, see
+  # scripts/web.sh): that pass was a third of the stage's processor time.
+  in_background web build/web-stage.log env KIVO_WEB_LINK="${KIVO_WEB_LINK:--O1}" bash -c 'scripts/web.sh &&
     until [ -f "build/times/release build" ]; do sleep 1; done && scripts/web-test.sh'
   web=$background_pid
 fi

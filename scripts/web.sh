@@ -221,8 +221,12 @@ build_programs() {
   # desktop's package has it; OFF stops the search). -O2, as the desktop's
   # tests have it: linking a page with -O3 takes emcc's optimiser twice as
   # long (here 31 s against 16 s a program) for no smaller a page.
+  # KIVO_WEB_LINK=-O1 links the pages without the post-link optimiser: the
+  # same compiled code in a page a tenth larger, linked in a sixteenth of the
+  # processor time (the suite's pages; what is shipped keeps -O2).
   cmake -S "$root" -B "$cmake_dir" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/web/Toolchain.cmake" \
     -DKIVO_WEB_DEPS="$prefix" -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" \
+    "-DCMAKE_EXE_LINKER_FLAGS_RELEASE=${KIVO_WEB_LINK:-}" \
     "-DCMAKE_C_FLAGS_RELEASE=-O2 -DNDEBUG" -DKIVO_BUILD_TESTS=OFF -DKIVO_BUILD_ASSETS=OFF \
     -DKIVO_BUILD_BENCHMARKS=ON -DKIVO_DOXYGEN=OFF "${launchers[@]}" \
     > "$cmake_dir.configure.log" 2>&1 || { cat "$cmake_dir.configure.log"; exit 1; }
