@@ -3,14 +3,29 @@
 real key and mouse events, take screenshots, read the page's state."""
 
 import base64
+import functools
+import http.server
 import json
 import os
 import shutil
 import subprocess
 import tempfile
+import threading
 import time
 import zlib
 import struct
+
+
+def serve(folder):
+    """Serves `folder` on a free local port, quietly, until the program ends."""
+    class Quiet(http.server.SimpleHTTPRequestHandler):
+        def log_message(self, *args):
+            pass
+
+    handler = functools.partial(Quiet, directory=folder)
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
 
 
 def find_chromium():

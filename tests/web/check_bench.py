@@ -9,13 +9,10 @@ machine and are reported, not judged. --frames N measures N frames per load
 and filter (the suite's short run) instead of the page's own counts.
 Usage: check_bench.py WEB_DIR [--frames N]"""
 
-import functools
-import http.server
 import json
 import math
 import os
 import sys
-import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -34,23 +31,12 @@ def check(what, ok, detail=""):
         failures.append(what)
 
 
-def serve(folder):
-    class Quiet(http.server.SimpleHTTPRequestHandler):
-        def log_message(self, *args):
-            pass
-
-    handler = functools.partial(Quiet, directory=folder)
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    return server
-
-
 def positive(value):
     return isinstance(value, (int, float)) and math.isfinite(value) and value > 0
 
 
 def run(web, frames):
-    server = serve(web)
+    server = browser.serve(web)
     b = browser.Browser(1056, 672)
     try:
         started = time.time()

@@ -5,15 +5,12 @@ screenshot, as the desktop checks do for the programs' windows.
 Usage: check_pages.py WEB_DIR HOST_DATA_DIR SHOTS_DIR [page ...]"""
 
 import base64
-import functools
-import http.server
 import json
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 
 # The checks leave nothing behind in the source tree.
@@ -43,17 +40,6 @@ def asset_pixel(path, x, y, opacity=1.0):
 
 def near(a, b, tolerance=20):
     return all(abs(p - q) <= tolerance for p, q in zip(a, b))
-
-
-def serve(folder):
-    class Quiet(http.server.SimpleHTTPRequestHandler):
-        def log_message(self, *args):
-            pass
-
-    handler = functools.partial(Quiet, directory=folder)
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    return server
 
 
 # The program's environment (getenv) is the page's ENV object, made by the
@@ -786,7 +772,7 @@ def main():
         print("web checks: no chromium (scripts/deps.sh installs it)")
         return 1
     os.makedirs(shots, exist_ok=True)
-    server = serve(web)
+    server = browser.serve(web)
     for page in pages:
         built = page if page != "game-without-data" else "game"
         if not os.path.isfile(os.path.join(web, built, "index.html")):
