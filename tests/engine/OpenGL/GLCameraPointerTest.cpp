@@ -8,6 +8,7 @@
 
 #include "Engine/Camera2D.h"
 #include "Engine/Input.h"
+#include "GLCameraFixture.h"
 #include "GLTestHarness.h"
 #include "XEvents.h"
 
@@ -20,17 +21,6 @@ using kivotest::xdotool;
 
 using KIVO::Camera2D;
 using KIVO::Colour;
-
-class GLCameraTest : public GLRenderTest {
-protected:
-  Camera2D cameraAt(float x, float y, float zoom, float rotation) {
-    Camera2D camera(WIDTH, HEIGHT);
-    camera.position(x, y);
-    camera.zoom(zoom);
-    camera.rotation(rotation);
-    return camera;
-  }
-};
 
 TEST_F(GLCameraTest, APointerOverAWorldObjectConvertsToItsWorldPosition) {
   if (!haveXdotool()) {

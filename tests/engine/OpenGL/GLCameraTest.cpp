@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Engine/Camera2D.h"
+#include "GLCameraFixture.h"
 #include "GLTestHarness.h"
 
 namespace kivotest {
@@ -12,23 +13,6 @@ using KIVO::Camera2D;
 using KIVO::Colour;
 
 constexpr float PI = 3.14159265358979f;
-
-class GLCameraTest : public GLRenderTest {
-protected:
-  Camera2D cameraAt(float x, float y, float zoom, float rotation) {
-    Camera2D camera(WIDTH, HEIGHT);
-    camera.position(x, y);
-    camera.zoom(zoom);
-    camera.rotation(rotation);
-    return camera;
-  }
-
-  template <class Call> static std::string logOf(Call call) {
-    testing::internal::CaptureStdout();
-    call();
-    return testing::internal::GetCapturedStdout();
-  }
-};
 
 TEST_F(GLCameraTest, AZoomedViewMagnifiesTheWorldAndTheHudStaysPut) {
   auto sprite = spriteOf("green.png", Picture::filled(4, 4, GREEN));
