@@ -457,9 +457,13 @@ def check_shot(b, way, where):
             along.append(round((x0 + centre[0]) * dx + (y0 + centre[1]) * dy, 1))
         elif along:
             break
-    check("game: Space shoots the way the arrows point (%s): the shot flies" % name,
-          len(along) >= 2 and along[-1] > along[0] + 10,
-          "the shot's places along the way: %s" % along)
+    # A loaded machine may take one picture in the shot's flight: then that
+    # one must show it well past the player, where it was fired from.
+    start = round(where[0] * dx + where[1] * dy, 1)
+    flew = (len(along) >= 2 and along[-1] > along[0] + 10) or \
+        (len(along) == 1 and along[0] > start + 30)
+    check("game: Space shoots the way the arrows point (%s): the shot flies" % name, flew,
+          "the shot's places along the way: %s, fired at %s" % (along, start))
 
 
 def error_lines(b):
