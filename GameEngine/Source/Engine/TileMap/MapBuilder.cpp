@@ -14,6 +14,9 @@ namespace KIVO::TILEMAP {
 
 namespace {
 
+// Both formats write an object's rotation in degrees.
+constexpr float DEGREES_TO_RADIANS = 3.14159265358979323846f / 180.0f;
+
 constexpr long long LARGEST_GID = ID_MASK;
 
 std::string sizeText(long long width, long long height) {
@@ -340,6 +343,19 @@ bool MapBuilder::addObjectLayer(MapObjectLayer layer, const Inherited& outer, fl
     object.y += dy;
   }
   content.object_layers.push_back(std::move(layer));
+  return true;
+}
+
+bool MapBuilder::identifyObject(MapObject& object, long long id, long long gid,
+                                const std::string& type, const std::string& class_name,
+                                float degrees, const std::string& where) {
+  if (id < 0 || id > 0x7FFFFFFF || gid < 0 || gid > 0xFFFFFFFFLL) {
+    return fail(where + " has an id or tile number out of range");
+  }
+  object.id = static_cast<int>(id);
+  object.tile = static_cast<std::uint32_t>(gid);
+  object.type = type.empty() ? class_name : type;
+  object.rotation = degrees * DEGREES_TO_RADIANS;
   return true;
 }
 

@@ -11,9 +11,6 @@
 
 namespace KIVO::TILEMAP {
 
-// Both formats write an object's rotation in degrees.
-inline constexpr float DEGREES_TO_RADIANS = 3.14159265358979323846f / 180.0f;
-
 // A tileset as its file describes it, before it is checked.
 struct TilesetDescription {
   // One tile of a tileset made of a picture per tile.
@@ -81,6 +78,11 @@ public:
   // Takes a tile layer whose cells are read; combines it with its groups.
   bool addTileLayer(TileLayer layer, const Inherited& outer);
   bool addObjectLayer(MapObjectLayer layer, const Inherited& outer, float offset_x, float offset_y);
+  // Gives an object read from either format its id, tile, type (the newer
+  // "class" where there is no "type") and rotation; false when the id or the
+  // tile number is out of range.
+  bool identifyObject(MapObject& object, long long id, long long gid, const std::string& type,
+                      const std::string& class_name, float degrees, const std::string& where);
   // Counts objects, points and properties against their limits.
   bool countObjects(std::size_t count);
   bool countPoints(std::size_t count);

@@ -495,13 +495,9 @@ private:
         !attributes.flag("visible", object.visible) || !attributes.integer("gid", gid, false)) {
       return build.fail(why);
     }
-    if (id < 0 || id > 0x7FFFFFFF || gid < 0 || gid > 0xFFFFFFFFLL) {
-      return build.fail(where + " has an id or tile number out of range");
+    if (!build.identifyObject(object, id, gid, type, class_name, degrees, where)) {
+      return false;
     }
-    object.id = static_cast<int>(id);
-    object.tile = static_cast<std::uint32_t>(gid);
-    object.type = type.empty() ? class_name : type;
-    object.rotation = degrees * DEGREES_TO_RADIANS;
     if (node.FirstChildElement("point") != nullptr) {
       object.shape = MapObject::POINT;
     } else if (node.FirstChildElement("ellipse") != nullptr) {
