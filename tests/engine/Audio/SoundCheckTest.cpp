@@ -186,6 +186,14 @@ TEST_F(SoundCheckTest, HeadersAreCheckedAgainstBoundsAndTheFile) {
                    20) +
            mp3,
        "ID3 frame TCOP claims 4227858431 bytes"},
+      // An eight-byte tag: the frame's header sticks out of it, its size
+      // (four megabytes) past the tag's end (found by fuzzing).
+      {"ID3 frame header cut by its tag",
+       std::string("ID3\x03\0\0\0\0\0\x08"
+                   "TALB\0@\0\0\0\0",
+                   20) +
+           mp3,
+       "ID3 tag ends inside the header of its frame at byte 0"},
       {"ID3 frame past its tag, version 4",
        std::string("ID3\x04\0\0\0\0\0\x0c"
                    "TIT2\0\0\0\x7f\0\0ab",

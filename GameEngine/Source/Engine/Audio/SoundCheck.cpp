@@ -215,6 +215,10 @@ std::string checkId3Frames(const unsigned char* body, size_t size, int version, 
     }
     at += header + claimed;
   }
+  // A frame's header cut by the tag's end: the decoder reads its size anyway.
+  if (at < size && body[at] != 0) {
+    return reason("an MP3 file whose ID3 tag ends inside the header of its frame at byte ", at);
+  }
   return {};
 }
 
