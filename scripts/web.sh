@@ -129,7 +129,7 @@ recipe_key() {
     for package in ${CHAINS[*]}; do echo "$package ${source_of[$package]}"; done
     declare -f emcmake_build build_zlib recipe link_headers
     find "$recipes" -type f | sort | xargs cat
-    emcc --version | head -1
+    emcc --version | sed -n 1p
   } | sha256sum | cut -c1-16
 }
 
